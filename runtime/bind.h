@@ -1,0 +1,109 @@
+// The Tcl binding runtime: registration tables, pointer types and handles,
+// the live-object registry, the argument parser, the status constants, and
+// the class and object commands.
+#pragma once
+
+#include <tcl.h>
+
+#include <cstddef>
+#include <cstdint>
+
+struct BindClass;
+
+// A pointer type: handles of this type end in its name.
+struct BindType {
+    const char* name;
+    const char* display;
+    const BindClass* cls;
+};
+
+struct BindMethod {
+    const char* name;
+    Tcl_ObjCmdProc* proc;
+};
+
+struct BindAttribute {
+    const char* name;
+    Tcl_ObjCmdProc* getter;
+    Tcl_ObjCmdProc* setter;
+};
+
+struct BindClass {
+    const char* name;
+    const BindType* type;
+    Tcl_ObjCmdProc* constructor;
+    void (*destructor)(void* address);
+    const BindMethod* methods;
+    std::size_t method_count;
+    const BindAttribute* attributes;
+    std::size_t attribute_count;
+    const BindClass* const* bases;
+    std::size_t base_count;
+};
+
+struct BindCommand {
+    const char* name;
+    Tcl_ObjCmdProc* proc;
+    ClientData client_data;
+};
+
+struct BindConstant {
+    const char* name;
+    int value;
+};
+
+// Tables that the package entry hands to the runtime.
+struct BindTables {
+    const BindCommand* commands;
+    std::size_t command_count;
+    const BindType* const* types;
+    std::size_t type_count;
+    const BindConstant* constants;
+    std::size_t constant_count;
+};
+
+// Package entry.
+int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables);
+
+// Type registry: registers the types once per process.
+void Bind_RegisterTypes(const BindType* const* types, std::size_t count);
+
+// Live objects of the calling thread.  Every object that a handle may name is
+// entered here on creation and removed on destruction; a handle is honoured
+// only while its address is live with the handle's type, and only in the
+// thread that made the object.  Serial numbers are unique per object made.
+std::uint64_t Bind_AddLive(void* address, const BindType* type);
+void Bind_RemoveLive(void* address);
+// The serial number of the live object at the address with that type, or 0.
+std::uint64_t Bind_LiveSerial(const void* address, const BindType* type);
+
+// Handles.
+enum { BIND_HANDLE_SIZE = 1 + 2 * sizeof(void*) + 64 };
+void Bind_FormatHandle(char* buffer, std::size_t size, const void* address, const BindType* type);
+int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
+                     int report);
+Tcl_Obj* Bind_NewInstance(Tcl_Interp* interp, void* address, const BindType* type);
+
+// Argument parsing.  Targets follow the format string's letters.
+int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...);
+// A 32-bit signed integer from a Tcl value; a value outside the range fails
+// with "integer value too large to represent", never wraps.
+int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out);
+
+// Constants.
+void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count);
+Tcl_Obj* Bind_LookupConstant(const char* name);
+
+// Errors: a static message and the error code {TICKMETRICS kind}.
+int Bind_Fail(Tcl_Interp* interp, const char* message, const char* kind);
+
+// Class and object commands.
+int Bind_ClassCommand(ClientData cls, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int Bind_ObjectCommand(ClientData inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+void Bind_ObjectDeleted(ClientData inst);
+void Bind_Acquire(void* address);
+int Bind_Disown(void* address);
+int Bind_IsOwned(void* address);
+// Creates an object command of the given name for the live object, not owned.
+void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,
+                           const BindClass* cls);

@@ -1,0 +1,32 @@
+// Package entry: the two functions that the interpreter's load calls, and the
+// one place where the package's tables meet the runtime.
+#include "runtime/bind.h"
+#include "wrappers/tables.h"
+
+#include <cstring>
+
+int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables) {
+    if (!interp) return TCL_ERROR;
+    if (!Tcl_InitStubs(interp, "8.1", 0)) return TCL_ERROR;
+    Tcl_PkgProvide(interp, "tickmetrics", "0.0.2");
+    Tcl_Eval(interp, "namespace eval tickmetrics { }");
+    Bind_RegisterTypes(tables.types, tables.type_count);
+    Tcl_Namespace* ns = Tcl_FindNamespace(interp, "tickmetrics", nullptr, TCL_LEAVE_ERR_MSG);
+    if (!ns) return TCL_ERROR;
+    for (std::size_t i = 0; i < tables.command_count; ++i) {
+        const BindCommand& row = tables.commands[i];
+        Tcl_CreateObjCommand(interp, row.name, row.proc, row.client_data, nullptr);
+        const char* short_name = std::strrchr(row.name, ':');
+        Tcl_Export(interp, ns, short_name ? short_name + 1 : row.name, 0);
+    }
+    Bind_DefineConstants(interp, tables.constants, tables.constant_count);
+    return TCL_OK;
+}
+
+extern "C" __attribute__((visibility("default"))) int Tickmetrics_Init(Tcl_Interp* interp) {
+    return Bind_InitPackage(interp, kTickmetricsTables);
+}
+
+extern "C" __attribute__((visibility("default"))) int Tickmetrics_SafeInit(Tcl_Interp* interp) {
+    return Bind_InitPackage(interp, kTickmetricsTables);
+}

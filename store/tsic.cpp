@@ -1,0 +1,113 @@
+// The container operations of the store.
+#include "store/tsic.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFields = 5;
+
+bool Inside(std::int64_t index, const Series& series) {
+    return index >= 0 && index < static_cast<std::int64_t>(series.size());
+}
+
+}  // namespace
+
+const Series& TSIC::select(char type) const {
+    switch (type) {
+    case 'o': return open_;
+    case 'h': return high_;
+    case 'l': return low_;
+    case 'v': return volume_;
+    default: return close_;
+    }
+}
+
+std::int64_t TSIC::eval_index() const {
+    return static_cast<std::int64_t>(pos) + static_cast<std::int64_t>(close_.size()) - 1;
+}
+
+// Makes room for that many more bars in all five series before any is
+// changed, growing geometrically, so that appending cannot fail half-way.
+void TSIC::reserve(std::size_t bars) {
+    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) {
+        std::size_t needed = series->size() + bars;
+        if (needed > series->capacity()) {
+            series->reserve(std::max(needed, 2 * series->capacity()));
+        }
+    }
+}
+
+int TSIC::setlist(const int* list, int len) {
+    if (len <= 0 || len % kFields != 0) return TSIC_LISTLENGTH_ERROR;
+    reserve(static_cast<std::size_t>(len / kFields));
+    for (int i = 0; i < len; i += kFields) {
+        open_.push_back(list[i]);
+        high_.push_back(list[i + 1]);
+        low_.push_back(list[i + 2]);
+        close_.push_back(list[i + 3]);
+        volume_.push_back(list[i + 4]);
+    }
+    pos = 0;
+    return TSIC_OK;
+}
+
+int TSIC::clear() {
+    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
+    return TSIC_OK;
+}
+
+int TSIC::push_front(const int* list, int len) {
+    if (len != kFields) return TSIC_LISTLENGTH_ERROR;
+    reserve(1);
+    open_.insert(open_.begin(), list[0]);
+    high_.insert(high_.begin(), list[1]);
+    low_.insert(low_.begin(), list[2]);
+    close_.insert(close_.begin(), list[3]);
+    volume_.insert(volume_.begin(), list[4]);
+    return TSIC_OK;
+}
+
+int TSIC::push_back(const int* list, int len) {
+    if (len != kFields) return TSIC_LISTLENGTH_ERROR;
+    reserve(1);
+    open_.push_back(list[0]);
+    high_.push_back(list[1]);
+    low_.push_back(list[2]);
+    close_.push_back(list[3]);
+    volume_.push_back(list[4]);
+    return TSIC_OK;
+}
+
+int TSIC::pop_front() {
+    if (open_.empty()) return TSIC_OK;
+    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->erase(series->begin());
+    return TSIC_OK;
+}
+
+int TSIC::pop_back() {
+    if (open_.empty()) return TSIC_OK;
+    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
+    return TSIC_OK;
+}
+
+int TSIC::size(int& out) const {
+    out = static_cast<int>(open_.size());
+    return TSIC_OK;
+}
+
+int TSIC::at(int n, std::vector<int>& out) const {
+    if (!Inside(n, close_)) return TSIC_LISTLENGTH_ERROR;
+    out.assign({open_[n], high_[n], low_[n], close_[n], volume_[n]});
+    return TSIC_OK;
+}
+
+int TSIC::ref(char type, int offset, int& out) const {
+    const Series& series = select(type);
+    std::int64_t index = eval_index() + offset;
+    if (!Inside(index, series)) return TSIC_LISTLENGTH_ERROR;
+    out = series[static_cast<std::size_t>(index)];
+    return TSIC_OK;
+}
+
+int TSIC::value(char type, int& out) const { return ref(type, 0, out); }

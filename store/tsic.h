@@ -1,0 +1,85 @@
+// The price series store: five parallel series of bars (oldest first), the
+// evaluation offset pos and the calculator that computes the indicators.
+//
+// Every operation returns a status code and delivers its results through
+// output arguments, left untouched on failure.  Operations that grow the
+// series either complete or, when memory cannot be had, throw std::bad_alloc
+// with the store exactly as it was.
+#pragma once
+
+#include "indicators/indicator_calc.h"
+#include "store/status.h"
+
+#include <cstdint>
+#include <vector>
+
+class TSIC {
+public:
+    // Container operations.
+    int setlist(const int* list, int len);
+    int clear();
+    int push_front(const int* list, int len);
+    int push_back(const int* list, int len);
+    int pop_front();
+    int pop_back();
+    int size(int& out) const;
+    int at(int n, std::vector<int>& out) const;
+    int ref(char type, int pos, int& out) const;
+    int value(char type, int& out) const;
+
+    // Moving averages and deviation.
+    int stdev(char type, int t, double& out) const;
+    int ema(char type, int t, double& out) const;
+    int sma(char type, int t, double& out) const;
+    int conv_ema(char type, int s, int l, double& out) const;
+    int conv_sma(char type, int s, int l, double& out) const;
+    int bollingerband(int t, std::vector<double>& out) const;
+    int bollingerband(char type, int t, std::vector<double>& out) const;
+    int macd(int t1, int t2, int sig, std::vector<double>& out) const;
+
+    // Momentum oscillators.
+    int momentum(int n, double& out) const;
+    int momentum(char type, int n, double& out) const;
+    int roc(int n, double& out) const;
+    int rsi(int t, double& out) const;
+    int psychological(int t, double& out) const;
+    int psychological(char type, int t, double& out) const;
+    int rci(int t, double& out) const;
+    int rci(char type, int t, double& out) const;
+
+    // Range oscillators.
+    int stc_k(int t, double& out) const;
+    int stc_d(int t, int m, double& out) const;
+    int stc_sd(int t, int m, int y, double& out) const;
+    int williams_r(int t, double& out) const;
+    int cci(int t, double& out) const;
+    int ultimate_osi(int t, double& out) const;
+
+    // Trend and volatility.
+    int tr(std::int64_t& out) const;
+    int dmi(int n, int m, std::vector<double>& out) const;
+    int hlband(int t, std::vector<int>& out) const;
+
+    // Volume indicators.
+    int mfi(int t, double& out) const;
+    int vr1(int t, double& out) const;
+    int vr2(int t, double& out) const;
+    int wvr(int t, double& out) const;
+
+private:
+    Series open_;
+    Series high_;
+    Series low_;
+    Series close_;
+    Series volume_;
+    IndicatorCalc calc;
+
+public:
+    // Evaluation offset: 0 is the newest bar, -k the bar k places before it.
+    int pos = -1;
+
+private:
+    const Series& select(char type) const;
+    std::int64_t eval_index() const;
+    void reserve(std::size_t bars);
+};

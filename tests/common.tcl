@@ -1,0 +1,44 @@
+# Shared set-up of the Tcl test files: tcltest, the built package, helpers.
+package require tcltest 2
+namespace import ::tcltest::*
+
+if {![info exists ::tickmetrics_loaded]} {
+    load $::env(TICKMETRICS_LIBRARY) Tickmetrics
+    set ::tickmetrics_loaded 1
+}
+
+proc ::tcltest::cleanupTestsHook {} {
+    if {$::tcltest::numTests(Failed) > 0} {
+        set ::tickmetrics_failed 1
+    }
+}
+
+# A new object holding the given bars, each a list {open high low close volume},
+# with pos 0 (on the newest bar).
+proc bars {args} {
+    set h [tickmetrics::new_TSIC]
+    if {[llength $args]} {
+        tickmetrics::TSIC_setlist $h [concat {*}$args]
+    }
+    return $h
+}
+
+# A new object whose close series is the given values (open, high, low and
+# volume equal to the close).
+proc closes {args} {
+    set list {}
+    foreach c $args {
+        lappend list $c $c $c $c $c
+    }
+    set h [tickmetrics::new_TSIC]
+    tickmetrics::TSIC_setlist $h $list
+    return $h
+}
+
+# The error message and the error code of a script, as a two-element list.
+proc failure {script} {
+    if {[catch {uplevel 1 $script} msg opts]} {
+        return [list $msg [dict get $opts -errorcode]]
+    }
+    return [list ok $msg]
+}

@@ -1,0 +1,131 @@
+// The command procedure pattern: parse the arguments, turn the handle back
+// into the TSIC, call one operation, and turn its status and output into the
+// interpreter result.  One template serves every operation whose arguments
+// are type letters and integers; the list commands have their own.
+#pragma once
+
+#include "runtime/bind.h"
+#include "store/tsic.h"
+
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+extern const BindType kTSICType;
+
+// The status message of a failed operation.
+int StatusError(Tcl_Interp* interp, int status);
+// The error of a command that could not get memory; the store is unchanged.
+int MemoryError(Tcl_Interp* interp);
+// The TSIC named by a handle or object command; "NULL" is no TSIC.
+int ParseSelf(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out);
+
+inline Tcl_Obj* NewValue(int value) { return Tcl_NewIntObj(value); }
+inline Tcl_Obj* NewValue(std::int64_t value) { return Tcl_NewWideIntObj(value); }
+inline Tcl_Obj* NewValue(double value) { return Tcl_NewDoubleObj(value); }
+
+template <typename T>
+void SetResult(Tcl_Interp* interp, const T& value) {
+    Tcl_SetObjResult(interp, NewValue(value));
+}
+
+template <typename T>
+void SetResult(Tcl_Interp* interp, const std::vector<T>& values) {
+    Tcl_Obj* elements[8];
+    int count = 0;
+    for (const T& value : values) elements[count++] = NewValue(value);
+    Tcl_SetObjResult(interp, Tcl_NewListObj(count, elements));
+}
+
+// Runs a command body; memory that cannot be had fails the command instead of
+// unwinding into the interpreter.
+template <typename Body>
+int Guarded(Tcl_Interp* interp, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return MemoryError(interp);
+    }
+}
+
+namespace detail {
+
+// The last argument of an operation is its output when it is a non-const
+// reference; the arguments before it come from the command's words.
+template <typename... A>
+constexpr bool HasOutput() {
+    if constexpr (sizeof...(A) == 0) {
+        return false;
+    } else {
+        using Last = std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>;
+        return std::is_lvalue_reference_v<Last> &&
+               !std::is_const_v<std::remove_reference_t<Last>>;
+    }
+}
+
+template <auto Op, const char* Format, typename... A>
+int Run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    constexpr bool has_output = HasOutput<A...>();
+    constexpr std::size_t inputs = has_output ? sizeof...(A) - 1 : sizeof...(A);
+    std::tuple<std::remove_cvref_t<A>...> args{};
+    int rc = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return Bind_ParseArgs(interp, objc, objv, Format, static_cast<void*>(nullptr),
+                              static_cast<void*>(&std::get<I>(args))...);
+    }(std::make_index_sequence<inputs>{});
+    if (rc != TCL_OK) return rc;
+    TSIC* self = nullptr;
+    if (ParseSelf(interp, objv[1], &self) != TCL_OK) return TCL_ERROR;
+    int status = std::apply([&](auto&... values) { return (self->*Op)(values...); }, args);
+    if (status != TSIC_OK) return StatusError(interp, status);
+    if constexpr (has_output) {
+        SetResult(interp, std::get<inputs>(args));
+    } else {
+        SetResult(interp, TSIC_OK);
+    }
+    return TCL_OK;
+}
+
+template <auto Op, const char* Format, typename... A>
+int Dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...) const) {
+    return Run<Op, Format, A...>(interp, objc, objv);
+}
+
+template <auto Op, const char* Format, typename... A>
+int Dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...)) {
+    return Run<Op, Format, A...>(interp, objc, objv);
+}
+
+}  // namespace detail
+
+// The command procedure of one TSIC operation with the given format string.
+template <auto Op, const char* Format>
+int Command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    return Guarded(interp, [&] { return detail::Dispatch<Op, Format>(interp, objc, objv, Op); });
+}
+
+// The dispatcher of an operation with two variants, one without and one with
+// a type letter: the arguments are tested cheaply, without messages, and the
+// call goes unchanged to the variant that fits.
+template <Tcl_ObjCmdProc* Plain, Tcl_ObjCmdProc* Typed, const char* Message>
+int Overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto is_self = [&] {
+        void* address = nullptr;
+        return Bind_ParseHandle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) == TCL_OK;
+    };
+    auto is_integer = [](Tcl_Obj* obj) {
+        Tcl_WideInt value = 0;
+        return Tcl_GetWideIntFromObj(nullptr, obj, &value) == TCL_OK;
+    };
+    if (objc == 3 && is_self() && is_integer(objv[2])) return Plain(data, interp, objc, objv);
+    auto is_letter = [](Tcl_Obj* obj) {
+        int length = 0;
+        Tcl_GetStringFromObj(obj, &length);
+        return length == 1;
+    };
+    if (objc == 4 && is_self() && is_letter(objv[2]) && is_integer(objv[3])) {
+        return Typed(data, interp, objc, objv);
+    }
+    return Bind_Fail(interp, Message, "OVERLOAD");
+}

@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TCLSH ?= tclsh
 
-.PHONY: all test demo sanitize clean
+.PHONY: all test demo sanitize install docs coverage fuzz bench clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,6 +24,22 @@ sanitize:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTICKMETRICS_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# PREFIX=/some/where installs elsewhere; DESTDIR works as usual.
+install: all
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+docs: all
+	cmake --build $(BUILD) --target docs
+
+coverage:
+	tests/coverage.sh
+
+fuzz:
+	tests/fuzz/run.sh
+
+bench:
+	bench/run.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

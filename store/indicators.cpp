@@ -51,7 +51,8 @@ int TSIC::bollingerband(char type, int t, std::vector<double>& out) const {
 
 int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) const {
     double value = 0.0, signal = 0.0;
-    return Fill(calc.macd(t1, t2, sig, close_, eval_index(), &value, &signal), out, {value, signal});
+    int rc = calc.macd(t1, t2, sig, close_, eval_index(), &value, &signal);
+    return Fill(rc, out, {value, signal});
 }
 
 int TSIC::momentum(int n, double& out) const { return momentum('c', n, out); }

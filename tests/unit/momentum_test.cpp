@@ -172,7 +172,7 @@ TEST(Psychological, ExtremeValues)
     EXPECT_EQ(out, (2.0 / 3.0) * 100.0);
 }
 
-TEST(Rci, SpecifiedValues)
+TEST(Rci, KnownValues)
 {
     const Series x = {10, 12, 12, 11};
     struct Case { Series x; int t; std::int64_t e; double want; };

@@ -134,7 +134,7 @@ TEST(Sma, SumOfExtremeBarsIsExact)
     EXPECT_EQ(out, (2.0 * kMax + kMin) / 3.0);
 }
 
-TEST(Ema, SpecifiedValues)
+TEST(Ema, KnownValues)
 {
     const Series x = one_to_ten();
     struct Case { int t; std::int64_t e; double want; };
@@ -180,7 +180,7 @@ TEST(Ema, LongSeriesDoesNotRecurse)
     EXPECT_EQ(out, 7.0);
 }
 
-TEST(Stdev, SpecifiedValues)
+TEST(Stdev, KnownValues)
 {
     double out = 0.0;
     ASSERT_EQ(calc.stdev(3, one_to_ten(), 9, &out), 0);
@@ -328,7 +328,7 @@ void reference_macd(int t1, int t2, int sig, const Series& x, std::int64_t e,
     signal = r / sig;
 }
 
-TEST(Macd, SpecifiedValues)
+TEST(Macd, KnownValues)
 {
     const Series x = one_to_ten();
     struct Case { int t1, t2, sig; std::int64_t e; double value, signal; };

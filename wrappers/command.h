@@ -33,10 +33,9 @@ void SetResult(Tcl_Interp* interp, const T& value) {
 
 template <typename T>
 void SetResult(Tcl_Interp* interp, const std::vector<T>& values) {
-    Tcl_Obj* elements[8];
-    int count = 0;
-    for (const T& value : values) elements[count++] = NewValue(value);
-    Tcl_SetObjResult(interp, Tcl_NewListObj(count, elements));
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (const T& value : values) Tcl_ListObjAppendElement(nullptr, list, NewValue(value));
+    Tcl_SetObjResult(interp, list);
 }
 
 // Runs a command body; memory that cannot be had fails the command instead of

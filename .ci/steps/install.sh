@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the package into a temporary prefix, then loads it from there with
+# `package require` in a fresh tclsh, and checks the manual page renders.
+# Also installs with DESTDIR and checks the files land under it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+packages=(tcllib man-db groff-base)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi
+
+fail() { echo "install check FAILED: $*" >&2; exit 1; }
+
+prefix=$(mktemp -d)
+stage=$(mktemp -d)
+trap 'rm -rf "$prefix" "$stage"' EXIT
+
+make install PREFIX="$prefix"
+
+pkgdir=$prefix/lib/tickmetrics0.0.2
+for f in "$pkgdir/libtickmetrics.so" "$pkgdir/pkgIndex.tcl" "$prefix/share/man/mann/tickmetrics.n"; do
+  [[ -f $f ]] || fail "$f was not installed"
+done
+
+# A fresh interpreter that knows nothing but the prefix's lib folder.
+out=$(env -u TICKMETRICS_LIBRARY TCLLIBPATH="$prefix/lib" tclsh <<'TCL'
+set version [package require tickmetrics]
+set script [package ifneeded tickmetrics $version]
+tickmetrics::TSIC t
+t setlist {10 12 9 11 1000  11 13 10 12 1500  12 14 11 13 1200}
+puts "$version [t sma c 3] $script"
+TCL
+) || fail "package require tickmetrics from $prefix/lib"
+echo "$out"
+[[ $out == "0.0.2 12.0 "* ]] || fail "unexpected answer: $out"
+[[ $out == *"$pkgdir/libtickmetrics.so"* ]] || fail "the package was not loaded from $pkgdir"
+
+# The manual page renders without warnings.
+warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/mann/tickmetrics.n" 2>&1 >/dev/null)
+[[ -z $warnings ]] || fail "man reports: $warnings"
+MANWIDTH=80 man -l "$prefix/share/man/mann/tickmetrics.n" | grep -q 'tickmetrics::TSIC_sma' \
+  || fail "the manual page does not document tickmetrics::TSIC_sma"
+
+# DESTDIR stages the same tree below it.
+DESTDIR=$stage make install PREFIX=/opt/tickmetrics-check
+[[ -f $stage/opt/tickmetrics-check/lib/tickmetrics0.0.2/pkgIndex.tcl ]] \
+  || fail "DESTDIR install did not stage pkgIndex.tcl"
+[[ ! -e /opt/tickmetrics-check ]] || fail "DESTDIR install wrote outside DESTDIR"
+
+echo "install check passed"

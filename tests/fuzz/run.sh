@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the command fuzzer with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs it from the seed corpus.
+#   FUZZ_SECONDS  run time (default 60); FUZZ_BUILD  build folder
+#   further arguments go to libFuzzer (-jobs=4 -workers=4, -runs=N, ...)
+# The exit status is libFuzzer's: non-zero on any crash, leak, sanitizer
+# report or timeout.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${FUZZ_BUILD:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+cxx=${CXX_FUZZ:-clang++}
+mkdir -p "$build/obj" "$build/corpus" "$build/findings"
+
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+       -I"$root" -I/usr/include/tcl8.6)
+
+objects=()
+for src in "$root"/runtime/*.cpp "$root"/wrappers/*.cpp "$root"/store/*.cpp "$root"/indicators/*.cpp; do
+  rel=${src#"$root"/}
+  obj=$build/obj/${rel//\//_}.o
+  if [[ ! -e $obj || $src -nt $obj || -n $(find "$root/runtime" "$root/wrappers" "$root/store" "$root/indicators" -name '*.h' -newer "$obj" -print -quit) ]]; then
+    "$cxx" "${flags[@]}" -DUSE_TCL_STUBS -c "$src" -o "$obj"
+  fi
+  objects+=("$obj")
+done
+"$cxx" "${flags[@]}" -c "$root/tests/fuzz/fuzz_commands.cpp" -o "$build/obj/fuzz_commands.o"
+"$cxx" -fsanitize=fuzzer,address,undefined "$build/obj/fuzz_commands.o" "${objects[@]}" \
+  /usr/lib/x86_64-linux-gnu/libtclstub8.6.a -ltcl8.6 -o "$build/fuzz_commands"
+
+cd "$build/findings"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+exec "$build/fuzz_commands" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  -max_len=4096 -print_final_stats=1 "$@" "$build/corpus" "$root/tests/fuzz/corpus"

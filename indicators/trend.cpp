@@ -1,0 +1,101 @@
+// Trend and volatility: the true range of one bar, the directional movement
+// index with its average, and the high-low band of the bars before the
+// evaluation bar.
+#include "indicators/indicator_calc.h"
+
+#include "indicators/bar_quantities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool same_length(const Series& high, const Series& low, const Series& close)
+{
+    return high.size() == close.size() && low.size() == close.size();
+}
+
+// Bar d's true range and directional movement against bar d - 1, summed over
+// a window of dmi.  When the up and down moves are equal neither counts.
+struct DirectionalSums {
+    std::int64_t range = 0;
+    std::int64_t plus = 0;
+    std::int64_t minus = 0;
+
+    void add(const Series& high, const Series& low, const Series& close, std::int64_t d,
+             std::int64_t sign)
+    {
+        const std::int64_t up = std::max<std::int64_t>(std::int64_t{high[d]} - high[d - 1], 0);
+        const std::int64_t down = std::max<std::int64_t>(std::int64_t{low[d - 1]} - low[d], 0);
+        range += sign * true_range(high[d], low[d], close[d - 1]);
+        plus += sign * (up > down ? up : 0);
+        minus += sign * (down > up ? down : 0);
+    }
+};
+
+}  // namespace
+
+int IndicatorCalc::tr(const Series& high, const Series& low, const Series& close,
+                      std::int64_t e, std::int64_t* range) const
+{
+    if (!same_length(high, low, close) || e < 1 || e >= static_cast<std::int64_t>(close.size()))
+        return 1;
+    if (range)
+        *range = true_range(high[e], low[e], close[e - 1]);
+    return 0;
+}
+
+// +DI and -DI are plain n-bar ratios and ADX the plain mean of the last m DX
+// values; the three sums slide back one bar per pass instead of being summed
+// afresh, which is why bar e - n - m is read.
+int IndicatorCalc::dmi(int n, int m, const Series& high, const Series& low, const Series& close,
+                       std::int64_t e, double* plus_di, double* minus_di, double* dx,
+                       double* adx) const
+{
+    if (!same_length(high, low, close) || n < 1 || m < 1 || e < 0
+        || e >= static_cast<std::int64_t>(close.size()) || e - n - m < 0)
+        return 1;
+    DirectionalSums sums;
+    for (std::int64_t d = e; d > e - n; --d)
+        sums.add(high, low, close, d, 1);
+
+    double total = 0.0;
+    for (std::int64_t j = e; j > e - m; --j) {
+        const double range = static_cast<double>(sums.range);
+        const double plus = static_cast<double>(sums.plus) / range * 100.0;
+        const double minus = static_cast<double>(sums.minus) / range * 100.0;
+        const double index = std::fabs(plus - minus) / (plus + minus) * 100.0;
+        if (j == e) {
+            if (plus_di) *plus_di = plus;
+            if (minus_di) *minus_di = minus;
+            if (dx) *dx = index;
+            if (!adx)
+                return 0;
+        }
+        total += index;
+        sums.add(high, low, close, j, -1);
+        sums.add(high, low, close, j - n, 1);
+    }
+    *adx = total / static_cast<double>(m);
+    return 0;
+}
+
+// The band of the t bars before e; bar e itself is not part of it.
+int IndicatorCalc::hlband(int t, const Series& high, const Series& low, std::int64_t e,
+                          std::int32_t* highest, std::int32_t* lowest, std::int32_t* middle) const
+{
+    if (low.size() != high.size() || t < 1 || e < 0
+        || e >= static_cast<std::int64_t>(high.size()) || e - t < 0)
+        return 1;
+    std::int32_t top = high[e - 1];
+    std::int32_t bottom = low[e - 1];
+    for (std::int64_t i = e - 2; i >= e - t; --i) {
+        top = std::max(top, high[i]);
+        bottom = std::min(bottom, low[i]);
+    }
+    if (highest) *highest = top;
+    if (lowest) *lowest = bottom;
+    if (middle) *middle = static_cast<std::int32_t>((std::int64_t{top} + bottom) / 2);
+    return 0;
+}

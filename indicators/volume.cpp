@@ -1,0 +1,107 @@
+// Volume indicators: the money flow index and three volume ratios.  Each bar
+// of the window is compared with the bar before it, so bar e - t is read as a
+// base only.
+#include "indicators/indicator_calc.h"
+
+#include "indicators/bar_quantities.h"
+
+#include <cstdint>
+
+namespace {
+
+// The t bars ending at e and the bar before them lie inside close.
+bool window_with_base(int t, const Series& close, std::int64_t e)
+{
+    return t >= 1 && e >= t && e < static_cast<std::int64_t>(close.size());
+}
+
+struct VolumeSplit {
+    double up;
+    double down;
+    double unchanged;
+    double total;
+};
+
+// The window's volume by the direction of each close, summed oldest first.
+VolumeSplit split_volume(int t, const Series& close, const Series& volume, std::int64_t e)
+{
+    std::int64_t up = 0;
+    std::int64_t down = 0;
+    std::int64_t unchanged = 0;
+    for (std::int64_t i = e - t + 1; i <= e; ++i) {
+        if (close[i] > close[i - 1])
+            up += volume[i];
+        else if (close[i] < close[i - 1])
+            down += volume[i];
+        else
+            unchanged += volume[i];
+    }
+    return {static_cast<double>(up), static_cast<double>(down), static_cast<double>(unchanged),
+            static_cast<double>(unchanged + down + up)};
+}
+
+bool ratio_window(int t, const Series& close, const Series& volume, std::int64_t e)
+{
+    return volume.size() == close.size() && window_with_base(t, close, e);
+}
+
+}  // namespace
+
+// Flows are summed newest first, each bar weighted by its own volume and
+// typical price; with no negative flow the index is 0, not 100.
+int IndicatorCalc::mfi(int t, const Series& high, const Series& low, const Series& close,
+                       const Series& volume, std::int64_t e, double* index) const
+{
+    if (high.size() != close.size() || low.size() != close.size()
+        || volume.size() != close.size() || !window_with_base(t, close, e))
+        return 1;
+    double positive = 0.0;
+    double negative = 0.0;
+    double later = typical_price(high, low, close, e);
+    for (std::int64_t c = e; c > e - t; --c) {
+        const double earlier = typical_price(high, low, close, c - 1);
+        if (later > earlier)
+            positive = static_cast<double>(volume[c]) * later + positive;
+        else if (later < earlier)
+            negative = static_cast<double>(volume[c]) * later + negative;
+        later = earlier;
+    }
+    if (index)
+        *index = negative == 0.0 ? 0.0 : 100.0 - 100.0 / (positive / negative + 1.0);
+    return 0;
+}
+
+// Half of the unchanged volume counts on each side.
+int IndicatorCalc::vr1(int t, const Series& close, const Series& volume, std::int64_t e,
+                       double* ratio) const
+{
+    if (!ratio_window(t, close, volume, e))
+        return 1;
+    const VolumeSplit v = split_volume(t, close, volume, e);
+    if (ratio)
+        *ratio = (v.up + 0.5 * v.unchanged) / (v.down + 0.5 * v.unchanged) * 100.0;
+    return 0;
+}
+
+int IndicatorCalc::vr2(int t, const Series& close, const Series& volume, std::int64_t e,
+                       double* ratio) const
+{
+    if (!ratio_window(t, close, volume, e))
+        return 1;
+    const VolumeSplit v = split_volume(t, close, volume, e);
+    if (ratio)
+        *ratio = (v.up + 0.5 * v.unchanged) / v.total * 100.0;
+    return 0;
+}
+
+// Unchanged volume counts wholly against the rising side.
+int IndicatorCalc::wvr(int t, const Series& close, const Series& volume, std::int64_t e,
+                       double* ratio) const
+{
+    if (!ratio_window(t, close, volume, e))
+        return 1;
+    const VolumeSplit v = split_volume(t, close, volume, e);
+    if (ratio)
+        *ratio = ((v.up - v.down) - v.unchanged) / v.total * 100.0;
+    return 0;
+}

@@ -17,7 +17,7 @@ test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 demo: all
-	TCLLIBPATH=$(CURDIR)/$(BUILD) $(TCLSH) examples/demo.tcl examples/data/daily-sample.csv
+	TCLLIBPATH=$(CURDIR)/$(BUILD) $(TCLSH) examples/report.tcl examples/data/daily-sample.csv
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -1,0 +1,190 @@
+# Every indicator at one bar of a daily CSV file, or over its last K bars.
+#
+#   tclsh examples/report.tcl FILE ?-scale N? ?-at DATE? ?-last K?
+#
+# FILE has the columns Date, Open, High, Low, Close, Volume (see bars.tcl).
+# -scale  ticks per price unit (default 10000: prices with up to 4 decimals)
+# -at     the bar to report (default the newest), e.g. 2006-06-30 or 30-Jun-06
+# -last   print the K bars up to that bar as rows, one column per value
+#
+# Price-valued results (averages, bands, MACD, momentum, true range, the
+# high-low band) are shown in price units, the rest as the package gives them.
+# A value that cannot be computed (too few bars) shows as "-".
+# On a malformed file or bad options: one error on stderr and exit status 1.
+package require Tcl 8.6
+if {[catch {source [file join [file dirname [info script]] bars.tcl]} message]} {
+    puts stderr "report.tcl: $message (tcllib provides the csv package: apt-get install tcllib)"
+    exit 1
+}
+package require tickmetrics
+
+# Label, method and its arguments, whether the result is a price, and the
+# names of the values of a list result.
+set indicators {
+    {SMA(25)          {sma c 25}         price {}}
+    {EMA(25)          {ema c 25}         price {}}
+    {StdDev(25)       {stdev c 25}       price {}}
+    {ConvSMA(5,25)    {conv_sma c 5 25}  ratio {}}
+    {ConvEMA(5,25)    {conv_ema c 5 25}  ratio {}}
+    {BB(20)           {bollingerband 20} price {+1sd -1sd +2sd -2sd +3sd -3sd}}
+    {MACD(12,26,9)    {macd 12 26 9}     price {macd signal}}
+    {Momentum(10)     {momentum 10}      price {}}
+    {ROC(10)          {roc 10}           ratio {}}
+    {RSI(14)          {rsi 14}           ratio {}}
+    {Psychological(12) {psychological 12} ratio {}}
+    {RCI(9)           {rci 9}            ratio {}}
+    {%K(14)           {stc_k 14}         ratio {}}
+    {%D(14,3)         {stc_d 14 3}       ratio {}}
+    {Slow%D(14,3,3)   {stc_sd 14 3 3}    ratio {}}
+    {Williams%R(14)   {williams_r 14}    ratio {}}
+    {CCI(20)          {cci 20}           ratio {}}
+    {Ultimate(7)      {ultimate_osi 7}   ratio {}}
+    {TrueRange        {tr}               price {}}
+    {DMI(14,14)       {dmi 14 14}        ratio {+DI -DI DX ADX}}
+    {HLBand(20)       {hlband 20}        price {high low mid}}
+    {MFI(14)          {mfi 14}           ratio {}}
+    {VR1(25)          {vr1 25}           ratio {}}
+    {VR2(25)          {vr2 25}           ratio {}}
+    {WVR(25)          {wvr 25}           ratio {}}
+}
+
+proc usage {message} {
+    puts stderr "report.tcl: $message"
+    puts stderr "usage: tclsh report.tcl FILE ?-scale N? ?-at DATE? ?-last K?"
+    exit 1
+}
+
+proc number {value decimals} {
+    if {[catch {format %.*f $decimals $value} text]} {
+        return $value     ;# NaN
+    }
+    return $text
+}
+
+# The values at the object's evaluation point: label -> formatted text.
+proc values {series scale decimals} {
+    global indicators
+    set row {}
+    foreach entry $indicators {
+        lassign $entry label call kind parts
+        try {
+            set result [$series {*}$call]
+        } trap {TICKMETRICS CALC} {} {
+            set result [lrepeat [expr {max(1, [llength $parts])}] -]
+        }
+        if {![llength $parts]} {
+            set parts [list ""]
+        }
+        foreach part $parts value $result {
+            if {$value ne "-"} {
+                if {$kind eq "price"} {
+                    set value [number [expr {$value / double($scale)}] $decimals]
+                } else {
+                    set value [number $value 4]
+                }
+            }
+            dict set row [string trim "$label $part"] $value
+        }
+    }
+    return $row
+}
+
+proc table {rows} {
+    set widths [lrepeat [llength [lindex $rows 0]] 0]
+    foreach row $rows {
+        set i 0
+        foreach cell $row {
+            lset widths $i [expr {max([string length $cell], [lindex $widths $i])}]
+            incr i
+        }
+    }
+    foreach row $rows {
+        # The first column is left-aligned, the numbers right-aligned.
+        set line [list [format %-*s [lindex $widths 0] [lindex $row 0]]]
+        foreach cell [lrange $row 1 end] width [lrange $widths 1 end] {
+            lappend line [format %*s $width $cell]
+        }
+        puts [join $line "  "]
+    }
+}
+
+# Options.
+if {![llength $argv]} {
+    usage "no file given"
+}
+set argv [lassign $argv file]
+set options [dict create -scale 10000 -at "" -last ""]
+if {[llength $argv] % 2} {
+    usage "option [lindex $argv end] has no value"
+}
+foreach {option value} $argv {
+    if {![dict exists $options $option]} {
+        usage "unknown option \"$option\""
+    }
+    dict set options $option $value
+}
+dict with options {}
+if {${-last} ne "" && (![string is integer -strict ${-last}] || ${-last} < 1)} {
+    usage "-last \"${-last}\" is not a positive whole number"
+}
+
+try {
+    set data [bars::read $file ${-scale}]
+} on error message {
+    puts stderr "report.tcl: $message"
+    exit 1
+}
+set dates [dict get $data dates]
+set count [llength $dates]
+set at [expr {$count - 1}]
+if {${-at} ne ""} {
+    if {[catch {bars::date ${-at}} date]} {
+        usage "-at: $date"
+    }
+    set at [lsearch -exact -sorted $dates $date]
+    if {$at < 0} {
+        usage "-at: no bar dated $date in [file tail $file]"
+    }
+}
+
+# Prices shown with as many decimals as one tick has.
+set decimals 4
+if {[regexp {^10*$} ${-scale}]} {
+    set decimals [expr {max(2, [string length ${-scale}] - 1)}]
+}
+
+tickmetrics::TSIC series
+series setlist [dict get $data bars]
+puts "[file tail $file]: $count bars, [lindex $dates 0] to [lindex $dates end],\
+      ${-scale} ticks per price unit"
+
+if {${-last} eq ""} {
+    series configure -pos [expr {$at - ($count - 1)}]
+    lassign [series at $at] open high low close volume
+    set scale ${-scale}
+    puts "bar [lindex $dates $at] (pos [series cget -pos]):\
+          open [number [expr {$open / double($scale)}] $decimals]\
+          high [number [expr {$high / double($scale)}] $decimals]\
+          low [number [expr {$low / double($scale)}] $decimals]\
+          close [number [expr {$close / double($scale)}] $decimals] volume $volume"
+    set rows {}
+    dict for {label value} [values series ${-scale} $decimals] {
+        lappend rows [list $label $value]
+    }
+    puts ""
+    table $rows
+} else {
+    set first [expr {max(0, $at - ${-last} + 1)}]
+    set rows {}
+    for {set i $first} {$i <= $at} {incr i} {
+        series configure -pos [expr {$i - ($count - 1)}]
+        set close [number [expr {[series value c] / double(${-scale})}] $decimals]
+        set row [values series ${-scale} $decimals]
+        if {![llength $rows]} {
+            lappend rows [list Date Close {*}[dict keys $row]]
+        }
+        lappend rows [list [lindex $dates $i] $close {*}[dict values $row]]
+    }
+    table $rows
+}
+rename series ""

@@ -2,6 +2,7 @@
 // picks its series and hands them to the calculator.
 #include "store/tsic.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -18,12 +19,24 @@ int Fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) 
 
 }  // namespace
 
+bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) const {
+    const Series& x = select(type);
+    if (t < 1 || e < t - 1 || e >= static_cast<std::int64_t>(x.size())) return false;
+    const double* averages = kept_.sequence(series_number(type), t, x, e, calc);
+    if (!averages) return false;
+    out = averages[e - (t - 1)];
+    return true;
+}
+
 int TSIC::stdev(char type, int t, double& out) const {
     return Status(calc.stdev(t, select(type), eval_index(), &out));
 }
 
 int TSIC::ema(char type, int t, double& out) const {
-    return Status(calc.ema(t, select(type), eval_index(), &out));
+    const std::int64_t e = eval_index();
+    // A single bar, or the seed alone, is an average of one window.
+    if (t > 1 && e > t - 1 && kept_ema(type, t, e, out)) return TSIC_OK;
+    return Status(calc.ema(t, select(type), e, &out));
 }
 
 int TSIC::sma(char type, int t, double& out) const {
@@ -31,7 +44,15 @@ int TSIC::sma(char type, int t, double& out) const {
 }
 
 int TSIC::conv_ema(char type, int s, int l, double& out) const {
-    return Status(calc.conv(s, l, 1, select(type), eval_index(), &out));
+    const std::int64_t e = eval_index();
+    double a = 0.0, b = 0.0;
+    const bool kept_short = kept_ema(type, s, e, a);
+    const bool kept_long = kept_ema(type, l, e, b);
+    if (kept_short && kept_long) {
+        out = ((a / b) - 1.0) * 100.0;
+        return TSIC_OK;
+    }
+    return Status(calc.conv(s, l, 1, select(type), e, &out));
 }
 
 int TSIC::conv_sma(char type, int s, int l, double& out) const {
@@ -50,8 +71,25 @@ int TSIC::bollingerband(char type, int t, std::vector<double>& out) const {
 }
 
 int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) const {
+    const std::int64_t e = eval_index();
     double value = 0.0, signal = 0.0;
-    int rc = calc.macd(t1, t2, sig, close_, eval_index(), &value, &signal);
+    if (t1 >= 1 && t2 >= 1 && sig >= 1 && e < static_cast<std::int64_t>(close_.size()) &&
+        e - std::max<std::int64_t>(t1, t2) - sig + 2 >= 0) {
+        const double* fast = kept_.sequence(series_number('c'), t1, close_, e, calc);
+        const double* slow = kept_.sequence(series_number('c'), t2, close_, e, calc);
+        if (fast && slow) {
+            // The MACD line over the last sig bars, summed newest first.
+            double sum = 0.0;
+            for (std::int64_t i = e; i > e - sig; --i) {
+                const double line = fast[i - (t1 - 1)] - slow[i - (t2 - 1)];
+                if (i == e) value = line;
+                sum = line + sum;
+            }
+            signal = sum / static_cast<double>(sig);
+            return Fill(0, out, {value, signal});
+        }
+    }
+    int rc = calc.macd(t1, t2, sig, close_, e, &value, &signal);
     return Fill(rc, out, {value, signal});
 }
 

@@ -23,6 +23,16 @@ const Series& TSIC::select(char type) const {
     }
 }
 
+int TSIC::series_number(char type) {
+    switch (type) {
+    case 'o': return 0;
+    case 'h': return 1;
+    case 'l': return 2;
+    case 'v': return 4;
+    default: return 3;
+    }
+}
+
 std::int64_t TSIC::eval_index() const {
     return static_cast<std::int64_t>(pos) + static_cast<std::int64_t>(close_.size()) - 1;
 }
@@ -53,6 +63,7 @@ int TSIC::setlist(const int* list, int len) {
 }
 
 int TSIC::clear() {
+    kept_.drop();
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
     return TSIC_OK;
 }
@@ -60,6 +71,7 @@ int TSIC::clear() {
 int TSIC::push_front(const int* list, int len) {
     if (len != kFields) return TSIC_LISTLENGTH_ERROR;
     reserve(1);
+    kept_.drop();
     open_.insert(open_.begin(), list[0]);
     high_.insert(high_.begin(), list[1]);
     low_.insert(low_.begin(), list[2]);
@@ -81,6 +93,7 @@ int TSIC::push_back(const int* list, int len) {
 
 int TSIC::pop_front() {
     if (open_.empty()) return TSIC_OK;
+    kept_.drop();
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->erase(series->begin());
     return TSIC_OK;
 }
@@ -88,6 +101,7 @@ int TSIC::pop_front() {
 int TSIC::pop_back() {
     if (open_.empty()) return TSIC_OK;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
+    kept_.trim(close_.size());
     return TSIC_OK;
 }
 

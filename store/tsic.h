@@ -8,6 +8,7 @@
 #pragma once
 
 #include "indicators/indicator_calc.h"
+#include "store/ema_cache.h"
 #include "store/status.h"
 
 #include <cstdint>
@@ -79,7 +80,15 @@ public:
     int pos = -1;
 
 private:
+    // The exponential averages computed so far; they change no result, only
+    // how fast it is had.
+    mutable EmaCache kept_;
+
     const Series& select(char type) const;
+    static int series_number(char type);
+    // The average of period t at index e from the kept sequence of the
+    // series; false when nothing is kept for it (the caller computes afresh).
+    bool kept_ema(char type, int t, std::int64_t e, double& out) const;
     std::int64_t eval_index() const;
     void reserve(std::size_t bars);
 };

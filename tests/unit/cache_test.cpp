@@ -1,0 +1,326 @@
+// The exponential averages a store keeps between calls give the same bits as
+// a fresh object holding the same bars, whatever was done to the store.
+#include "store/tsic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Allocations of at least this many bytes fail while set (0: none fail).
+std::size_t fail_from = 0;
+
+}  // namespace
+
+// The replacement pair allocates with malloc and releases with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (fail_from != 0 && size >= fail_from) throw std::bad_alloc();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using Bar = std::vector<int>;
+
+// Wide, uneven bars: any change in the order of the floating-point
+// operations shows in the last bits.
+Bar MakeBar(std::uint32_t& state) {
+    Bar bar;
+    for (int field = 0; field < 5; ++field) {
+        state = state * 1103515245u + 12345u;
+        bar.push_back(static_cast<int>(state % 2000000001u) - 1000000000);
+    }
+    return bar;
+}
+
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Every query that reads exponential averages, over several series, with
+// more distinct periods on the close series than the store keeps sequences,
+// and with periods of one and equal periods.
+struct Query {
+    const char* name;
+    int (*ask)(const TSIC&, std::vector<double>&);
+};
+
+template <int T, char Type>
+int Ema(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.ema(Type, T, out[0]);
+}
+
+template <int S, int L, char Type>
+int ConvEma(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.conv_ema(Type, S, L, out[0]);
+}
+
+template <int T1, int T2, int Sig>
+int Macd(const TSIC& s, std::vector<double>& out) {
+    out.assign({-1.0, -1.0});
+    return s.macd(T1, T2, Sig, out);
+}
+
+const Query kQueries[] = {
+    {"ema c 25", Ema<25, 'c'>},         {"ema c 2", Ema<2, 'c'>},
+    {"ema o 3", Ema<3, 'o'>},           {"ema v 7", Ema<7, 'v'>},
+    {"ema x 4", Ema<4, 'x'>},           {"ema h 1", Ema<1, 'h'>},
+    {"conv_ema c 5 25", ConvEma<5, 25, 'c'>},
+    {"conv_ema l 1 3", ConvEma<1, 3, 'l'>},
+    {"conv_ema c 6 6", ConvEma<6, 6, 'c'>},
+    {"macd 12 26 9", Macd<12, 26, 9>},  {"macd 3 3 1", Macd<3, 3, 1>},
+    {"macd 1 2 2", Macd<1, 2, 2>},      {"macd 5 2 4", Macd<5, 2, 4>},
+};
+
+// A store under test next to a plain record of its bars, from which a fresh
+// object is built for every comparison.
+class Mirror {
+public:
+    TSIC kept;
+
+    void push_back(const Bar& bar) {
+        ASSERT_EQ(kept.push_back(bar.data(), 5), TSIC_OK);
+        bars_.push_back(bar);
+    }
+    void push_front(const Bar& bar) {
+        ASSERT_EQ(kept.push_front(bar.data(), 5), TSIC_OK);
+        bars_.push_front(bar);
+    }
+    void setlist(const std::vector<Bar>& bars) {
+        std::vector<int> flat;
+        for (const Bar& bar : bars) flat.insert(flat.end(), bar.begin(), bar.end());
+        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), TSIC_OK);
+        bars_.insert(bars_.end(), bars.begin(), bars.end());
+    }
+    void pop_back() {
+        kept.pop_back();
+        if (!bars_.empty()) bars_.pop_back();
+    }
+    void pop_front() {
+        kept.pop_front();
+        if (!bars_.empty()) bars_.pop_front();
+    }
+    void clear() {
+        kept.clear();
+        bars_.clear();
+    }
+    int size() const { return static_cast<int>(bars_.size()); }
+
+    TSIC fresh() const {
+        TSIC s;
+        for (const Bar& bar : bars_) s.push_back(bar.data(), 5);
+        s.pos = kept.pos;
+        return s;
+    }
+
+    // The query at the current pos, against a fresh object.  It is asked
+    // twice of the kept store, so that the second answer comes from a kept
+    // sequence where the first may not.
+    void expect_same(const std::string& where, const Query& q) const {
+        SCOPED_TRACE(where + ", pos " + std::to_string(kept.pos) + ", " + q.name);
+        std::vector<double> want, got;
+        const int want_status = q.ask(fresh(), want);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(q.ask(kept, got), want_status);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                ASSERT_EQ(Bits(got[i]), Bits(want[i])) << got[i] << " vs " << want[i];
+            }
+        }
+    }
+
+private:
+    std::deque<Bar> bars_;
+};
+
+// Each query on its own, so that its sequences stay kept across the changes.
+class KeptAverages : public testing::TestWithParam<Query> {
+public:
+    std::uint32_t state = 2024;
+    Mirror m;
+    std::vector<Query> queries{GetParam()};
+
+    void Check(const std::string& where) {
+        for (const Query& q : queries) m.expect_same(where, q);
+    }
+
+    std::vector<Bar> Bars(int n) {
+        std::vector<Bar> bars;
+        for (int i = 0; i < n; ++i) bars.push_back(MakeBar(state));
+        return bars;
+    }
+
+    // Asks every query at every pos from the oldest bar to the newest, so
+    // that every kept sequence is extended one bar at a time.
+    void Walk(const std::string& where) {
+        for (int pos = 1 - m.size(); pos <= 0; ++pos) {
+            m.kept.pos = pos;
+            Check(where);
+        }
+    }
+};
+
+TEST_P(KeptAverages, WalkForwardAndBackward) {
+    m.setlist(Bars(60));
+    Walk("forward");
+    for (int pos = 0; pos > -m.size(); --pos) {
+        m.kept.pos = pos;
+        Check("backward");
+    }
+}
+
+TEST_P(KeptAverages, EveryKindOfStoreChange) {
+    struct Change {
+        const char* name;
+        void (*apply)(KeptAverages&);
+    };
+    const Change changes[] = {
+        {"push_back", [](KeptAverages& f) { f.m.push_back(MakeBar(f.state)); }},
+        {"setlist", [](KeptAverages& f) { f.m.setlist(f.Bars(7)); }},
+        {"pop_back", [](KeptAverages& f) { f.m.pop_back(); }},
+        {"pop_back twice", [](KeptAverages& f) { f.m.pop_back(); f.m.pop_back(); }},
+        {"pop_back then push_back",
+         [](KeptAverages& f) { f.m.pop_back(); f.m.push_back(MakeBar(f.state)); }},
+        {"push_front", [](KeptAverages& f) { f.m.push_front(MakeBar(f.state)); }},
+        {"pop_front", [](KeptAverages& f) { f.m.pop_front(); }},
+        {"clear and refill", [](KeptAverages& f) { f.m.clear(); f.m.setlist(f.Bars(45)); }},
+        {"pos past the newest bar", [](KeptAverages& f) { f.m.kept.pos = 1; }},
+    };
+    m.setlist(Bars(50));
+    for (const Change& change : changes) {
+        // Sequences are kept up to the newest bar, and up to a bar in the
+        // middle, before the change.
+        m.kept.pos = 0;
+        Check(std::string("before ") + change.name);
+        m.kept.pos = -20;
+        Check(std::string("before ") + change.name);
+        change.apply(*this);
+        for (int pos : {0, -1, -20, 1 - m.size()}) {
+            m.kept.pos = pos;
+            Check(std::string("after ") + change.name);
+        }
+    }
+}
+
+TEST_P(KeptAverages, ChangesBetweenTwoCallsOfOneWalk) {
+    m.setlist(Bars(80));
+    int step = 0;
+    for (int pos = 1 - m.size(); pos <= 0; ++pos, ++step) {
+        m.kept.pos = pos;
+        Check("walk");
+        // Bars below the walk's point are removed and replaced at the end,
+        // and the front changes now and then.
+        switch (step % 9) {
+        case 2: m.pop_back(); m.push_back(MakeBar(state)); break;
+        case 4: m.pop_back(); m.pop_back(); m.setlist(Bars(2)); break;
+        case 6: m.push_front(MakeBar(state)); m.pop_back(); break;
+        case 8: m.pop_front(); m.push_back(MakeBar(state)); break;
+        }
+        m.kept.pos = pos;
+        Check("walk, after a change");
+    }
+}
+
+TEST_P(KeptAverages, StreamingAtTheNewestBar) {
+    m.setlist(Bars(30));
+    for (int i = 0; i < 120; ++i) {
+        m.push_back(MakeBar(state));
+        Check("stream");
+        if (i % 10 == 9) {
+            m.pop_back();
+            Check("stream, newest bar taken back");
+        }
+    }
+}
+
+TEST_P(KeptAverages, FailedChangesKeepWhatIsKept) {
+    m.setlist(Bars(40));
+    Check("before");
+    const int four[4] = {1, 2, 3, 4};
+    EXPECT_EQ(m.kept.push_back(four, 4), TSIC_LISTLENGTH_ERROR);
+    EXPECT_EQ(m.kept.push_front(four, 4), TSIC_LISTLENGTH_ERROR);
+    EXPECT_EQ(m.kept.setlist(four, 4), TSIC_LISTLENGTH_ERROR);
+    Check("after refused changes");
+}
+
+TEST_P(KeptAverages, EmptyAndTinyStores) {
+    Check("empty");
+    m.pop_back();
+    m.pop_front();
+    Check("empty after pops");
+    for (int i = 0; i < 5; ++i) {
+        m.push_back(MakeBar(state));
+        Walk("tiny");
+    }
+    while (m.size() > 0) {
+        m.pop_back();
+        Walk("shrinking");
+    }
+}
+
+TEST_P(KeptAverages, NoMemoryForASequenceFallsBackToTheFreshResult) {
+    m.setlist(Bars(20000));
+    m.kept.pos = -3;
+    std::vector<double> want;
+    const int want_status = GetParam().ask(m.fresh(), want);
+    // A kept sequence of 20,000 averages takes 160,000 bytes; the fresh
+    // computations need far less.
+    fail_from = 100000;
+    std::vector<double> got[3];
+    int status[3];
+    for (int round = 0; round < 3; ++round) {
+        got[round].reserve(2);
+        status[round] = GetParam().ask(m.kept, got[round]);
+    }
+    fail_from = 0;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(status[round], want_status);
+        ASSERT_EQ(got[round].size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Bits(got[round][i]), Bits(want[i]));
+    }
+    Check("memory back");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, KeptAverages, testing::ValuesIn(kQueries),
+                         [](const testing::TestParamInfo<Query>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (c == ' ') c = '_';
+                             }
+                             return name;
+                         });
+
+// Every query in turn at every bar of a walk: more sequences than the store
+// keeps, so that they are dropped and made again all the time.
+TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
+    std::uint32_t state = 77;
+    Mirror m;
+    for (int i = 0; i < 70; ++i) m.push_back(MakeBar(state));
+    for (int pos = -69; pos <= 0; ++pos) {
+        m.kept.pos = pos;
+        for (const Query& q : kQueries) m.expect_same("in turn", q);
+        if (pos % 11 == 0) {
+            m.pop_back();
+            m.push_back(MakeBar(state));
+        }
+    }
+}
+
+}  // namespace

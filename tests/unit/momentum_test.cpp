@@ -1,4 +1,4 @@
-#include "indicators/indicator_calc.h"
+#include "tests/unit/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
-
-const IndicatorCalc calc;
 
 const Series kCloses = {80, 90, 120};
 

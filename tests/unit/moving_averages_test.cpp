@@ -1,4 +1,4 @@
-#include "indicators/indicator_calc.h"
+#include "tests/unit/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
-
-const IndicatorCalc calc;
 
 Series one_to_ten() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
 
@@ -32,15 +25,6 @@ Series wobbly(int n)
     }
     return x;
 }
-
-std::uint64_t bits(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-#define EXPECT_SAME_BITS(a, b) EXPECT_EQ(bits(a), bits(b)) << (a) << " vs " << (b)
 
 // The exponential average exactly as defined: seeded with the simple average at
 // index t - 1, one smoothing step per later index (recursion kept short here).

@@ -1,4 +1,4 @@
-#include "indicators/indicator_calc.h"
+#include "tests/unit/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +13,14 @@
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
 constexpr double kThird = 0.3333333333333333;
 constexpr double kSeventh = 14.285714285714285;
-
-const IndicatorCalc calc;
-
-struct Hlc {
-    Series high, low, close;
-};
-
-Hlc bars(std::initializer_list<std::array<std::int32_t, 3>> rows)
-{
-    Hlc b;
-    for (const auto& r : rows) {
-        b.high.push_back(r[0]);
-        b.low.push_back(r[1]);
-        b.close.push_back(r[2]);
-    }
-    return b;
-}
 
 // Four rising bars: (high, low, close).
 Hlc four_bars() { return bars({{12, 8, 10}, {14, 12, 13}, {16, 13, 14}, {20, 14, 18}}); }
 
 // Five bars, enough for every computation with windows of 1 at bar 4.
 Hlc five_bars() { return bars({{10, 8, 9}, {12, 9, 11}, {12, 10, 10}, {14, 11, 13}, {15, 12, 14}}); }
-
-std::uint64_t bits(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-#define EXPECT_SAME_BITS(a, b) EXPECT_EQ(bits(a), bits(b)) << (a) << " vs " << (b)
 
 double stc_k(int t, const Hlc& b, std::int64_t e)
 {

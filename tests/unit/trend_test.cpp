@@ -1,4 +1,4 @@
-#include "indicators/indicator_calc.h"
+#include "tests/unit/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,39 +12,8 @@
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
-
-const IndicatorCalc calc;
-
-struct Hlc {
-    Series high, low, close;
-};
-
-Hlc bars(std::initializer_list<std::array<std::int32_t, 3>> rows)
-{
-    Hlc b;
-    for (const auto& r : rows) {
-        b.high.push_back(r[0]);
-        b.low.push_back(r[1]);
-        b.close.push_back(r[2]);
-    }
-    return b;
-}
-
 // (high, low, close) of five bars.
 Hlc five_bars() { return bars({{10, 8, 9}, {12, 9, 11}, {13, 10, 12}, {12, 9, 10}, {14, 11, 13}}); }
-
-std::uint64_t bits(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-#define EXPECT_SAME_BITS(a, b) EXPECT_EQ(bits(a), bits(b)) << (a) << " vs " << (b)
 
 struct Dmi {
     double plus_di = -7.0, minus_di = -7.0, dx = -7.0, adx = -7.0;

@@ -1,4 +1,4 @@
-#include "indicators/indicator_calc.h"
+#include "tests/unit/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
 constexpr double kThird = 0.3333333333333333;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-const IndicatorCalc calc;
 
 struct Hlcv {
     Series high, low, close, volume;
@@ -57,15 +51,6 @@ Hlcv closes(std::initializer_list<std::array<std::int32_t, 2>> rows)
     }
     return b;
 }
-
-std::uint64_t bits(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-#define EXPECT_SAME_BITS(a, b) EXPECT_EQ(bits(a), bits(b)) << (a) << " vs " << (b)
 
 double mfi(int t, const Hlcv& b, std::int64_t e)
 {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The chart example under a virtual display: its test (which skips without a
+# display) runs under Xvfb, and the PostScript of the sample chart must
+# convert to an image with Ghostscript.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+packages=(tk tcllib xvfb xauth ghostscript)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi
+
+BUILD=${BUILD:-build}
+make all BUILD="$BUILD"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# The test must run, not skip: the output names every test that passed.
+xvfb-run -a ctest --test-dir "$BUILD" -R '^tcl\.chart$' --output-on-failure -V \
+  | tee "$out/test.log"
+grep -q 'chart.test:.*Total.*2.*Passed.*2.*Skipped.*0.*Failed.*0' "$out/test.log" \
+  || { echo "chart check FAILED: the chart tests did not all run and pass" >&2; exit 1; }
+
+TCLLIBPATH=$PWD/$BUILD xvfb-run -a tclsh examples/chart.tcl examples/data/daily-sample.csv \
+  -last 120 -o "$out/chart.ps"
+gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r100 -o "$out/chart.png" "$out/chart.ps"
+[[ -s $out/chart.png ]] || { echo "chart check FAILED: no image from the PostScript" >&2; exit 1; }
+echo "chart check passed"

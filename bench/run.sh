@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds the package and the benchmarks in a build folder of their own and runs
+# both: the calculator benchmark (Google Benchmark, when installed) and the
+# Tcl benchmark with its ratios.  BENCH_BUILD names the folder, BENCH_REPS the
+# repetitions of the Tcl benchmark.  Exits non-zero when a target is missed.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD:-$root/build-bench}
+tclsh=${TCLSH:-tclsh}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTICKMETRICS_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target tickmetrics benchfloor
+if cmake --build "$build" --target calc_bench >/dev/null 2>&1; then
+    echo "== calculator, at the newest bar of 5,000 and 100,000 bars"
+    "$build/calc_bench" --benchmark_min_time=0.2
+else
+    echo "== calculator benchmark skipped: Google Benchmark (libbenchmark-dev) is not installed"
+fi
+echo
+echo "== through Tcl"
+"$tclsh" "$root/bench/tcl_bench.tcl" "$build/libtickmetrics.so" "$build/libbenchfloor.so" ${BENCH_REPS:-7}

@@ -1,0 +1,299 @@
+# The package's commands timed through Tcl against floors measured in the same
+# run, with the ratios the package is held to.
+#
+#   tclsh tcl_bench.tcl path/to/libtickmetrics.so path/to/libbenchfloor.so ?reps?
+#
+# Every figure is the median over the repetitions; the scripts compared in one
+# row run interleaved, one after the other in each repetition, so that a
+# change in the machine's load falls on all of them alike.
+lassign $argv library floor_library reps
+if {$reps eq ""} {
+    set reps 7
+}
+load $library Tickmetrics
+load $floor_library Benchfloor
+
+proc median {values} {
+    set sorted [lsort -real $values]
+    return [expr {double([lindex $sorted [expr {[llength $sorted] / 2}]])}]
+}
+
+# Microseconds per run of each script, each run count times in a row; the
+# scripts run in the caller's frame, after the optional set-up script.
+proc per_call {count scripts {setup {}}} {
+    set times [lrepeat [llength $scripts] {}]
+    for {set r 0} {$r < $::reps} {incr r} {
+        set i 0
+        foreach script $scripts {
+            uplevel 1 $setup
+            set us [lindex [uplevel 1 [list time $script $count]] 0]
+            lset times $i [concat [lindex $times $i] $us]
+            incr i
+        }
+    }
+    set result {}
+    foreach t $times {
+        lappend result [median $t]
+    }
+    return $result
+}
+
+# A reproducible random walk of daily bars (prices in cents around 100.00),
+# as a flat list of open high low close volume.
+proc make_bars {n {seed 42}} {
+    set state $seed
+    set close 10000
+    set list {}
+    for {set i 0} {$i < $n} {incr i} {
+        set state [expr {($state * 1103515245 + 12345) % 2147483648}]
+        set open [expr {$close + $state % 101 - 50}]
+        set state [expr {($state * 1103515245 + 12345) % 2147483648}]
+        set close [expr {max(100, $open + $state % 201 - 100)}]
+        set state [expr {($state * 1103515245 + 12345) % 2147483648}]
+        set high [expr {max($open, $close) + $state % 60}]
+        set low [expr {min($open, $close) - $state % 57}]
+        lappend list $open $high $low $close [expr {100000 + $state % 900000}]
+    }
+    return $list
+}
+
+proc store {bars} {
+    set h [tickmetrics::new_TSIC]
+    tickmetrics::TSIC_setlist $h $bars
+    return $h
+}
+
+set bars100k [make_bars 100000]
+set bars5k [lrange $bars100k 0 24999]
+set bar [lrange $bars100k 0 4]
+# Every element converted to an integer once, as a loaded data file would be.
+benchfloor::convert_list $bars100k
+
+proc fmt {us} { format %.3f $us }
+proc ratio {a b} { format %.2f [expr {$a / $b}] }
+
+set failures 0
+set checks {}
+proc target {what value limit} {
+    set ok [expr {$value <= $limit}]
+    if {!$ok} {
+        incr ::failures
+    }
+    lappend ::checks [format "%-48s %6.2f <= %4.2f  %s" $what $value $limit \
+                          [expr {$ok ? "met" : "MISSED"}]]
+}
+
+# --- (a) and (b): every command, procedural and object style ---------------
+
+# Operation, the words after the object, the object-style words where they are
+# not the operation and the same words, the number of calls per repetition,
+# and the store the calls run on: "read" the shared 5,000-bar store, "grow" a
+# fresh 5,000-bar store, "shrink" a fresh store of 100,000 bars.
+set rows {
+    value {c} {} 20000 read
+    ref {c -1} {} 20000 read
+    size {} {} 20000 read
+    at {0} {} 20000 read
+    pos_get {} {cget -pos} 20000 read
+    pos_set {0} {configure -pos 0} 20000 read
+    sma {c 1} {} 20000 read
+    sma {c 25} {} 20000 read
+    ema {c 25} {} 20000 read
+    stdev {c 25} {} 20000 read
+    conv_sma {c 5 25} {} 20000 read
+    conv_ema {c 5 25} {} 20000 read
+    bollingerband {20} {} 20000 read
+    bollingerband {c 20} {} 20000 read
+    macd {12 26 9} {} 20000 read
+    momentum {10} {} 20000 read
+    momentum {c 10} {} 20000 read
+    roc {10} {} 20000 read
+    rsi {14} {} 20000 read
+    psychological {12} {} 20000 read
+    psychological {c 12} {} 20000 read
+    rci {9} {} 20000 read
+    rci {c 9} {} 20000 read
+    stc_k {14} {} 20000 read
+    stc_d {14 3} {} 20000 read
+    stc_sd {14 3 3} {} 20000 read
+    williams_r {14} {} 20000 read
+    cci {20} {} 20000 read
+    ultimate_osi {7} {} 20000 read
+    tr {} {} 20000 read
+    dmi {14 14} {} 20000 read
+    hlband {20} {} 20000 read
+    mfi {14} {} 20000 read
+    vr1 {25} {} 20000 read
+    vr2 {25} {} 20000 read
+    wvr {25} {} 20000 read
+    push_back {$bar} {} 10000 grow
+    setlist {$bar} {} 10000 grow
+    push_front {$bar} {} 1000 grow
+    pop_back {} {} 10000 shrink
+    pop_front {} {} 200 shrink
+    clear {} {} 10000 grow
+}
+
+# Deletes the store of the last set-up unless it is the shared one.
+proc release {} {
+    global h
+    if {[info exists h] && $h ne $::shared} {
+        rename o {}
+        tickmetrics::delete_TSIC $h
+    }
+    unset -nocomplain h
+}
+
+set shared [store $bars5k]
+tickmetrics::TSIC shared_obj -this $shared
+
+puts "(a) per call through Tcl, microseconds; (b) floor: a C command that does nothing"
+puts "    with the same words.  Reading commands run on a 5,000-bar store at its newest bar."
+puts [format "%-26s %9s %9s %7s %9s %7s" command procedural floor ratio object ratio]
+puts [format "%-26s %9s %9s %7s %9s %7s" "" "" "" "/floor" "" "/proc"]
+set worst_object 0
+foreach {op words object_words count kind} $rows {
+    set procedural "tickmetrics::TSIC_$op \$h $words"
+    set floor "benchfloor::nothing \$h $words"
+    set object "\$o [expr {$object_words eq {} ? [concat $op $words] : $object_words}]"
+    switch $kind {
+        read {
+            set setup {set h $::shared; set o shared_obj}
+        }
+        grow {
+            set setup {
+                release
+                set h [store $::bars5k]
+                tickmetrics::TSIC o -this $h
+                set o o
+            }
+        }
+        shrink {
+            set setup {
+                release
+                set h [store $::bars100k]
+                tickmetrics::TSIC o -this $h
+                set o o
+            }
+        }
+    }
+    lassign [per_call $count [list $floor $procedural $object] $setup] f p o
+    set label [string trim "$op $words"]
+    puts [format "%-26s %9s %9s %7s %9s %7s" $label [fmt $p] [fmt $f] [ratio $p $f] \
+              [fmt $o] [ratio $o $p]]
+    if {$label in {"value c" "sma c 1"}} {
+        target "procedural $label / do-nothing command" [expr {$p / $f}] 2.0
+        target "object $label / procedural" [expr {$o / $p}] 1.25
+    }
+    if {$kind eq "read" && $o / $p > $worst_object} {
+        set worst_object [expr {$o / $p}]
+        set worst_label $label
+    }
+}
+release
+lassign [per_call 2000 {
+    {benchfloor::nothing [benchfloor::nothing]}
+    {tickmetrics::delete_TSIC [tickmetrics::new_TSIC]}
+}] f p
+puts [format "%-26s %9s %9s %7s" "new_TSIC + delete_TSIC" [fmt $p] [fmt $f] [ratio $p $f]]
+puts "    worst object/procedural ratio of a reading command: [format %.2f $worst_object] ($worst_label)"
+
+# --- (c) setlist of 100,000 bars ------------------------------------------
+
+puts ""
+puts "(c) setlist of 100,000 bars into a new store, milliseconds; floor: a C command"
+puts "    that only walks the same list converting each element with Tcl_GetIntFromObj"
+set times_setlist {}
+set times_convert {}
+for {set r 0} {$r < $reps} {incr r} {
+    set h [tickmetrics::new_TSIC]
+    lappend times_setlist [lindex [time {tickmetrics::TSIC_setlist $h $bars100k} 1] 0]
+    tickmetrics::delete_TSIC $h
+    lappend times_convert [lindex [time {benchfloor::convert_list $bars100k} 1] 0]
+}
+set s [median $times_setlist]
+set c [median $times_convert]
+puts [format "    setlist %.2f ms, conversion only %.2f ms, ratio %s" \
+          [expr {$s / 1000.0}] [expr {$c / 1000.0}] [ratio $s $c]]
+target "setlist 100,000 bars / conversion only" [expr {$s / $c}] 1.5
+
+# --- (d) backtest walks ---------------------------------------------------
+
+# pos from the oldest bar the indicator can be computed at up to the newest,
+# asking at every bar; each walk on a new store holding the 100,000 bars.
+proc define_walk {name first ask} {
+    proc walk_$name {h} [string map [list @FIRST@ $first @ASK@ $ask] {
+        for {set p @FIRST@} {$p <= 0} {incr p} {
+            tickmetrics::TSIC_pos_set $h $p
+            @ASK@
+        }
+    }]
+}
+set n 100000
+define_walk sma [expr {25 - $n}] {tickmetrics::TSIC_sma $h c 25}
+define_walk ema [expr {25 - $n}] {tickmetrics::TSIC_ema $h c 25}
+define_walk macd [expr {26 + 9 - 1 - $n}] {tickmetrics::TSIC_macd $h 12 26 9}
+define_walk conv_ema [expr {25 - $n}] {tickmetrics::TSIC_conv_ema $h c 5 25}
+
+puts ""
+puts "(d) backtest walks over a 100,000-bar store, pos from the oldest possible bar to 0,"
+puts "    one indicator asked at every bar, milliseconds per walk"
+set walks {sma {c 25} ema {c 25} macd {12 26 9} conv_ema {c 5 25}}
+foreach {name words} $walks {
+    set times {}
+    for {set r 0} {$r < $reps} {incr r} {
+        set h [store $bars100k]
+        lappend times [lindex [time {walk_$name $h} 1] 0]
+        tickmetrics::delete_TSIC $h
+    }
+    set walk($name) [median $times]
+}
+foreach {name words} $walks {
+    puts [format "    %-18s %9.1f ms  %5s x the sma walk" "$name $words" \
+              [expr {$walk($name) / 1000.0}] [ratio $walk($name) $walk(sma)]]
+    if {$name ne "sma"} {
+        target "$name walk / sma walk" [expr {$walk($name) / $walk(sma)}] 3.0
+    }
+}
+
+# --- (e) streaming ----------------------------------------------------------
+
+proc define_stream {name ask} {
+    proc stream_$name {h bars} [string map [list @ASK@ $ask] {
+        foreach {o hi lo c v} $bars {
+            tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+            @ASK@
+        }
+    }]
+}
+define_stream sma {tickmetrics::TSIC_sma $h c 25}
+define_stream ema {tickmetrics::TSIC_ema $h c 25}
+define_stream macd {tickmetrics::TSIC_macd $h 12 26 9}
+
+puts ""
+puts "(e) streaming: push_back one bar, then ask at the newest bar, on a store already"
+puts "    holding 100,000 bars; microseconds per bar"
+set stream_bars [make_bars 20000 7]
+foreach name {sma ema macd} {
+    set times {}
+    for {set r 0} {$r < $reps} {incr r} {
+        set h [store $bars100k]
+        lappend times [expr {[lindex [time {stream_$name $h $stream_bars} 1] 0] / 20000.0}]
+        tickmetrics::delete_TSIC $h
+    }
+    set stream($name) [median $times]
+}
+foreach {name words} {sma {c 25} ema {c 25} macd {12 26 9}} {
+    puts [format "    %-18s %9.3f us  %5s x the sma stream" "$name $words" $stream($name) \
+              [ratio $stream($name) $stream(sma)]]
+    if {$name ne "sma"} {
+        target "$name stream / sma stream" [expr {$stream($name) / $stream(sma)}] 3.0
+    }
+}
+
+puts ""
+puts "Targets"
+foreach line $checks {
+    puts "    $line"
+}
+exit [expr {$failures > 0}]

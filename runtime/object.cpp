@@ -16,6 +16,8 @@ struct BindInstance {
     // The object this command was made for: a later object at the same
     // address has another serial number, so a stale command never reaches it.
     std::uint64_t serial;
+    // The method called last: a loop calling one method finds it at once.
+    const BindMethod* last_method;
 };
 
 // Per thread, like the live objects it refers to; trivially destructible.
@@ -94,7 +96,9 @@ const BindMethod* FindMethod(const BindClass* cls, const char* name) {
     const BindMethod* found = nullptr;
     ForEachClass(cls, [&](const BindClass* c) {
         for (std::size_t i = 0; i < c->method_count && !found; ++i) {
-            if (std::strcmp(c->methods[i].name, name) == 0) found = &c->methods[i];
+            // The first letters settle most comparisons without a call.
+            const char* candidate = c->methods[i].name;
+            if (candidate[0] == name[0] && std::strcmp(candidate, name) == 0) found = &c->methods[i];
         }
         return found != nullptr;
     });
@@ -173,7 +177,7 @@ int Configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
 
 BindInstance* NewRecord(Tcl_Obj* handle, void* address, const BindClass* cls, int owned) {
     auto* inst = new BindInstance{handle, address, cls, owned, nullptr,
-                                  Bind_LiveSerial(address, cls->type)};
+                                  Bind_LiveSerial(address, cls->type), nullptr};
     Tcl_IncrRefCount(handle);
     if (owned) Bind_Acquire(address);
     return inst;
@@ -224,23 +228,26 @@ int Bind_ObjectCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
     auto* inst = static_cast<BindInstance*>(data);
     if (objc < 2) return Bind_Fail(interp, "wrong # args.", "ARGS");
     const char* word = Tcl_GetString(objv[1]);
-    if (std::strcmp(word, "-acquire") == 0) {
+    if (word[0] == '-' && std::strcmp(word, "-acquire") == 0) {
         if (Alive(inst)) {
             inst->owned = 1;
             Bind_Acquire(inst->address);
         }
         return TCL_OK;
     }
-    if (std::strcmp(word, "-disown") == 0) {
+    if (word[0] == '-' && std::strcmp(word, "-disown") == 0) {
         if (inst->owned && Alive(inst)) Bind_Disown(inst->address);
         inst->owned = 0;
         return TCL_OK;
     }
-    if (std::strcmp(word, "-delete") == 0) {
+    if (word[0] == '-' && std::strcmp(word, "-delete") == 0) {
         Tcl_DeleteCommandFromToken(interp, inst->command);
         return TCL_OK;
     }
-    if (const BindMethod* method = FindMethod(inst->cls, word)) {
+    const BindMethod* method = inst->last_method;
+    if (!method || std::strcmp(method->name, word) != 0) method = FindMethod(inst->cls, word);
+    if (method) {
+        inst->last_method = method;
         if (!Alive(inst)) return StaleError(interp, inst);
         return Call(method->proc, inst, interp, objc, objv, 0, 1);
     }

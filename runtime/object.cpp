@@ -152,6 +152,10 @@ int Configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     if (objc < 4) return Bind_Fail(interp, "wrong # args.", "ARGS");
     int consumed = 2;
     int rc = TCL_OK;
+    // A setter may run a script (the handle value can name a command) that
+    // deletes this very command: the record stays readable until the loop is
+    // done, and then counts as stale.
+    Tcl_Preserve(inst);
     ForEachClass(inst->cls, [&](const BindClass* c) {
         for (int i = 2; i < objc && rc == TCL_OK; i += 2) {
             const char* name = Tcl_GetString(objv[i]);
@@ -170,9 +174,17 @@ int Configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
         }
         return rc != TCL_OK;
     });
+    Tcl_Release(inst);
     if (rc != TCL_OK) return rc;
     if (consumed >= objc) return TCL_OK;
     return Bind_Fail(interp, "Invalid attribute name.", "OBJECT");
+}
+
+// Frees a record once no command procedure holds it any more.
+void FreeRecord(char* data) {
+    auto* inst = reinterpret_cast<BindInstance*>(data);
+    Tcl_DecrRefCount(inst->handle);
+    delete inst;
 }
 
 BindInstance* NewRecord(Tcl_Obj* handle, void* address, const BindClass* cls, int owned) {
@@ -259,8 +271,8 @@ int Bind_ObjectCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
 void Bind_ObjectDeleted(ClientData data) {
     auto* inst = static_cast<BindInstance*>(data);
     if (inst->owned && Alive(inst) && Bind_Disown(inst->address)) inst->cls->destructor(inst->address);
-    Tcl_DecrRefCount(inst->handle);
-    delete inst;
+    inst->serial = 0;  // reaches no object from now on
+    Tcl_EventuallyFree(inst, FreeRecord);
 }
 
 int Bind_ClassCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {

@@ -98,9 +98,8 @@ int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
     Tcl_WideInt value = 0;
     if (Tcl_GetWideIntFromObj(interp, obj, &value) != TCL_OK) return TCL_ERROR;
     // A value beyond 64 bits may read as a wrapped wide integer: its bignum
-    // representation tells it apart.
-    // A value that reads as the interpreter's own integer type is no
-    // bignum: the common case skips the comparison of type names.
+    // representation tells it apart.  A value of the interpreter's own
+    // integer type is no bignum, which spares the common case that test.
     static const Tcl_ObjType* const int_type = Tcl_GetObjType("int");
     if (value < INT32_MIN || value > INT32_MAX || (obj->typePtr != int_type && IsBignum(obj))) {
         return TooLarge(interp);

@@ -49,27 +49,10 @@ void TSIC::reserve(std::size_t bars) {
 }
 
 int TSIC::setlist(const int* list, int len) {
-    if (len <= 0 || len % kFields != 0) return TSIC_LISTLENGTH_ERROR;
-    const std::size_t first = open_.size();
-    const auto bars = static_cast<std::size_t>(len / kFields);
-    reserve(bars);
-    // Within the room just made, so none of this can fail.
-    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->resize(first + bars);
-    std::int32_t* open = open_.data() + first;
-    std::int32_t* high = high_.data() + first;
-    std::int32_t* low = low_.data() + first;
-    std::int32_t* close = close_.data() + first;
-    std::int32_t* volume = volume_.data() + first;
-    for (std::size_t b = 0; b < bars; ++b) {
-        const int* bar = list + kFields * b;
-        open[b] = bar[0];
-        high[b] = bar[1];
-        low[b] = bar[2];
-        close[b] = bar[3];
-        volume[b] = bar[4];
-    }
-    pos = 0;
-    return TSIC_OK;
+    return setlist_read(len, [list](int i, int& value) {
+        value = list[i];
+        return true;
+    });
 }
 
 int TSIC::clear() {

@@ -18,6 +18,12 @@ class TSIC {
 public:
     // Container operations.
     int setlist(const int* list, int len);
+    // setlist over values that read(i, value) delivers one at a time, so a
+    // long list needs no copy of its own.  The whole list is read before the
+    // length is refused; when a value cannot be read the store is left as it
+    // was and the answer is TSIC_READ_ERROR.
+    template <typename Read>
+    int setlist_read(int len, Read&& read);
     int clear();
     int push_front(const int* list, int len);
     int push_back(const int* list, int len);
@@ -92,3 +98,31 @@ private:
     std::int64_t eval_index() const;
     void reserve(std::size_t bars);
 };
+
+template <typename Read>
+int TSIC::setlist_read(int len, Read&& read) {
+    constexpr int fields = 5;
+    if (len <= 0 || len % fields != 0) {
+        for (int i = 0, value = 0; i < len; ++i) {
+            if (!read(i, value)) return TSIC_READ_ERROR;
+        }
+        return TSIC_LISTLENGTH_ERROR;
+    }
+    const std::size_t first = open_.size();
+    reserve(static_cast<std::size_t>(len / fields));
+    Series* const series[fields] = {&open_, &high_, &low_, &close_, &volume_};
+    for (int i = 0; i < len; i += fields) {
+        int bar[fields];
+        for (int k = 0; k < fields; ++k) {
+            if (!read(i + k, bar[k])) {
+                for (Series* s : series) s->resize(first);
+                return TSIC_READ_ERROR;
+            }
+        }
+        // Within the room reserved above: cannot fail.
+        for (int k = 0; k < fields; ++k) series[k]->push_back(bar[k]);
+    }
+    pos = 0;
+    return TSIC_OK;
+}
+

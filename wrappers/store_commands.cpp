@@ -85,6 +85,28 @@ int PosGet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
+int SetlistCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    return Guarded(interp, [&] {
+        TSIC* self = nullptr;
+        if (Bind_ParseArgs(interp, objc, objv, "oo:tickmetrics::TSIC_setlistself list ?len? ",
+                           nullptr, nullptr) != TCL_OK ||
+            ParseSelf(interp, objv[1], &self) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        int count = 0;
+        Tcl_Obj** elements = nullptr;
+        if (Tcl_ListObjGetElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
+        // Each element goes straight into the store: no copy of the list.
+        int status = self->setlist_read(count, [&](int i, int& value) {
+            return Bind_GetInt32(interp, elements[i], &value) == TCL_OK;
+        });
+        if (status == TSIC_READ_ERROR) return TCL_ERROR;
+        if (status != TSIC_OK) return StatusError(interp, status);
+        SetResult(interp, TSIC_OK);
+        return TCL_OK;
+    });
+}
+
 int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
                    int (TSIC::*op)(const int*, int)) {
     return Guarded(interp, [&] {

@@ -12,6 +12,8 @@ int DeleteTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 int PosSet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 int PosGet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
+int SetlistCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+
 int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
                    int (TSIC::*op)(const int*, int));
 

@@ -11,7 +11,6 @@
 namespace {
 
 namespace format {
-constexpr char setlist[] = "oo:tickmetrics::TSIC_setlistself list ?len? ";
 constexpr char clear[] = "o:tickmetrics::TSIC_clearself ";
 constexpr char push_front[] = "oo:tickmetrics::TSIC_push_frontself list ?len? ";
 constexpr char push_back[] = "oo:tickmetrics::TSIC_push_backself list ?len? ";
@@ -74,7 +73,7 @@ constexpr Tcl_ObjCmdProc* Overload =
 // Rows 5 to 39 of the command table; the methods of the object commands are
 // the same procedures under the names without the "tickmetrics::TSIC_" prefix.
 constexpr BindCommand kOperations[] = {
-    {"tickmetrics::TSIC_setlist", ListCommand<&TSIC::setlist, format::setlist>, nullptr},
+    {"tickmetrics::TSIC_setlist", SetlistCommand, nullptr},
     {"tickmetrics::TSIC_clear", Command<&TSIC::clear, format::clear>, nullptr},
     {"tickmetrics::TSIC_push_front", ListCommand<&TSIC::push_front, format::push_front>, nullptr},
     {"tickmetrics::TSIC_push_back", ListCommand<&TSIC::push_back, format::push_back>, nullptr},

@@ -11,6 +11,7 @@ build=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$build/obj" "$build/corpus" "$build/findings"
+build=$(cd "$build" && pwd)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all

@@ -77,16 +77,29 @@ int PointerError(Tcl_Interp* interp, int report) {
     return report ? Bind_Fail(interp, "Type error. Expected a pointer", "TYPE") : TCL_ERROR;
 }
 
+// A command asked for its handle may itself convert names, so that it is
+// asked again from within its own answer.  The asks nested under one
+// outermost ask share one allowance: otherwise every level would ask up to
+// kMaxCommandHops times and such a script would run for exponential time.
+constexpr int kMaxNestedAsks = 64;
+thread_local int asks_open = 0;
+thread_local int asks_left = 0;
+
 // Asks the object command of that name for its handle: the command is looked
 // up first and invoked as three words, so the text is never evaluated as a
 // script and never reaches the interpreter's unknown-command handler.
 int AskObjectCommand(Tcl_Interp* interp, const char* name) {
     Tcl_CmdInfo info;
     if (!interp || !Tcl_GetCommandInfo(interp, name, &info)) return TCL_ERROR;
+    if (asks_open == 0) asks_left = kMaxNestedAsks;
+    if (asks_left == 0) return TCL_ERROR;
+    --asks_left;
+    ++asks_open;
     Tcl_Obj* words[3] = {Tcl_NewStringObj(name, -1), Tcl_NewStringObj("cget", 4),
                          Tcl_NewStringObj("-this", 5)};
     for (Tcl_Obj* word : words) Tcl_IncrRefCount(word);
     int rc = Tcl_EvalObjv(interp, 3, words, 0);
+    --asks_open;
     for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
     return rc;
 }

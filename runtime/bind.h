@@ -104,6 +104,9 @@ void Bind_ObjectDeleted(ClientData inst);
 void Bind_Acquire(void* address);
 int Bind_Disown(void* address);
 int Bind_IsOwned(void* address);
+// The handle value of one of our object commands, or null when the object it
+// was made for is gone.
+Tcl_Obj* Bind_InstanceHandle(ClientData inst);
 // Creates an object command of the given name for the live object, not owned.
 void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,
                            const BindClass* cls);

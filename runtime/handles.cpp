@@ -85,14 +85,25 @@ constexpr int kMaxNestedAsks = 64;
 thread_local int asks_open = 0;
 thread_local int asks_left = 0;
 
+enum class Asked { kAnswered, kStale, kNoAnswer };
+
 // Asks the object command of that name for its handle: the command is looked
-// up first and invoked as three words, so the text is never evaluated as a
-// script and never reaches the interpreter's unknown-command handler.
-int AskObjectCommand(Tcl_Interp* interp, const char* name) {
+// up first, so the text is never evaluated as a script and never reaches the
+// interpreter's unknown-command handler.  One of our own object commands
+// answers from its record, and one whose object is gone does not answer, so
+// that its name never reaches another object living at the same address;
+// any other command is invoked with the words cget -this.
+Asked AskObjectCommand(Tcl_Interp* interp, const char* name) {
     Tcl_CmdInfo info;
-    if (!interp || !Tcl_GetCommandInfo(interp, name, &info)) return TCL_ERROR;
+    if (!interp || !Tcl_GetCommandInfo(interp, name, &info)) return Asked::kNoAnswer;
+    if (info.objProc == Bind_ObjectCommand && info.deleteProc == Bind_ObjectDeleted) {
+        Tcl_Obj* handle = Bind_InstanceHandle(info.objClientData);
+        if (!handle) return Asked::kStale;
+        Tcl_SetObjResult(interp, Tcl_DuplicateObj(handle));
+        return Asked::kAnswered;
+    }
     if (asks_open == 0) asks_left = kMaxNestedAsks;
-    if (asks_left == 0) return TCL_ERROR;
+    if (asks_left == 0) return Asked::kNoAnswer;
     --asks_left;
     ++asks_open;
     Tcl_Obj* words[3] = {Tcl_NewStringObj(name, -1), Tcl_NewStringObj("cget", 4),
@@ -101,7 +112,7 @@ int AskObjectCommand(Tcl_Interp* interp, const char* name) {
     int rc = Tcl_EvalObjv(interp, 3, words, 0);
     --asks_open;
     for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
-    return rc;
+    return rc == TCL_OK ? Asked::kAnswered : Asked::kNoAnswer;
 }
 
 }  // namespace
@@ -168,9 +179,9 @@ int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const Bin
     for (int hops = 0; text[0] != '_'; ++hops) {
         *out = nullptr;
         if (std::strcmp(text, "NULL") == 0) return finish(TCL_OK);
-        if (hops == kMaxCommandHops || AskObjectCommand(interp, text) != TCL_OK) {
-            return finish(PointerError(interp, report));
-        }
+        Asked asked = hops == kMaxCommandHops ? Asked::kNoAnswer : AskObjectCommand(interp, text);
+        if (asked == Asked::kStale) return finish(TypeError(interp, expected, report));
+        if (asked == Asked::kNoAnswer) return finish(PointerError(interp, report));
         Tcl_Obj* next = Tcl_GetObjResult(interp);
         Tcl_IncrRefCount(next);
         if (answer) Tcl_DecrRefCount(answer);

@@ -201,6 +201,11 @@ void CreateCommand(Tcl_Interp* interp, const char* name, BindInstance* inst) {
 
 }  // namespace
 
+Tcl_Obj* Bind_InstanceHandle(ClientData data) {
+    auto* inst = static_cast<BindInstance*>(data);
+    return !inst->address || Alive(inst) ? inst->handle : nullptr;
+}
+
 void Bind_Acquire(void* address) {
     int created = 0;
     Tcl_CreateHashEntry(&OwnedTable(), static_cast<const char*>(address), &created);

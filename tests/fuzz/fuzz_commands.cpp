@@ -59,8 +59,10 @@ constexpr const char* kPrefix = "tickmetrics::TSIC_";
 
 // Names that scripts give object commands, and a few that collide with
 // other commands.
+// ("other" is a proc of the host; Tcl's own commands stay out of reach:
+// Tcl's unknown handler cannot run once "set" is replaced, and loops.)
 const char* const kNames[] = {"t", "u", "::t", "tickmetrics::t", "tickmetrics::TSIC_size",
-                              "", "set", "tickmetrics::TSIC"};
+                              "", "other", "tickmetrics::TSIC"};
 
 const char* const kObjectWords[] = {"cget", "configure", "-acquire", "-disown", "-delete",
                                     "-pos", "-this", "-thisown", "bogus", "", "pos",
@@ -109,6 +111,7 @@ public:
         main_ = Tcl_CreateInterp();
         Tickmetrics_Init(main_);
         target_ = main_;
+        eval({"proc", "other", "args", "return other"});
     }
 
     void run() {
@@ -173,14 +176,14 @@ private:
             Tcl_IncrRefCount(obj);
             objv.push_back(obj);
         }
-        int rc = Tcl_EvalObjv(target_, static_cast<int>(objv.size()), objv.data(), 0);
         if (trace) {
             Tcl_Obj* script = Tcl_NewListObj(static_cast<int>(objv.size()), objv.data());
             Tcl_IncrRefCount(script);
-            std::fprintf(stderr, "%s%s\n    -> %d %s\n", target_ == main_ ? "" : "(c) ",
-                         Tcl_GetString(script), rc, Tcl_GetStringResult(target_));
+            std::fprintf(stderr, "%s%s\n", target_ == main_ ? "" : "(c) ", Tcl_GetString(script));
             Tcl_DecrRefCount(script);
         }
+        int rc = Tcl_EvalObjv(target_, static_cast<int>(objv.size()), objv.data(), 0);
+        if (trace) std::fprintf(stderr, "    -> %d %s\n", rc, Tcl_GetStringResult(target_));
         for (Tcl_Obj* obj : objv) Tcl_DecrRefCount(obj);
         note(Tcl_GetStringResult(target_));
         Tcl_ResetResult(target_);
@@ -358,11 +361,21 @@ private:
     void replace() {
         std::string name = live_or_name();
         std::string body;
+        // Some answers first delete, rename or replace a command, so that a
+        // command can disappear while its own call converts a handle.
+        std::string before;
+        switch (in_.pick(5)) {
+        case 0: before = "catch {rename " + live_or_name() + " {}}; "; break;
+        case 1: before = "catch {" + live_or_name() + " -delete}; "; break;
+        case 2: before = "catch {tickmetrics::delete_TSIC " + live_or_name() + "}; "; break;
+        case 3: before = "catch {tickmetrics::TSIC " + live_or_name() + " -this " + live_or_name() + "}; "; break;
+        default: break;
+        }
         switch (in_.pick(4)) {
-        case 0: body = "return " + live_or_name(); break;
-        case 1: body = "return " + name; break;
-        case 2: body = "error no"; break;
-        default: body = "return " + forged(); break;
+        case 0: body = before + "return " + live_or_name(); break;
+        case 1: body = before + "return " + name; break;
+        case 2: body = before + "error no"; break;
+        default: body = before + "return " + forged(); break;
         }
         eval({"proc", name, "args", body});
     }
@@ -375,6 +388,7 @@ private:
                 const char* safe = in_.pick(2) ? "-safe" : "--";
                 eval({"interp", "create", safe, "c"});
                 eval({"load", "", "Tickmetrics", "c"});
+                eval({"interp", "eval", "c", "rename unknown {}"});
                 child_ = true;
             }
             if (Tcl_Interp* c = Tcl_GetSlave(main_, "c")) target_ = c;

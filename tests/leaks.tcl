@@ -185,6 +185,31 @@ for {set r 0} {$r < $rounds} {incr r} {
     errors
 }
 
+# Tcl's allocator hides Tcl values from memcheck: a value lost on some path
+# shows only as growth.  Once the allocator's caches are warm, further rounds
+# that record nothing must not grow the process.  (Not under valgrind, whose
+# own bookkeeping grows.)
+proc resident {} {
+    set f [open /proc/self/status]
+    regexp {VmRSS:\s+(\d+)} [read $f] -> kilobytes
+    close $f
+    return $kilobytes
+}
+set preload [expr {[info exists ::env(LD_PRELOAD)] ? $::env(LD_PRELOAD) : ""}]
+if {[file readable /proc/self/status] && ![string match *vgpreload* $preload]} {
+    set made_before $made
+    set before [resident]
+    for {set r 0} {$r < $rounds} {incr r} {
+        lifecycle
+        errors
+        set made {}
+    }
+    set grown [expr {[resident] - $before}]
+    set made $made_before
+    check "growth over $rounds further rounds below 1 MB" {expr {$grown < 1024}} 1
+    puts "resident size grew by $grown kB over $rounds further rounds"
+}
+
 # Every object made above is gone with its last owner.
 set objects [llength $made]
 set survivors [lmap h $made {if {[alive $h]} {set h} continue}]

@@ -19,6 +19,17 @@ struct ConstantTable {
 
 thread_local ConstantTable constants;
 
+// The table and its values go with the thread.
+void ForgetConstants(ClientData) {
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&constants.table, &search); entry;
+         entry = Tcl_NextHashEntry(&search)) {
+        Tcl_DecrRefCount(static_cast<Tcl_Obj*>(Tcl_GetHashValue(entry)));
+    }
+    Tcl_DeleteHashTable(&constants.table);
+    constants.ready = false;
+}
+
 // The bignum type is not registered by name, so it is told by its name.
 bool IsBignum(const Tcl_Obj* obj) {
     return obj->typePtr && std::strcmp(obj->typePtr->name, "bignum") == 0;
@@ -168,6 +179,7 @@ void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::siz
     if (!constants.ready) {
         Tcl_InitHashTable(&constants.table, TCL_STRING_KEYS);
         constants.ready = true;
+        Tcl_CreateThreadExitHandler(ForgetConstants, nullptr);
     }
     for (std::size_t i = 0; i < count; ++i) {
         Tcl_Obj* value = Tcl_NewIntObj(rows[i].value);

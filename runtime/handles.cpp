@@ -26,10 +26,23 @@ struct LiveObjects {
 thread_local LiveObjects live;
 std::atomic<std::uint64_t> last_serial{0};
 
+// The table goes with its thread; objects a script never destroyed are the
+// script's, but their entries are ours.
+void ForgetLiveObjects(ClientData) {
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&live.table, &search); entry;
+         entry = Tcl_NextHashEntry(&search)) {
+        Tcl_Free(static_cast<char*>(Tcl_GetHashValue(entry)));
+    }
+    Tcl_DeleteHashTable(&live.table);
+    live.ready = false;
+}
+
 Tcl_HashTable& LiveTable() {
     if (!live.ready) {
         Tcl_InitHashTable(&live.table, TCL_ONE_WORD_KEYS);
         live.ready = true;
+        Tcl_CreateThreadExitHandler(ForgetLiveObjects, nullptr);
     }
     return live.table;
 }

@@ -28,10 +28,16 @@ struct OwnershipSet {
 
 thread_local OwnershipSet owned_objects;
 
+void ForgetOwnership(ClientData) {
+    Tcl_DeleteHashTable(&owned_objects.table);
+    owned_objects.ready = false;
+}
+
 Tcl_HashTable& OwnedTable() {
     if (!owned_objects.ready) {
         Tcl_InitHashTable(&owned_objects.table, TCL_ONE_WORD_KEYS);
         owned_objects.ready = true;
+        Tcl_CreateThreadExitHandler(ForgetOwnership, nullptr);
     }
     return owned_objects.table;
 }

@@ -5,16 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(clang-14 libclang-rt-14-dev tcl-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
-fi
+.ci/install-packages clang-14 libclang-rt-14-dev tcl-dev
 command -v clang++ >/dev/null || export CXX_FUZZ=clang++-14
 
 FUZZ_SECONDS=60 FUZZ_BUILD=build-fuzz-ci tests/fuzz/run.sh

@@ -3,9 +3,5 @@
 # from the package.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-if ! command -v valgrind >/dev/null; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq valgrind
-fi
+.ci/install-packages valgrind
 tests/leaks.sh

@@ -10,25 +10,11 @@
 
 namespace {
 
+void ReleaseValue(ClientData value) { Tcl_DecrRefCount(static_cast<Tcl_Obj*>(value)); }
+
 // Per thread, like every Tcl value: a value may not be shared between the
-// interpreters of two threads.  Trivially destructible, see the live objects.
-struct ConstantTable {
-    bool ready;
-    Tcl_HashTable table;
-};
-
-thread_local ConstantTable constants;
-
-// The table and its values go with the thread.
-void ForgetConstants(ClientData) {
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&constants.table, &search); entry;
-         entry = Tcl_NextHashEntry(&search)) {
-        Tcl_DecrRefCount(static_cast<Tcl_Obj*>(Tcl_GetHashValue(entry)));
-    }
-    Tcl_DeleteHashTable(&constants.table);
-    constants.ready = false;
-}
+// interpreters of two threads.
+thread_local BindThreadTable constants = {false, {}, TCL_STRING_KEYS, ReleaseValue};
 
 // The bignum type is not registered by name, so it is told by its name.
 bool IsBignum(const Tcl_Obj* obj) {
@@ -176,11 +162,7 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
 }
 
 void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count) {
-    if (!constants.ready) {
-        Tcl_InitHashTable(&constants.table, TCL_STRING_KEYS);
-        constants.ready = true;
-        Tcl_CreateThreadExitHandler(ForgetConstants, nullptr);
-    }
+    Tcl_HashTable& table = Bind_Table(constants);
     for (std::size_t i = 0; i < count; ++i) {
         Tcl_Obj* value = Tcl_NewIntObj(rows[i].value);
         Tcl_IncrRefCount(value);
@@ -189,7 +171,7 @@ void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::siz
         Tcl_ObjSetVar2(interp, name, nullptr, value, TCL_GLOBAL_ONLY);
         Tcl_DecrRefCount(name);
         int created = 0;
-        Tcl_HashEntry* entry = Tcl_CreateHashEntry(&constants.table, rows[i].name, &created);
+        Tcl_HashEntry* entry = Tcl_CreateHashEntry(&table, rows[i].name, &created);
         if (!created) Tcl_DecrRefCount(static_cast<Tcl_Obj*>(Tcl_GetHashValue(entry)));
         Tcl_SetHashValue(entry, value);
     }
@@ -197,7 +179,7 @@ void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::siz
 
 Tcl_Obj* Bind_LookupConstant(const char* name) {
     if (!constants.ready) return nullptr;
-    if (Tcl_HashEntry* entry = Tcl_FindHashEntry(&constants.table, name)) {
+    if (Tcl_HashEntry* entry = Bind_Find(constants, name)) {
         return static_cast<Tcl_Obj*>(Tcl_GetHashValue(entry));
     }
     std::printf("Searching %s\n", name);

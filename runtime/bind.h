@@ -62,6 +62,24 @@ struct BindTables {
     std::size_t constant_count;
 };
 
+// A hash table of one thread.  Trivially destructible on purpose: it stays
+// usable while the thread's interpreters are torn down, whatever order the
+// thread's exit runs in; a thread exit handler releases it and, through
+// `release`, what its entries hold.
+struct BindThreadTable {
+    bool ready;
+    Tcl_HashTable table;
+    int key_type;
+    void (*release)(ClientData value);
+};
+
+// The table, set up on first use in its thread.
+Tcl_HashTable& Bind_Table(BindThreadTable& table);
+// The entry of the key, or null (also when the table was never set up).
+inline Tcl_HashEntry* Bind_Find(BindThreadTable& table, const void* key) {
+    return table.ready ? Tcl_FindHashEntry(&table.table, static_cast<const char*>(key)) : nullptr;
+}
+
 // Package entry.
 int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables);
 

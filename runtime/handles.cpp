@@ -16,36 +16,12 @@ struct LiveEntry {
     const BindType* type;
 };
 
-// Trivially destructible on purpose: it stays usable while the thread's
-// interpreters are torn down, whatever order the thread's exit runs in.
-struct LiveObjects {
-    bool ready;
-    Tcl_HashTable table;
-};
+void ReleaseEntry(ClientData record) { Tcl_Free(static_cast<char*>(record)); }
 
-thread_local LiveObjects live;
+// Objects a script never destroyed are the script's, but their entries are
+// ours and go with the thread.
+thread_local BindThreadTable live = {false, {}, TCL_ONE_WORD_KEYS, ReleaseEntry};
 std::atomic<std::uint64_t> last_serial{0};
-
-// The table goes with its thread; objects a script never destroyed are the
-// script's, but their entries are ours.
-void ForgetLiveObjects(ClientData) {
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&live.table, &search); entry;
-         entry = Tcl_NextHashEntry(&search)) {
-        Tcl_Free(static_cast<char*>(Tcl_GetHashValue(entry)));
-    }
-    Tcl_DeleteHashTable(&live.table);
-    live.ready = false;
-}
-
-Tcl_HashTable& LiveTable() {
-    if (!live.ready) {
-        Tcl_InitHashTable(&live.table, TCL_ONE_WORD_KEYS);
-        live.ready = true;
-        Tcl_CreateThreadExitHandler(ForgetLiveObjects, nullptr);
-    }
-    return live.table;
-}
 
 const BindType* const* registered_types = nullptr;
 std::size_t registered_type_count = 0;
@@ -140,7 +116,7 @@ void Bind_RegisterTypes(const BindType* const* types, std::size_t count) {
 std::uint64_t Bind_AddLive(void* address, const BindType* type) {
     int created = 0;
     Tcl_HashEntry* entry =
-        Tcl_CreateHashEntry(&LiveTable(), static_cast<const char*>(address), &created);
+        Tcl_CreateHashEntry(&Bind_Table(live), static_cast<const char*>(address), &created);
     auto* record = created ? reinterpret_cast<LiveEntry*>(Tcl_Alloc(sizeof(LiveEntry)))
                            : static_cast<LiveEntry*>(Tcl_GetHashValue(entry));
     record->serial = ++last_serial;
@@ -150,16 +126,14 @@ std::uint64_t Bind_AddLive(void* address, const BindType* type) {
 }
 
 void Bind_RemoveLive(void* address) {
-    if (!live.ready) return;
-    Tcl_HashEntry* entry = Tcl_FindHashEntry(&live.table, static_cast<const char*>(address));
+    Tcl_HashEntry* entry = Bind_Find(live, address);
     if (!entry) return;
     Tcl_Free(static_cast<char*>(Tcl_GetHashValue(entry)));
     Tcl_DeleteHashEntry(entry);
 }
 
 std::uint64_t Bind_LiveSerial(const void* address, const BindType* type) {
-    if (!live.ready || !address) return 0;
-    Tcl_HashEntry* entry = Tcl_FindHashEntry(&live.table, static_cast<const char*>(address));
+    Tcl_HashEntry* entry = address ? Bind_Find(live, address) : nullptr;
     if (!entry) return 0;
     auto* record = static_cast<const LiveEntry*>(Tcl_GetHashValue(entry));
     return record->type == type ? record->serial : 0;

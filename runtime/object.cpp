@@ -20,27 +20,8 @@ struct BindInstance {
     const BindMethod* last_method;
 };
 
-// Per thread, like the live objects it refers to; trivially destructible.
-struct OwnershipSet {
-    bool ready;
-    Tcl_HashTable table;
-};
-
-thread_local OwnershipSet owned_objects;
-
-void ForgetOwnership(ClientData) {
-    Tcl_DeleteHashTable(&owned_objects.table);
-    owned_objects.ready = false;
-}
-
-Tcl_HashTable& OwnedTable() {
-    if (!owned_objects.ready) {
-        Tcl_InitHashTable(&owned_objects.table, TCL_ONE_WORD_KEYS);
-        owned_objects.ready = true;
-        Tcl_CreateThreadExitHandler(ForgetOwnership, nullptr);
-    }
-    return owned_objects.table;
-}
+// Per thread, like the live objects it refers to.
+thread_local BindThreadTable owned_objects = {false, {}, TCL_ONE_WORD_KEYS, nullptr};
 
 bool Alive(const BindInstance* inst) {
     return inst->serial != 0 && Bind_LiveSerial(inst->address, inst->cls->type) == inst->serial;
@@ -214,20 +195,18 @@ Tcl_Obj* Bind_InstanceHandle(ClientData data) {
 
 void Bind_Acquire(void* address) {
     int created = 0;
-    Tcl_CreateHashEntry(&OwnedTable(), static_cast<const char*>(address), &created);
+    Tcl_CreateHashEntry(&Bind_Table(owned_objects), static_cast<const char*>(address), &created);
 }
 
 int Bind_Disown(void* address) {
-    if (!owned_objects.ready) return 0;
-    Tcl_HashEntry* entry = Tcl_FindHashEntry(&owned_objects.table, static_cast<const char*>(address));
+    Tcl_HashEntry* entry = Bind_Find(owned_objects, address);
     if (!entry) return 0;
     Tcl_DeleteHashEntry(entry);
     return 1;
 }
 
 int Bind_IsOwned(void* address) {
-    if (!owned_objects.ready) return 0;
-    return Tcl_FindHashEntry(&owned_objects.table, static_cast<const char*>(address)) != nullptr;
+    return Bind_Find(owned_objects, address) != nullptr;
 }
 
 void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,

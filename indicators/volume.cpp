@@ -40,9 +40,16 @@ VolumeSplit split_volume(int t, const Series& close, const Series& volume, std::
             static_cast<double>(unchanged + down + up)};
 }
 
-bool ratio_window(int t, const Series& close, const Series& volume, std::int64_t e)
+// A ratio of the window's volume split, given by formula.
+template <typename Formula>
+int volume_ratio(int t, const Series& close, const Series& volume, std::int64_t e, double* ratio,
+                 Formula formula)
 {
-    return volume.size() == close.size() && window_with_base(t, close, e);
+    if (volume.size() != close.size() || !window_with_base(t, close, e))
+        return 1;
+    if (ratio)
+        *ratio = formula(split_volume(t, close, volume, e));
+    return 0;
 }
 
 }  // namespace
@@ -75,33 +82,24 @@ int IndicatorCalc::mfi(int t, const Series& high, const Series& low, const Serie
 int IndicatorCalc::vr1(int t, const Series& close, const Series& volume, std::int64_t e,
                        double* ratio) const
 {
-    if (!ratio_window(t, close, volume, e))
-        return 1;
-    const VolumeSplit v = split_volume(t, close, volume, e);
-    if (ratio)
-        *ratio = (v.up + 0.5 * v.unchanged) / (v.down + 0.5 * v.unchanged) * 100.0;
-    return 0;
+    return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
+        return (v.up + 0.5 * v.unchanged) / (v.down + 0.5 * v.unchanged) * 100.0;
+    });
 }
 
 int IndicatorCalc::vr2(int t, const Series& close, const Series& volume, std::int64_t e,
                        double* ratio) const
 {
-    if (!ratio_window(t, close, volume, e))
-        return 1;
-    const VolumeSplit v = split_volume(t, close, volume, e);
-    if (ratio)
-        *ratio = (v.up + 0.5 * v.unchanged) / v.total * 100.0;
-    return 0;
+    return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
+        return (v.up + 0.5 * v.unchanged) / v.total * 100.0;
+    });
 }
 
 // Unchanged volume counts wholly against the rising side.
 int IndicatorCalc::wvr(int t, const Series& close, const Series& volume, std::int64_t e,
                        double* ratio) const
 {
-    if (!ratio_window(t, close, volume, e))
-        return 1;
-    const VolumeSplit v = split_volume(t, close, volume, e);
-    if (ratio)
-        *ratio = ((v.up - v.down) - v.unchanged) / v.total * 100.0;
-    return 0;
+    return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
+        return ((v.up - v.down) - v.unchanged) / v.total * 100.0;
+    });
 }

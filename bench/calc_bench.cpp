@@ -65,15 +65,18 @@ const std::pair<const char*, Computation> kComputations[] = {
     {"sma 25", [](const Bars& b, std::int64_t e) { return calc.sma(25, b.close, e, d); }},
     {"ema 25", [](const Bars& b, std::int64_t e) { return calc.ema(25, b.close, e, d); }},
     {"stdev 25", [](const Bars& b, std::int64_t e) { return calc.stdev(25, b.close, e, d); }},
-    {"conv sma 5 25", [](const Bars& b, std::int64_t e) { return calc.conv(5, 25, 0, b.close, e, d); }},
-    {"conv ema 5 25", [](const Bars& b, std::int64_t e) { return calc.conv(5, 25, 1, b.close, e, d); }},
+    {"conv sma 5 25",
+     [](const Bars& b, std::int64_t e) { return calc.conv(5, 25, 0, b.close, e, d); }},
+    {"conv ema 5 25",
+     [](const Bars& b, std::int64_t e) { return calc.conv(5, 25, 1, b.close, e, d); }},
     {"bollingerband 20",
      [](const Bars& b, std::int64_t e) {
          return calc.bollingerband(20, b.close, e, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
      }},
     {"macd 12 26 9",
      [](const Bars& b, std::int64_t e) { return calc.macd(12, 26, 9, b.close, e, &d[0], &d[1]); }},
-    {"momentum 10", [](const Bars& b, std::int64_t e) { return calc.momentum(10, b.close, e, &i64); }},
+    {"momentum 10",
+     [](const Bars& b, std::int64_t e) { return calc.momentum(10, b.close, e, &i64); }},
     {"roc 10", [](const Bars& b, std::int64_t e) { return calc.roc(10, b.close, e, d); }},
     {"rsi 14", [](const Bars& b, std::int64_t e) { return calc.rsi(14, b.open, b.close, e, d); }},
     {"psychological 12",
@@ -88,10 +91,15 @@ const std::pair<const char*, Computation> kComputations[] = {
          return calc.stc_sd(14, 3, 3, b.high, b.low, b.close, e, d);
      }},
     {"williams_r 14",
-     [](const Bars& b, std::int64_t e) { return calc.williams_r(14, b.high, b.low, b.close, e, d); }},
-    {"cci 20", [](const Bars& b, std::int64_t e) { return calc.cci(20, b.high, b.low, b.close, e, d); }},
+     [](const Bars& b, std::int64_t e) {
+         return calc.williams_r(14, b.high, b.low, b.close, e, d);
+     }},
+    {"cci 20",
+     [](const Bars& b, std::int64_t e) { return calc.cci(20, b.high, b.low, b.close, e, d); }},
     {"ultimate_osi 7",
-     [](const Bars& b, std::int64_t e) { return calc.ultimate_osi(7, b.high, b.low, b.close, e, d); }},
+     [](const Bars& b, std::int64_t e) {
+         return calc.ultimate_osi(7, b.high, b.low, b.close, e, d);
+     }},
     {"tr", [](const Bars& b, std::int64_t e) { return calc.tr(b.high, b.low, b.close, e, &i64); }},
     {"dmi 14 14",
      [](const Bars& b, std::int64_t e) {
@@ -101,8 +109,8 @@ const std::pair<const char*, Computation> kComputations[] = {
      [](const Bars& b, std::int64_t e) {
          return calc.hlband(20, b.high, b.low, e, &i32[0], &i32[1], &i32[2]);
      }},
-    {"mfi 14",
-     [](const Bars& b, std::int64_t e) { return calc.mfi(14, b.high, b.low, b.close, b.volume, e, d); }},
+    {"mfi 14", [](const Bars& b,
+                  std::int64_t e) { return calc.mfi(14, b.high, b.low, b.close, b.volume, e, d); }},
     {"vr1 25", [](const Bars& b, std::int64_t e) { return calc.vr1(25, b.close, b.volume, e, d); }},
     {"vr2 25", [](const Bars& b, std::int64_t e) { return calc.vr2(25, b.close, b.volume, e, d); }},
     {"wvr 25", [](const Bars& b, std::int64_t e) { return calc.wvr(25, b.close, b.volume, e, d); }},

@@ -6,50 +6,35 @@
 
 namespace {
 
-std::int64_t length(const Series& x)
-{
-    return static_cast<std::int64_t>(x.size());
-}
+std::int64_t length(const Series& x) { return static_cast<std::int64_t>(x.size()); }
 
 // The evaluation bar lies inside the series (tested first, so that the
 // window bounds below cannot overflow for any e).
-bool inside(const Series& x, std::int64_t e)
-{
-    return e >= 0 && e < length(x);
-}
+bool inside(const Series& x, std::int64_t e) { return e >= 0 && e < length(x); }
 
 // Bars e - n and e both lie inside the series, n >= 0.
-bool lag_inside(std::int64_t n, const Series& x, std::int64_t e)
-{
+bool lag_inside(std::int64_t n, const Series& x, std::int64_t e) {
     return inside(x, e) && n >= 0 && e - n >= 0;
 }
 
 }  // namespace
 
 int IndicatorCalc::momentum(int n, const Series& x, std::int64_t e,
-                            std::int64_t* difference) const
-{
-    if (!lag_inside(n, x, e))
-        return 1;
-    if (difference)
-        *difference = std::int64_t{x[e]} - x[e - n];
+                            std::int64_t* difference) const {
+    if (!lag_inside(n, x, e)) return 1;
+    if (difference) *difference = std::int64_t{x[e]} - x[e - n];
     return 0;
 }
 
-int IndicatorCalc::roc(int n, const Series& x, std::int64_t e, double* ratio) const
-{
-    if (!lag_inside(n, x, e) || x[e - n] == 0)
-        return 1;
-    if (ratio)
-        *ratio = (static_cast<double>(x[e]) / static_cast<double>(x[e - n])) * 100.0;
+int IndicatorCalc::roc(int n, const Series& x, std::int64_t e, double* ratio) const {
+    if (!lag_inside(n, x, e) || x[e - n] == 0) return 1;
+    if (ratio) *ratio = (static_cast<double>(x[e]) / static_cast<double>(x[e - n])) * 100.0;
     return 0;
 }
 
 int IndicatorCalc::rsi(int t, const Series& open, const Series& close, std::int64_t e,
-                       double* index) const
-{
-    if (open.size() != close.size() || !inside(open, e) || t < 1 || e - t + 1 < 0)
-        return 1;
+                       double* index) const {
+    if (open.size() != close.size() || !inside(open, e) || t < 1 || e - t + 1 < 0) return 1;
     // Each bar's own body: gains and losses of close against open.
     std::int64_t up = 0;
     std::int64_t down = 0;
@@ -60,29 +45,22 @@ int IndicatorCalc::rsi(int t, const Series& open, const Series& close, std::int6
         else
             down -= body;
     }
-    if (index)
-        *index = (static_cast<double>(up) / static_cast<double>(up + down)) * 100.0;
+    if (index) *index = (static_cast<double>(up) / static_cast<double>(up + down)) * 100.0;
     return 0;
 }
 
-int IndicatorCalc::psychological(int t, const Series& x, std::int64_t e, double* line) const
-{
-    if (!inside(x, e) || t < 1 || e - t < 0)
-        return 1;
+int IndicatorCalc::psychological(int t, const Series& x, std::int64_t e, double* line) const {
+    if (!inside(x, e) || t < 1 || e - t < 0) return 1;
     std::int64_t rises = 0;
     for (std::int64_t i = e; i > e - t; --i) {
-        if (x[i] > x[i - 1])
-            ++rises;
+        if (x[i] > x[i - 1]) ++rises;
     }
-    if (line)
-        *line = (static_cast<double>(rises) / static_cast<double>(t)) * 100.0;
+    if (line) *line = (static_cast<double>(rises) / static_cast<double>(t)) * 100.0;
     return 0;
 }
 
-int IndicatorCalc::rci(int t, const Series& x, std::int64_t e, double* index) const
-{
-    if (!inside(x, e) || t < 1 || e - t + 1 < 0)
-        return 1;
+int IndicatorCalc::rci(int t, const Series& x, std::int64_t e, double* index) const {
+    if (!inside(x, e) || t < 1 || e - t + 1 < 0) return 1;
     const std::int64_t oldest = e - t + 1;
     double squares = 0.0;
     for (std::int64_t i = e; i >= oldest; --i) {
@@ -90,19 +68,16 @@ int IndicatorCalc::rci(int t, const Series& x, std::int64_t e, double* index) co
         std::int64_t at_or_above = 0;
         std::int64_t equal = 0;
         for (std::int64_t j = e; j >= oldest; --j) {
-            if (x[j] >= x[i])
-                ++at_or_above;
-            if (x[j] == x[i])
-                ++equal;
+            if (x[j] >= x[i]) ++at_or_above;
+            if (x[j] == x[i]) ++equal;
         }
-        const double d = static_cast<double>(e - i + 1 - at_or_above)
-                         + static_cast<double>(equal - 1) * 0.5;
+        const double d =
+            static_cast<double>(e - i + 1 - at_or_above) + static_cast<double>(equal - 1) * 0.5;
         squares += d * d;
     }
     // t^3 - t exceeds 64 bits for t above 2097151: form it in 128 bits, then round once.
     const auto cube = static_cast<unsigned __int128>(t) * t * t;
     const double denominator = static_cast<double>(cube - static_cast<unsigned __int128>(t));
-    if (index)
-        *index = (1.0 - (squares * 6.0) / denominator) * 100.0;
+    if (index) *index = (1.0 - (squares * 6.0) / denominator) * 100.0;
     return 0;
 }

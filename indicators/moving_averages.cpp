@@ -12,32 +12,26 @@ namespace {
 
 // The window of t bars ending at e lies inside the series (e is tested first,
 // so that e - t cannot overflow).
-bool window_inside(std::int64_t t, const Series& x, std::int64_t e)
-{
+bool window_inside(std::int64_t t, const Series& x, std::int64_t e) {
     return t >= 1 && e >= 0 && e < static_cast<std::int64_t>(x.size()) && e - t + 1 >= 0;
 }
 
 // Exact sum of the t bars ending at e, newest first.
-std::int64_t window_sum(int t, const Series& x, std::int64_t e)
-{
+std::int64_t window_sum(int t, const Series& x, std::int64_t e) {
     std::int64_t sum = 0;
-    for (std::int64_t i = e; i > e - t; --i)
-        sum += x[i];
+    for (std::int64_t i = e; i > e - t; --i) sum += x[i];
     return sum;
 }
 
 // Mean of the t bars ending at e, summed in double from the newest bar.
-double window_mean(int t, const Series& x, std::int64_t e)
-{
+double window_mean(int t, const Series& x, std::int64_t e) {
     double sum = 0.0;
-    for (std::int64_t i = e; i > e - t; --i)
-        sum += static_cast<double>(x[i]);
+    for (std::int64_t i = e; i > e - t; --i) sum += static_cast<double>(x[i]);
     return sum / static_cast<double>(t);
 }
 
 // Sample standard deviation of the t bars ending at e around their mean.
-double sample_deviation(int t, const Series& x, std::int64_t e, double mean)
-{
+double sample_deviation(int t, const Series& x, std::int64_t e, double mean) {
     double squares = 0.0;
     for (std::int64_t i = e; i > e - t; --i) {
         const double d = static_cast<double>(x[i]) - mean;
@@ -51,11 +45,9 @@ double sample_deviation(int t, const Series& x, std::int64_t e, double mean)
 // smoothing step per later index.  Indices are visited in increasing order.
 class ForwardEma {
 public:
-    explicit ForwardEma(int t)
-        : t_(t), k_(2.0 / static_cast<double>(std::int64_t{t} + 1)) {}
+    explicit ForwardEma(int t) : t_(t), k_(2.0 / static_cast<double>(std::int64_t{t} + 1)) {}
 
-    void advance(const Series& x, std::int64_t i)
-    {
+    void advance(const Series& x, std::int64_t i) {
         if (i == t_ - 1) {
             value_ = static_cast<double>(window_sum(t_, x, i)) / static_cast<double>(t_);
         } else if (i >= t_) {
@@ -75,51 +67,37 @@ private:
 
 }  // namespace
 
-int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) const
-{
-    if (!window_inside(t, x, e))
-        return 1;
+int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) const {
+    if (!window_inside(t, x, e)) return 1;
     const std::int64_t sum = window_sum(t, x, e);
-    if (average)
-        *average = static_cast<double>(sum) / static_cast<double>(t);
+    if (average) *average = static_cast<double>(sum) / static_cast<double>(t);
     return 0;
 }
 
-int IndicatorCalc::ema(int t, const Series& x, std::int64_t e, double* average) const
-{
-    if (!window_inside(t, x, e))
-        return 1;
-    if (t == 1 || e == t - 1)
-        return sma(t, x, e, average);
+int IndicatorCalc::ema(int t, const Series& x, std::int64_t e, double* average) const {
+    if (!window_inside(t, x, e)) return 1;
+    if (t == 1 || e == t - 1) return sma(t, x, e, average);
     ForwardEma avg(t);
-    for (std::int64_t i = t - 1; i <= e; ++i)
-        avg.advance(x, i);
-    if (average)
-        *average = avg.value();
+    for (std::int64_t i = t - 1; i <= e; ++i) avg.advance(x, i);
+    if (average) *average = avg.value();
     return 0;
 }
 
-int IndicatorCalc::stdev(int t, const Series& x, std::int64_t e, double* deviation) const
-{
-    if (!window_inside(t, x, e))
-        return 1;
+int IndicatorCalc::stdev(int t, const Series& x, std::int64_t e, double* deviation) const {
+    if (!window_inside(t, x, e)) return 1;
     const double sigma = sample_deviation(t, x, e, window_mean(t, x, e));
-    if (deviation)
-        *deviation = sigma;
+    if (deviation) *deviation = sigma;
     return 0;
 }
 
 int IndicatorCalc::conv(int s, int l, int kind, const Series& x, std::int64_t e,
-                        double* ratio) const
-{
+                        double* ratio) const {
     double a = 0.0;
     double b = 0.0;
     if (kind == 0) {
-        if (sma(s, x, e, &a) != 0 || sma(l, x, e, &b) != 0)
-            return 1;
+        if (sma(s, x, e, &a) != 0 || sma(l, x, e, &b) != 0) return 1;
     } else if (kind == 1) {
-        if (!window_inside(s, x, e) || !window_inside(l, x, e))
-            return 1;
+        if (!window_inside(s, x, e) || !window_inside(l, x, e)) return 1;
         ForwardEma short_avg(s);
         ForwardEma long_avg(l);
         for (std::int64_t i = std::min(s, l) - 1; i <= e; ++i) {
@@ -131,17 +109,14 @@ int IndicatorCalc::conv(int s, int l, int kind, const Series& x, std::int64_t e,
     } else {
         return 1;
     }
-    if (ratio)
-        *ratio = ((a / b) - 1.0) * 100.0;
+    if (ratio) *ratio = ((a / b) - 1.0) * 100.0;
     return 0;
 }
 
-int IndicatorCalc::bollingerband(int t, const Series& x, std::int64_t e,
-                                 double* upper1, double* lower1, double* upper2,
-                                 double* lower2, double* upper3, double* lower3) const
-{
-    if (!window_inside(t, x, e))
-        return 1;
+int IndicatorCalc::bollingerband(int t, const Series& x, std::int64_t e, double* upper1,
+                                 double* lower1, double* upper2, double* lower2, double* upper3,
+                                 double* lower3) const {
+    if (!window_inside(t, x, e)) return 1;
     const double m = window_mean(t, x, e);
     const double s = sample_deviation(t, x, e, m);
     if (upper1) *upper1 = m + s;
@@ -153,19 +128,17 @@ int IndicatorCalc::bollingerband(int t, const Series& x, std::int64_t e,
     return 0;
 }
 
-int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e,
-                        double* macd, double* signal) const
-{
+int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e, double* macd,
+                        double* signal) const {
     const auto n = static_cast<std::int64_t>(x.size());
-    if (t1 <= 0 || t2 <= 0 || sig <= 0 || n == 0 || e < 0 || e >= n
-        || e - std::max<std::int64_t>(t1, t2) - sig + 2 < 0)
+    if (t1 <= 0 || t2 <= 0 || sig <= 0 || n == 0 || e < 0 || e >= n ||
+        e - std::max<std::int64_t>(t1, t2) - sig + 2 < 0)
         return 1;
 
     // The last sig points of the MACD line, oldest first; the buffer is kept
     // between calls so that steady use does not allocate.
     thread_local std::vector<double> line;
-    if (line.size() < static_cast<std::size_t>(sig))
-        line.resize(static_cast<std::size_t>(sig));
+    if (line.size() < static_cast<std::size_t>(sig)) line.resize(static_cast<std::size_t>(sig));
 
     const std::int64_t first = e - sig + 1;
     ForwardEma fast(t1);
@@ -173,16 +146,12 @@ int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e
     for (std::int64_t i = std::min(t1, t2) - 1; i <= e; ++i) {
         fast.advance(x, i);
         slow.advance(x, i);
-        if (i >= first)
-            line[static_cast<std::size_t>(i - first)] = fast.value() - slow.value();
+        if (i >= first) line[static_cast<std::size_t>(i - first)] = fast.value() - slow.value();
     }
 
     double sum = 0.0;
-    for (std::int64_t i = e; i >= first; --i)
-        sum = line[static_cast<std::size_t>(i - first)] + sum;
-    if (macd)
-        *macd = line[static_cast<std::size_t>(e - first)];
-    if (signal)
-        *signal = sum / static_cast<double>(sig);
+    for (std::int64_t i = e; i >= first; --i) sum = line[static_cast<std::size_t>(i - first)] + sum;
+    if (macd) *macd = line[static_cast<std::size_t>(e - first)];
+    if (signal) *signal = sum / static_cast<double>(sig);
     return 0;
 }

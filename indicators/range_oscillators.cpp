@@ -12,16 +12,14 @@
 namespace {
 
 // The three series have one length and e names one of their bars.
-bool bars_inside(const Series& high, const Series& low, const Series& close, std::int64_t e)
-{
-    return high.size() == close.size() && low.size() == close.size() && e >= 0
-        && e < static_cast<std::int64_t>(close.size());
+bool bars_inside(const Series& high, const Series& low, const Series& close, std::int64_t e) {
+    return high.size() == close.size() && low.size() == close.size() && e >= 0 &&
+           e < static_cast<std::int64_t>(close.size());
 }
 
 // The window of t bars ending at e lies inside the three series.
 bool window_inside(int t, const Series& high, const Series& low, const Series& close,
-                   std::int64_t e)
-{
+                   std::int64_t e) {
     return bars_inside(high, low, close, e) && t >= 1 && e - t + 1 >= 0;
 }
 
@@ -31,8 +29,7 @@ struct Range {
 };
 
 // Highest high and lowest low of the t bars ending at j, from j backwards.
-Range range_of(int t, const Series& high, const Series& low, std::int64_t j)
-{
+Range range_of(int t, const Series& high, const Series& low, std::int64_t j) {
     Range r{high[j], low[j]};
     for (std::int64_t i = j - 1; i > j - t; --i) {
         r.highest = std::max<std::int64_t>(r.highest, high[i]);
@@ -44,27 +41,23 @@ Range range_of(int t, const Series& high, const Series& low, std::int64_t j)
 }  // namespace
 
 int IndicatorCalc::stc_k(int t, const Series& high, const Series& low, const Series& close,
-                         std::int64_t e, double* k) const
-{
-    if (!window_inside(t, high, low, close, e))
-        return 1;
+                         std::int64_t e, double* k) const {
+    if (!window_inside(t, high, low, close, e)) return 1;
     const Range r = range_of(t, high, low, e);
     if (k) {
         const std::int64_t width = r.highest - r.lowest;
-        *k = width == 0 ? 0.0
-                        : static_cast<double>(close[e] - r.lowest) / static_cast<double>(width)
-                              * 100.0;
+        *k = width == 0
+                 ? 0.0
+                 : static_cast<double>(close[e] - r.lowest) / static_cast<double>(width) * 100.0;
     }
     return 0;
 }
 
 // The ratio of summed numerators to summed ranges over m bars, not the mean
 // of m %K values; a zero total range is left to IEEE division.
-int IndicatorCalc::stc_d(int t, int m, const Series& high, const Series& low,
-                         const Series& close, std::int64_t e, double* d) const
-{
-    if (!bars_inside(high, low, close, e) || t < 1 || m < 1
-        || std::int64_t{t} + m - 2 > e)
+int IndicatorCalc::stc_d(int t, int m, const Series& high, const Series& low, const Series& close,
+                         std::int64_t e, double* d) const {
+    if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || std::int64_t{t} + m - 2 > e)
         return 1;
     double position = 0.0;
     double range = 0.0;
@@ -73,71 +66,59 @@ int IndicatorCalc::stc_d(int t, int m, const Series& high, const Series& low,
         position += static_cast<double>(close[j] - r.lowest);
         range += static_cast<double>(r.highest - r.lowest);
     }
-    if (d)
-        *d = position / range * 100.0;
+    if (d) *d = position / range * 100.0;
     return 0;
 }
 
 int IndicatorCalc::stc_sd(int t, int m, int y, const Series& high, const Series& low,
-                          const Series& close, std::int64_t e, double* sd) const
-{
-    if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || y < 1
-        || std::int64_t{t} + m + y - 3 > e)
+                          const Series& close, std::int64_t e, double* sd) const {
+    if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || y < 1 ||
+        std::int64_t{t} + m + y - 3 > e)
         return 1;
     double sum = 0.0;
     for (std::int64_t i = e; i > e - y; --i) {
         double d = 0.0;
-        if (stc_d(t, m, high, low, close, i, &d) != 0)
-            return 1;
+        if (stc_d(t, m, high, low, close, i, &d) != 0) return 1;
         sum += d;
     }
-    if (sd)
-        *sd = sum / static_cast<double>(y);
+    if (sd) *sd = sum / static_cast<double>(y);
     return 0;
 }
 
 // Measured down from the highest high: 0 at the top of the range, 100 at the
 // bottom.
-int IndicatorCalc::williams_r(int t, const Series& high, const Series& low,
-                              const Series& close, std::int64_t e, double* r) const
-{
-    if (!window_inside(t, high, low, close, e))
-        return 1;
+int IndicatorCalc::williams_r(int t, const Series& high, const Series& low, const Series& close,
+                              std::int64_t e, double* r) const {
+    if (!window_inside(t, high, low, close, e)) return 1;
     const Range range = range_of(t, high, low, e);
     if (r) {
         const std::int64_t width = range.highest - range.lowest;
         *r = width == 0 ? 0.0
-                        : static_cast<double>(range.highest - close[e])
-                              / static_cast<double>(width) * 100.0;
+                        : static_cast<double>(range.highest - close[e]) /
+                              static_cast<double>(width) * 100.0;
     }
     return 0;
 }
 
 int IndicatorCalc::cci(int t, const Series& high, const Series& low, const Series& close,
-                       std::int64_t e, double* index) const
-{
-    if (!window_inside(t, high, low, close, e))
-        return 1;
+                       std::int64_t e, double* index) const {
+    if (!window_inside(t, high, low, close, e)) return 1;
     const double w = 1.0 / static_cast<double>(t);
     double sum = 0.0;
-    for (std::int64_t i = e; i > e - t; --i)
-        sum += typical_price(high, low, close, i);
+    for (std::int64_t i = e; i > e - t; --i) sum += typical_price(high, low, close, i);
     const double mean = w * sum;
     double deviation = 0.0;
     for (std::int64_t i = e; i > e - t; --i)
         deviation += std::fabs(mean - typical_price(high, low, close, i));
-    if (index)
-        *index = (typical_price(high, low, close, e) - mean) / ((w * deviation) * 0.015);
+    if (index) *index = (typical_price(high, low, close, e) - mean) / ((w * deviation) * 0.015);
     return 0;
 }
 
 // Buying pressure over true range for the last t, 2t and 4t bars, taken on one
 // pass and weighted 4 : 2 : 1.  Bar e - 4t is read for its close only.
-int IndicatorCalc::ultimate_osi(int t, const Series& high, const Series& low,
-                                const Series& close, std::int64_t e, double* oscillator) const
-{
-    if (!bars_inside(high, low, close, e) || t < 1 || 4 * std::int64_t{t} > e)
-        return 1;
+int IndicatorCalc::ultimate_osi(int t, const Series& high, const Series& low, const Series& close,
+                                std::int64_t e, double* oscillator) const {
+    if (!bars_inside(high, low, close, e) || t < 1 || 4 * std::int64_t{t} > e) return 1;
     const std::int64_t span = t;
     double pressure = 0.0;
     double range = 0.0;
@@ -153,7 +134,6 @@ int IndicatorCalc::ultimate_osi(int t, const Series& high, const Series& low,
             a2 = pressure / range;
     }
     const double a4 = pressure / range;
-    if (oscillator)
-        *oscillator = ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
+    if (oscillator) *oscillator = ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
     return 0;
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-bool same_length(const Series& high, const Series& low, const Series& close)
-{
+bool same_length(const Series& high, const Series& low, const Series& close) {
     return high.size() == close.size() && low.size() == close.size();
 }
 
@@ -24,8 +23,7 @@ struct DirectionalSums {
     std::int64_t minus = 0;
 
     void add(const Series& high, const Series& low, const Series& close, std::int64_t d,
-             std::int64_t sign)
-    {
+             std::int64_t sign) {
         const std::int64_t up = std::max<std::int64_t>(std::int64_t{high[d]} - high[d - 1], 0);
         const std::int64_t down = std::max<std::int64_t>(std::int64_t{low[d - 1]} - low[d], 0);
         range += sign * true_range(high[d], low[d], close[d - 1]);
@@ -36,13 +34,11 @@ struct DirectionalSums {
 
 }  // namespace
 
-int IndicatorCalc::tr(const Series& high, const Series& low, const Series& close,
-                      std::int64_t e, std::int64_t* range) const
-{
+int IndicatorCalc::tr(const Series& high, const Series& low, const Series& close, std::int64_t e,
+                      std::int64_t* range) const {
     if (!same_length(high, low, close) || e < 1 || e >= static_cast<std::int64_t>(close.size()))
         return 1;
-    if (range)
-        *range = true_range(high[e], low[e], close[e - 1]);
+    if (range) *range = true_range(high[e], low[e], close[e - 1]);
     return 0;
 }
 
@@ -51,14 +47,12 @@ int IndicatorCalc::tr(const Series& high, const Series& low, const Series& close
 // afresh, which is why bar e - n - m is read.
 int IndicatorCalc::dmi(int n, int m, const Series& high, const Series& low, const Series& close,
                        std::int64_t e, double* plus_di, double* minus_di, double* dx,
-                       double* adx) const
-{
-    if (!same_length(high, low, close) || n < 1 || m < 1 || e < 0
-        || e >= static_cast<std::int64_t>(close.size()) || e - n - m < 0)
+                       double* adx) const {
+    if (!same_length(high, low, close) || n < 1 || m < 1 || e < 0 ||
+        e >= static_cast<std::int64_t>(close.size()) || e - n - m < 0)
         return 1;
     DirectionalSums sums;
-    for (std::int64_t d = e; d > e - n; --d)
-        sums.add(high, low, close, d, 1);
+    for (std::int64_t d = e; d > e - n; --d) sums.add(high, low, close, d, 1);
 
     double total = 0.0;
     for (std::int64_t j = e; j > e - m; --j) {
@@ -70,8 +64,7 @@ int IndicatorCalc::dmi(int n, int m, const Series& high, const Series& low, cons
             if (plus_di) *plus_di = plus;
             if (minus_di) *minus_di = minus;
             if (dx) *dx = index;
-            if (!adx)
-                return 0;
+            if (!adx) return 0;
         }
         total += index;
         sums.add(high, low, close, j, -1);
@@ -83,10 +76,9 @@ int IndicatorCalc::dmi(int n, int m, const Series& high, const Series& low, cons
 
 // The band of the t bars before e; bar e itself is not part of it.
 int IndicatorCalc::hlband(int t, const Series& high, const Series& low, std::int64_t e,
-                          std::int32_t* highest, std::int32_t* lowest, std::int32_t* middle) const
-{
-    if (low.size() != high.size() || t < 1 || e < 0
-        || e >= static_cast<std::int64_t>(high.size()) || e - t < 0)
+                          std::int32_t* highest, std::int32_t* lowest, std::int32_t* middle) const {
+    if (low.size() != high.size() || t < 1 || e < 0 ||
+        e >= static_cast<std::int64_t>(high.size()) || e - t < 0)
         return 1;
     std::int32_t top = high[e - 1];
     std::int32_t bottom = low[e - 1];

@@ -10,8 +10,7 @@
 namespace {
 
 // The t bars ending at e and the bar before them lie inside close.
-bool window_with_base(int t, const Series& close, std::int64_t e)
-{
+bool window_with_base(int t, const Series& close, std::int64_t e) {
     return t >= 1 && e >= t && e < static_cast<std::int64_t>(close.size());
 }
 
@@ -23,8 +22,7 @@ struct VolumeSplit {
 };
 
 // The window's volume by the direction of each close, summed oldest first.
-VolumeSplit split_volume(int t, const Series& close, const Series& volume, std::int64_t e)
-{
+VolumeSplit split_volume(int t, const Series& close, const Series& volume, std::int64_t e) {
     std::int64_t up = 0;
     std::int64_t down = 0;
     std::int64_t unchanged = 0;
@@ -43,12 +41,9 @@ VolumeSplit split_volume(int t, const Series& close, const Series& volume, std::
 // A ratio of the window's volume split, given by formula.
 template <typename Formula>
 int volume_ratio(int t, const Series& close, const Series& volume, std::int64_t e, double* ratio,
-                 Formula formula)
-{
-    if (volume.size() != close.size() || !window_with_base(t, close, e))
-        return 1;
-    if (ratio)
-        *ratio = formula(split_volume(t, close, volume, e));
+                 Formula formula) {
+    if (volume.size() != close.size() || !window_with_base(t, close, e)) return 1;
+    if (ratio) *ratio = formula(split_volume(t, close, volume, e));
     return 0;
 }
 
@@ -57,10 +52,9 @@ int volume_ratio(int t, const Series& close, const Series& volume, std::int64_t 
 // Flows are summed newest first, each bar weighted by its own volume and
 // typical price; with no negative flow the index is 0, not 100.
 int IndicatorCalc::mfi(int t, const Series& high, const Series& low, const Series& close,
-                       const Series& volume, std::int64_t e, double* index) const
-{
-    if (high.size() != close.size() || low.size() != close.size()
-        || volume.size() != close.size() || !window_with_base(t, close, e))
+                       const Series& volume, std::int64_t e, double* index) const {
+    if (high.size() != close.size() || low.size() != close.size() ||
+        volume.size() != close.size() || !window_with_base(t, close, e))
         return 1;
     double positive = 0.0;
     double negative = 0.0;
@@ -73,23 +67,20 @@ int IndicatorCalc::mfi(int t, const Series& high, const Series& low, const Serie
             negative = static_cast<double>(volume[c]) * later + negative;
         later = earlier;
     }
-    if (index)
-        *index = negative == 0.0 ? 0.0 : 100.0 - 100.0 / (positive / negative + 1.0);
+    if (index) *index = negative == 0.0 ? 0.0 : 100.0 - 100.0 / (positive / negative + 1.0);
     return 0;
 }
 
 // Half of the unchanged volume counts on each side.
 int IndicatorCalc::vr1(int t, const Series& close, const Series& volume, std::int64_t e,
-                       double* ratio) const
-{
+                       double* ratio) const {
     return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
         return (v.up + 0.5 * v.unchanged) / (v.down + 0.5 * v.unchanged) * 100.0;
     });
 }
 
 int IndicatorCalc::vr2(int t, const Series& close, const Series& volume, std::int64_t e,
-                       double* ratio) const
-{
+                       double* ratio) const {
     return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
         return (v.up + 0.5 * v.unchanged) / v.total * 100.0;
     });
@@ -97,8 +88,7 @@ int IndicatorCalc::vr2(int t, const Series& close, const Series& volume, std::in
 
 // Unchanged volume counts wholly against the rising side.
 int IndicatorCalc::wvr(int t, const Series& close, const Series& volume, std::int64_t e,
-                       double* ratio) const
-{
+                       double* ratio) const {
     return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
         return ((v.up - v.down) - v.unchanged) / v.total * 100.0;
     });

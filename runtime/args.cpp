@@ -60,8 +60,7 @@ int Convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     long wide = 0;
     double real = 0.0;
     switch (letter) {
-    case 'i':
-        return target ? Bind_GetInt32(interp, arg, static_cast<int*>(target)) : TCL_OK;
+    case 'i': return target ? Bind_GetInt32(interp, arg, static_cast<int*>(target)) : TCL_OK;
     case 'l':
     case 'h':
     case 'b':
@@ -84,8 +83,7 @@ int Convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     case 'o':
         if (target) *static_cast<Tcl_Obj**>(target) = arg;
         return TCL_OK;
-    default:
-        return TCL_OK;
+    default: return TCL_OK;
     }
 }
 
@@ -142,8 +140,8 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
         } else if (kind == 'p') {
             auto* type = va_arg(targets, const BindType*);
             if (target) {
-                rc = Bind_ParseHandle(interp, Tcl_GetString(arg), static_cast<void**>(target),
-                                      type, 1);
+                rc = Bind_ParseHandle(interp, Tcl_GetString(arg), static_cast<void**>(target), type,
+                                      1);
             }
         } else {
             rc = Convert(interp, kind, arg, target);

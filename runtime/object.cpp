@@ -85,7 +85,8 @@ const BindMethod* FindMethod(const BindClass* cls, const char* name) {
         for (std::size_t i = 0; i < c->method_count && !found; ++i) {
             // The first letters settle most comparisons without a call.
             const char* candidate = c->methods[i].name;
-            if (candidate[0] == name[0] && std::strcmp(candidate, name) == 0) found = &c->methods[i];
+            if (candidate[0] == name[0] && std::strcmp(candidate, name) == 0)
+                found = &c->methods[i];
         }
         return found != nullptr;
     });
@@ -94,12 +95,14 @@ const BindMethod* FindMethod(const BindClass* cls, const char* name) {
 
 int InvalidMethod(Tcl_Interp* interp, const BindClass* cls) {
     Tcl_SetResult(interp,
-                  const_cast<char*>("Invalid method. Must be one of: configure cget -acquire -disown -delete"),
+                  const_cast<char*>(
+                      "Invalid method. Must be one of: configure cget -acquire -disown -delete"),
                   TCL_STATIC);
     auto append = [&](const BindClass* c) {
         for (std::size_t i = 0; i < c->method_count; ++i) {
             const char* listed = std::strchr(Tcl_GetStringResult(interp), ':');
-            if (!std::strstr(listed, c->methods[i].name)) Tcl_AppendElement(interp, c->methods[i].name);
+            if (!std::strstr(listed, c->methods[i].name))
+                Tcl_AppendElement(interp, c->methods[i].name);
         }
     };
     append(cls);
@@ -175,15 +178,16 @@ void FreeRecord(char* data) {
 }
 
 BindInstance* NewRecord(Tcl_Obj* handle, void* address, const BindClass* cls, int owned) {
-    auto* inst = new BindInstance{handle, address, cls, owned, nullptr,
-                                  Bind_LiveSerial(address, cls->type), nullptr};
+    auto* inst = new BindInstance{
+        handle, address, cls, owned, nullptr, Bind_LiveSerial(address, cls->type), nullptr};
     Tcl_IncrRefCount(handle);
     if (owned) Bind_Acquire(address);
     return inst;
 }
 
 void CreateCommand(Tcl_Interp* interp, const char* name, BindInstance* inst) {
-    inst->command = Tcl_CreateObjCommand(interp, name, Bind_ObjectCommand, inst, Bind_ObjectDeleted);
+    inst->command =
+        Tcl_CreateObjCommand(interp, name, Bind_ObjectCommand, inst, Bind_ObjectDeleted);
 }
 
 }  // namespace
@@ -205,9 +209,7 @@ int Bind_Disown(void* address) {
     return 1;
 }
 
-int Bind_IsOwned(void* address) {
-    return Bind_Find(owned_objects, address) != nullptr;
-}
+int Bind_IsOwned(void* address) { return Bind_Find(owned_objects, address) != nullptr; }
 
 void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,
                            const BindClass* cls) {
@@ -260,7 +262,8 @@ int Bind_ObjectCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
 
 void Bind_ObjectDeleted(ClientData data) {
     auto* inst = static_cast<BindInstance*>(data);
-    if (inst->owned && Alive(inst) && Bind_Disown(inst->address)) inst->cls->destructor(inst->address);
+    if (inst->owned && Alive(inst) && Bind_Disown(inst->address))
+        inst->cls->destructor(inst->address);
     inst->serial = 0;  // reaches no object from now on
     Tcl_EventuallyFree(inst, FreeRecord);
 }
@@ -272,7 +275,7 @@ int Bind_ClassCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* co
                          "OBJECT");
     }
     const char* name = nullptr;
-    int wrap_at = 0;  // position of the handle to wrap, or 0 to construct
+    int wrap_at = 0;          // position of the handle to wrap, or 0 to construct
     bool from_first = false;  // the constructor gets the words from objv[1] on
     const char* first = objc > 1 ? Tcl_GetString(objv[1]) : "";
     if (objc == 1) {

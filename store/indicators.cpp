@@ -65,8 +65,8 @@ int TSIC::bollingerband(int t, std::vector<double>& out) const {
 
 int TSIC::bollingerband(char type, int t, std::vector<double>& out) const {
     double b[6];
-    int rc = calc.bollingerband(t, select(type), eval_index(), &b[0], &b[1], &b[2], &b[3], &b[4],
-                                &b[5]);
+    int rc =
+        calc.bollingerband(t, select(type), eval_index(), &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
     return Fill(rc, out, {b[0], b[1], b[2], b[3], b[4], b[5]});
 }
 
@@ -102,9 +102,7 @@ int TSIC::momentum(char type, int n, double& out) const {
     return TSIC_OK;
 }
 
-int TSIC::roc(int n, double& out) const {
-    return Status(calc.roc(n, close_, eval_index(), &out));
-}
+int TSIC::roc(int n, double& out) const { return Status(calc.roc(n, close_, eval_index(), &out)); }
 
 int TSIC::rsi(int t, double& out) const {
     return Status(calc.rsi(t, open_, close_, eval_index(), &out));

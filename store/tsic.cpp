@@ -87,7 +87,8 @@ int TSIC::push_back(const int* list, int len) {
 int TSIC::pop_front() {
     if (open_.empty()) return TSIC_OK;
     kept_.drop();
-    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->erase(series->begin());
+    for (Series* series : {&open_, &high_, &low_, &close_, &volume_})
+        series->erase(series->begin());
     return TSIC_OK;
 }
 

@@ -125,4 +125,3 @@ int TSIC::setlist_read(int len, Read&& read) {
     pos = 0;
     return TSIC_OK;
 }
-

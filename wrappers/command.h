@@ -59,8 +59,7 @@ constexpr bool HasOutput() {
         return false;
     } else {
         using Last = std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>;
-        return std::is_lvalue_reference_v<Last> &&
-               !std::is_const_v<std::remove_reference_t<Last>>;
+        return std::is_lvalue_reference_v<Last> && !std::is_const_v<std::remove_reference_t<Last>>;
     }
 }
 
@@ -72,7 +71,8 @@ int Run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     int rc = [&]<std::size_t... I>(std::index_sequence<I...>) {
         return Bind_ParseArgs(interp, objc, objv, Format, static_cast<void*>(nullptr),
                               static_cast<void*>(&std::get<I>(args))...);
-    }(std::make_index_sequence<inputs>{});
+    }
+    (std::make_index_sequence<inputs>{});
     if (rc != TCL_OK) return rc;
     TSIC* self = nullptr;
     if (ParseSelf(interp, objv[1], &self) != TCL_OK) return TCL_ERROR;

@@ -45,7 +45,8 @@ void DestroyTSIC(void* address) {
 
 int NewTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return Guarded(interp, [&] {
-        if (Bind_ParseArgs(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK) return TCL_ERROR;
+        if (Bind_ParseArgs(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK)
+            return TCL_ERROR;
         auto* object = new TSIC;
         Bind_AddLive(object, &kTSICType);
         Tcl_SetObjResult(interp, Bind_NewInstance(interp, object, &kTSICType));
@@ -66,8 +67,8 @@ int DeleteTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) 
 int PosSet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     TSIC* self = nullptr;
     int pos = 0;
-    if (Bind_ParseArgs(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr, &pos) !=
-            TCL_OK ||
+    if (Bind_ParseArgs(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr,
+                       &pos) != TCL_OK ||
         ParseSelfOrNull(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }

@@ -151,17 +151,21 @@ constexpr BindType kTSICType = {"_p_TSIC", "TSIC *", &kTSICClass};
 namespace {
 
 constexpr BindClass kTSICClass = {
-    "TSIC",  &kTSICType,           NewTSIC, DestroyTSIC, kMethods.data(), kMethods.size(),
-    kAttributes, std::size(kAttributes), nullptr, 0,
+    "TSIC",          &kTSICType,
+    NewTSIC,         DestroyTSIC,
+    kMethods.data(), kMethods.size(),
+    kAttributes,     std::size(kAttributes),
+    nullptr,         0,
 };
 
-constexpr BindType kDoubleVectorType = {"_p_std__vectorTdouble_t", "std::vector<double > *", nullptr};
+constexpr BindType kDoubleVectorType = {"_p_std__vectorTdouble_t", "std::vector<double > *",
+                                        nullptr};
 constexpr BindType kIntVectorType = {"_p_std__vectorTint_t", "std::vector<int > *", nullptr};
 constexpr BindType kDoubleType = {"_p_double", "double *", nullptr};
 constexpr BindType kIntType = {"_p_int", "int *", nullptr};
 
-constexpr const BindType* kTypes[] = {&kDoubleVectorType, &kIntVectorType, &kDoubleType,
-                                      &kTSICType, &kIntType};
+constexpr const BindType* kTypes[] = {&kDoubleVectorType, &kIntVectorType, &kDoubleType, &kTSICType,
+                                      &kIntType};
 
 constexpr BindConstant kConstants[] = {
     {"TSIC_OK", TSIC_OK},
@@ -196,5 +200,6 @@ constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
 }  // namespace
 
 const BindTables kTickmetricsTables = {
-    kCommands.data(), kCommands.size(), kTypes, std::size(kTypes), kConstants, std::size(kConstants),
+    kCommands.data(),  kCommands.size(), kTypes,
+    std::size(kTypes), kConstants,       std::size(kConstants),
 };

@@ -31,26 +31,46 @@ struct CommandShape {
 };
 
 const CommandShape kCommands[] = {
-    {"tickmetrics::new_TSIC", "-"},      {"tickmetrics::delete_TSIC", ""},
-    {"tickmetrics::TSIC_pos_set", "i"},  {"tickmetrics::TSIC_pos_get", ""},
-    {"tickmetrics::TSIC_setlist", "l"},  {"tickmetrics::TSIC_clear", ""},
-    {"tickmetrics::TSIC_push_front", "l"}, {"tickmetrics::TSIC_push_back", "l"},
-    {"tickmetrics::TSIC_pop_front", ""}, {"tickmetrics::TSIC_pop_back", ""},
-    {"tickmetrics::TSIC_size", ""},      {"tickmetrics::TSIC_at", "i"},
-    {"tickmetrics::TSIC_ref", "ci"},     {"tickmetrics::TSIC_value", "c"},
-    {"tickmetrics::TSIC_stdev", "ci"},   {"tickmetrics::TSIC_ema", "ci"},
-    {"tickmetrics::TSIC_sma", "ci"},     {"tickmetrics::TSIC_conv_ema", "cii"},
-    {"tickmetrics::TSIC_conv_sma", "cii"}, {"tickmetrics::TSIC_bollingerband", "?i"},
-    {"tickmetrics::TSIC_cci", "i"},      {"tickmetrics::TSIC_dmi", "ii"},
-    {"tickmetrics::TSIC_hlband", "i"},   {"tickmetrics::TSIC_macd", "iii"},
-    {"tickmetrics::TSIC_mfi", "i"},      {"tickmetrics::TSIC_momentum", "?i"},
-    {"tickmetrics::TSIC_psychological", "?i"}, {"tickmetrics::TSIC_rci", "?i"},
-    {"tickmetrics::TSIC_roc", "i"},      {"tickmetrics::TSIC_rsi", "i"},
-    {"tickmetrics::TSIC_stc_k", "i"},    {"tickmetrics::TSIC_stc_d", "ii"},
-    {"tickmetrics::TSIC_stc_sd", "iii"}, {"tickmetrics::TSIC_tr", ""},
-    {"tickmetrics::TSIC_ultimate_osi", "i"}, {"tickmetrics::TSIC_williams_r", "i"},
-    {"tickmetrics::TSIC_vr1", "i"},      {"tickmetrics::TSIC_vr2", "i"},
-    {"tickmetrics::TSIC_wvr", "i"},      {"tickmetrics::TSIC", "-"},
+    {"tickmetrics::new_TSIC", "-"},
+    {"tickmetrics::delete_TSIC", ""},
+    {"tickmetrics::TSIC_pos_set", "i"},
+    {"tickmetrics::TSIC_pos_get", ""},
+    {"tickmetrics::TSIC_setlist", "l"},
+    {"tickmetrics::TSIC_clear", ""},
+    {"tickmetrics::TSIC_push_front", "l"},
+    {"tickmetrics::TSIC_push_back", "l"},
+    {"tickmetrics::TSIC_pop_front", ""},
+    {"tickmetrics::TSIC_pop_back", ""},
+    {"tickmetrics::TSIC_size", ""},
+    {"tickmetrics::TSIC_at", "i"},
+    {"tickmetrics::TSIC_ref", "ci"},
+    {"tickmetrics::TSIC_value", "c"},
+    {"tickmetrics::TSIC_stdev", "ci"},
+    {"tickmetrics::TSIC_ema", "ci"},
+    {"tickmetrics::TSIC_sma", "ci"},
+    {"tickmetrics::TSIC_conv_ema", "cii"},
+    {"tickmetrics::TSIC_conv_sma", "cii"},
+    {"tickmetrics::TSIC_bollingerband", "?i"},
+    {"tickmetrics::TSIC_cci", "i"},
+    {"tickmetrics::TSIC_dmi", "ii"},
+    {"tickmetrics::TSIC_hlband", "i"},
+    {"tickmetrics::TSIC_macd", "iii"},
+    {"tickmetrics::TSIC_mfi", "i"},
+    {"tickmetrics::TSIC_momentum", "?i"},
+    {"tickmetrics::TSIC_psychological", "?i"},
+    {"tickmetrics::TSIC_rci", "?i"},
+    {"tickmetrics::TSIC_roc", "i"},
+    {"tickmetrics::TSIC_rsi", "i"},
+    {"tickmetrics::TSIC_stc_k", "i"},
+    {"tickmetrics::TSIC_stc_d", "ii"},
+    {"tickmetrics::TSIC_stc_sd", "iii"},
+    {"tickmetrics::TSIC_tr", ""},
+    {"tickmetrics::TSIC_ultimate_osi", "i"},
+    {"tickmetrics::TSIC_williams_r", "i"},
+    {"tickmetrics::TSIC_vr1", "i"},
+    {"tickmetrics::TSIC_vr2", "i"},
+    {"tickmetrics::TSIC_wvr", "i"},
+    {"tickmetrics::TSIC", "-"},
 };
 constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 constexpr std::size_t kFirstMethod = 4;   // setlist
@@ -61,22 +81,56 @@ constexpr const char* kPrefix = "tickmetrics::TSIC_";
 // other commands.
 // ("other" is a proc of the host; Tcl's own commands stay out of reach:
 // Tcl's unknown handler cannot run once "set" is replaced, and loops.)
-const char* const kNames[] = {"t", "u", "::t", "tickmetrics::t", "tickmetrics::TSIC_size",
-                              "", "other", "tickmetrics::TSIC"};
+const char* const kNames[] = {
+    "t", "u", "::t", "tickmetrics::t", "tickmetrics::TSIC_size", "", "other", "tickmetrics::TSIC"};
 
-const char* const kObjectWords[] = {"cget", "configure", "-acquire", "-disown", "-delete",
-                                    "-pos", "-this", "-thisown", "bogus", "", "pos",
-                                    "new_TSIC", "delete_TSIC", "Size"};
+const char* const kObjectWords[] = {"cget", "configure", "-acquire",    "-disown", "-delete",
+                                    "-pos", "-this",     "-thisown",    "bogus",   "",
+                                    "pos",  "new_TSIC",  "delete_TSIC", "Size"};
 
-const char* const kIntegers[] = {
-    "2147483647", "-2147483648", "2147483648", "-2147483649", "0", "1", "-1", "2", "3", "5",
-    "-2147483647", "4294967295", "4294967296", "9223372036854775807", "9223372036854775808",
-    "-9223372036854775808", "-9223372036854775809", "18446744073709551616",
-    "99999999999999999999999999", "0x7fffffff", "0x80000000", "-0x80000000", "0o17", "0b101",
-    "1.5", "1e3", "", "x", " 7 ", "08", "+4", "-0", "TSIC_OK", "0xffffffffffffffff"};
+const char* const kIntegers[] = {"2147483647",
+                                 "-2147483648",
+                                 "2147483648",
+                                 "-2147483649",
+                                 "0",
+                                 "1",
+                                 "-1",
+                                 "2",
+                                 "3",
+                                 "5",
+                                 "-2147483647",
+                                 "4294967295",
+                                 "4294967296",
+                                 "9223372036854775807",
+                                 "9223372036854775808",
+                                 "-9223372036854775808",
+                                 "-9223372036854775809",
+                                 "18446744073709551616",
+                                 "99999999999999999999999999",
+                                 "0x7fffffff",
+                                 "0x80000000",
+                                 "-0x80000000",
+                                 "0o17",
+                                 "0b101",
+                                 "1.5",
+                                 "1e3",
+                                 "",
+                                 "x",
+                                 " 7 ",
+                                 "08",
+                                 "+4",
+                                 "-0",
+                                 "TSIC_OK",
+                                 "0xffffffffffffffff"};
 
-const char* const kTypes[] = {"c", "o", "h", "l", "v", "", "x", "C", "close", "high",
-                              "\xc3\xa9", "\xe6\x97\xa5", "\xc0\x80", "\xf0\x9f\x93\x88", " "};
+const char* const kTypes[] = {"c",        "o",
+                              "h",        "l",
+                              "v",        "",
+                              "x",        "C",
+                              "close",    "high",
+                              "\xc3\xa9", "\xe6\x97\xa5",
+                              "\xc0\x80", "\xf0\x9f\x93\x88",
+                              " "};
 
 class Input {
 public:
@@ -94,7 +148,10 @@ public:
         std::string s;
         for (std::size_t n = pick(max + 1); n > 0 && !empty(); --n) {
             char c = static_cast<char>(byte());
-            if (c == '\0') s += "\xc0\x80"; else s += c;
+            if (c == '\0')
+                s += "\xc0\x80";
+            else
+                s += c;
         }
         return s;
     }
@@ -126,7 +183,8 @@ public:
         Tcl_Obj* name = Tcl_NewStringObj("delete_TSIC", -1);
         Tcl_IncrRefCount(name);
         for (const std::string& handle : made_) {
-            Tcl_Obj* words[2] = {name, Tcl_NewStringObj(handle.data(), static_cast<int>(handle.size()))};
+            Tcl_Obj* words[2] = {name,
+                                 Tcl_NewStringObj(handle.data(), static_cast<int>(handle.size()))};
             Tcl_IncrRefCount(words[1]);
             DeleteTSIC(nullptr, cleanup, 2, words);
             Tcl_DecrRefCount(words[1]);
@@ -145,27 +203,22 @@ private:
 
     void step() {
         switch (in_.pick(16)) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-            package_command();
-            break;
-        case 7: case 8: case 9:
-            object_command();
-            break;
-        case 10: case 11:
-            class_command();
-            break;
-        case 12:
-            rename();
-            break;
-        case 13:
-            replace();
-            break;
-        case 14:
-            child_interp();
-            break;
-        default:
-            eval({"tickmetrics::new_TSIC"});
-            break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: package_command(); break;
+        case 7:
+        case 8:
+        case 9: object_command(); break;
+        case 10:
+        case 11: class_command(); break;
+        case 12: rename(); break;
+        case 13: replace(); break;
+        case 14: child_interp(); break;
+        default: eval({"tickmetrics::new_TSIC"}); break;
         }
     }
 
@@ -223,8 +276,8 @@ private:
         std::string s = "_";
         std::size_t digits = in_.pick(4) == 0 ? in_.pick(20) : 16;
         for (std::size_t i = 0; i < digits; ++i) s += hex[in_.pick(in_.pick(2) ? 16 : 24)];
-        static const char* const types[] = {"_p_TSIC", "_p_int", "_p_double", "",
-                                            "_p_std__vectorTint_t", "_p_TSICx", "_p_tsic"};
+        static const char* const types[] = {
+            "_p_TSIC", "_p_int", "_p_double", "", "_p_std__vectorTint_t", "_p_TSICx", "_p_tsic"};
         return s + types[in_.pick(std::size(types))];
     }
 
@@ -273,7 +326,8 @@ private:
             std::size_t count = in_.pick(4) == 0 ? in_.pick(13) : 5 * (1 + in_.pick(6));
             std::string s;
             for (std::size_t i = 0; i < count; ++i) {
-                s += in_.pick(3) == 0 ? integer() : std::to_string(static_cast<int>(in_.pick(200)) - 50);
+                s += in_.pick(3) == 0 ? integer()
+                                      : std::to_string(static_cast<int>(in_.pick(200)) - 50);
                 s += ' ';
             }
             return s;
@@ -287,14 +341,18 @@ private:
             case 'c': words.push_back(type_letter()); break;
             case 'i': words.push_back(integer()); break;
             case 'l': words.push_back(list()); break;
-            case '?': if (in_.pick(2)) words.push_back(type_letter()); break;
+            case '?':
+                if (in_.pick(2)) words.push_back(type_letter());
+                break;
             default: break;
             }
         }
         // Now and then a word too many or too few.
         switch (in_.pick(10)) {
         case 0: words.push_back(integer()); break;
-        case 1: if (!words.empty()) words.pop_back(); break;
+        case 1:
+            if (!words.empty()) words.pop_back();
+            break;
         case 2: words.push_back(self()); break;
         default: break;
         }
@@ -340,18 +398,29 @@ private:
         switch (in_.pick(6)) {
         case 0: break;
         case 1: words.push_back(kNames[in_.pick(std::size(kNames))]); break;
-        case 2: words.insert(words.end(), {kNames[in_.pick(std::size(kNames))], "-this"});
-                if (in_.pick(5)) words.push_back(self());
-                break;
-        case 3: words.push_back("-this"); if (in_.pick(5)) words.push_back(self()); break;
-        case 4: words.push_back("-args"); if (in_.pick(2)) words.push_back(integer()); break;
-        default: words.push_back(self()); words.push_back(self()); break;
+        case 2:
+            words.insert(words.end(), {kNames[in_.pick(std::size(kNames))], "-this"});
+            if (in_.pick(5)) words.push_back(self());
+            break;
+        case 3:
+            words.push_back("-this");
+            if (in_.pick(5)) words.push_back(self());
+            break;
+        case 4:
+            words.push_back("-args");
+            if (in_.pick(2)) words.push_back(integer());
+            break;
+        default:
+            words.push_back(self());
+            words.push_back(self());
+            break;
         }
         eval(words);
     }
 
     void rename() {
-        std::string from = in_.pick(4) == 0 ? kCommands[in_.pick(kCommandCount)].name : live_or_name();
+        std::string from =
+            in_.pick(4) == 0 ? kCommands[in_.pick(kCommandCount)].name : live_or_name();
         std::string to = in_.pick(2) ? "" : live_or_name();
         eval({"rename", from, to});
     }
@@ -368,7 +437,10 @@ private:
         case 0: before = "catch {rename " + live_or_name() + " {}}; "; break;
         case 1: before = "catch {" + live_or_name() + " -delete}; "; break;
         case 2: before = "catch {tickmetrics::delete_TSIC " + live_or_name() + "}; "; break;
-        case 3: before = "catch {tickmetrics::TSIC " + live_or_name() + " -this " + live_or_name() + "}; "; break;
+        case 3:
+            before =
+                "catch {tickmetrics::TSIC " + live_or_name() + " -this " + live_or_name() + "}; ";
+            break;
         default: break;
         }
         switch (in_.pick(4)) {
@@ -393,9 +465,7 @@ private:
             }
             if (Tcl_Interp* c = Tcl_GetSlave(main_, "c")) target_ = c;
             break;
-        case 2:
-            target_ = main_;
-            break;
+        case 2: target_ = main_; break;
         default:
             target_ = main_;
             eval({"interp", "delete", "c"});

@@ -79,14 +79,19 @@ int Macd(const TSIC& s, std::vector<double>& out) {
 }
 
 const Query kQueries[] = {
-    {"ema c 25", Ema<25, 'c'>},         {"ema c 2", Ema<2, 'c'>},
-    {"ema o 3", Ema<3, 'o'>},           {"ema v 7", Ema<7, 'v'>},
-    {"ema x 4", Ema<4, 'x'>},           {"ema h 1", Ema<1, 'h'>},
+    {"ema c 25", Ema<25, 'c'>},
+    {"ema c 2", Ema<2, 'c'>},
+    {"ema o 3", Ema<3, 'o'>},
+    {"ema v 7", Ema<7, 'v'>},
+    {"ema x 4", Ema<4, 'x'>},
+    {"ema h 1", Ema<1, 'h'>},
     {"conv_ema c 5 25", ConvEma<5, 25, 'c'>},
     {"conv_ema l 1 3", ConvEma<1, 3, 'l'>},
     {"conv_ema c 6 6", ConvEma<6, 6, 'c'>},
-    {"macd 12 26 9", Macd<12, 26, 9>},  {"macd 3 3 1", Macd<3, 3, 1>},
-    {"macd 1 2 2", Macd<1, 2, 2>},      {"macd 5 2 4", Macd<5, 2, 4>},
+    {"macd 12 26 9", Macd<12, 26, 9>},
+    {"macd 3 3 1", Macd<3, 3, 1>},
+    {"macd 1 2 2", Macd<1, 2, 2>},
+    {"macd 5 2 4", Macd<5, 2, 4>},
 };
 
 // A store under test next to a plain record of its bars, from which a fresh
@@ -195,12 +200,23 @@ TEST_P(KeptAverages, EveryKindOfStoreChange) {
         {"push_back", [](KeptAverages& f) { f.m.push_back(MakeBar(f.state)); }},
         {"setlist", [](KeptAverages& f) { f.m.setlist(f.Bars(7)); }},
         {"pop_back", [](KeptAverages& f) { f.m.pop_back(); }},
-        {"pop_back twice", [](KeptAverages& f) { f.m.pop_back(); f.m.pop_back(); }},
+        {"pop_back twice",
+         [](KeptAverages& f) {
+             f.m.pop_back();
+             f.m.pop_back();
+         }},
         {"pop_back then push_back",
-         [](KeptAverages& f) { f.m.pop_back(); f.m.push_back(MakeBar(f.state)); }},
+         [](KeptAverages& f) {
+             f.m.pop_back();
+             f.m.push_back(MakeBar(f.state));
+         }},
         {"push_front", [](KeptAverages& f) { f.m.push_front(MakeBar(f.state)); }},
         {"pop_front", [](KeptAverages& f) { f.m.pop_front(); }},
-        {"clear and refill", [](KeptAverages& f) { f.m.clear(); f.m.setlist(f.Bars(45)); }},
+        {"clear and refill",
+         [](KeptAverages& f) {
+             f.m.clear();
+             f.m.setlist(f.Bars(45));
+         }},
         {"pos past the newest bar", [](KeptAverages& f) { f.m.kept.pos = 1; }},
     };
     m.setlist(Bars(50));
@@ -228,10 +244,23 @@ TEST_P(KeptAverages, ChangesBetweenTwoCallsOfOneWalk) {
         // Bars below the walk's point are removed and replaced at the end,
         // and the front changes now and then.
         switch (step % 9) {
-        case 2: m.pop_back(); m.push_back(MakeBar(state)); break;
-        case 4: m.pop_back(); m.pop_back(); m.setlist(Bars(2)); break;
-        case 6: m.push_front(MakeBar(state)); m.pop_back(); break;
-        case 8: m.pop_front(); m.push_back(MakeBar(state)); break;
+        case 2:
+            m.pop_back();
+            m.push_back(MakeBar(state));
+            break;
+        case 4:
+            m.pop_back();
+            m.pop_back();
+            m.setlist(Bars(2));
+            break;
+        case 6:
+            m.push_front(MakeBar(state));
+            m.pop_back();
+            break;
+        case 8:
+            m.pop_front();
+            m.push_back(MakeBar(state));
+            break;
         }
         m.kept.pos = pos;
         Check("walk, after a change");

@@ -18,8 +18,7 @@ inline constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
 
 inline const IndicatorCalc calc;
 
-inline std::uint64_t bits(double v)
-{
+inline std::uint64_t bits(double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
@@ -32,8 +31,7 @@ struct Hlc {
 };
 
 // Bars given as (high, low, close) rows.
-inline Hlc bars(std::initializer_list<std::array<std::int32_t, 3>> rows)
-{
+inline Hlc bars(std::initializer_list<std::array<std::int32_t, 3>> rows) {
     Hlc b;
     for (const auto& r : rows) {
         b.high.push_back(r[0]);

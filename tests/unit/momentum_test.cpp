@@ -19,13 +19,16 @@ struct Lag {
 
 // Lags that reach outside the three closes.
 const Lag kLagsOutside[] = {
-    {3, 2}, {2, 1}, {-1, 2}, {kMin, 2}, {kMax, 2}, {0, 3}, {0, -1},
-    {0, kHuge}, {0, kTiny}, {kMax, kHuge}, {kMin, kTiny}, {1, kTiny},
+    {3, 2},  {2, 1},     {-1, 2},    {kMin, 2},     {kMax, 2},     {0, 3},
+    {0, -1}, {0, kHuge}, {0, kTiny}, {kMax, kHuge}, {kMin, kTiny}, {1, kTiny},
 };
 
-TEST(Momentum, DifferenceToTheBarNBack)
-{
-    struct Case { int n; std::int64_t e; std::int64_t want; };
+TEST(Momentum, DifferenceToTheBarNBack) {
+    struct Case {
+        int n;
+        std::int64_t e;
+        std::int64_t want;
+    };
     for (const Case c : {Case{2, 2, 40}, Case{0, 2, 0}, Case{1, 1, 10}, Case{0, 0, 0}}) {
         std::int64_t out = -7;
         ASSERT_EQ(calc.momentum(c.n, kCloses, c.e, &out), 0) << c.n << " " << c.e;
@@ -33,8 +36,7 @@ TEST(Momentum, DifferenceToTheBarNBack)
     }
 }
 
-TEST(Momentum, DifferenceOfExtremesIsExact)
-{
+TEST(Momentum, DifferenceOfExtremesIsExact) {
     std::int64_t out = 0;
     ASSERT_EQ(calc.momentum(1, Series{kMin, kMax}, 1, &out), 0);
     EXPECT_EQ(out, 4294967295);
@@ -42,8 +44,7 @@ TEST(Momentum, DifferenceOfExtremesIsExact)
     EXPECT_EQ(out, -4294967295);
 }
 
-TEST(MomentumAndRoc, FailOutsideTheSeries)
-{
+TEST(MomentumAndRoc, FailOutsideTheSeries) {
     for (const Lag& l : kLagsOutside) {
         SCOPED_TRACE(testing::Message() << "n=" << l.n << " e=" << l.e);
         std::int64_t difference = -7;
@@ -58,9 +59,13 @@ TEST(MomentumAndRoc, FailOutsideTheSeries)
     EXPECT_EQ(calc.momentum(0, Series{}, -1, &difference), 1);
 }
 
-TEST(Roc, RatioInPerCent)
-{
-    struct Case { Series x; int n; std::int64_t e; double want; };
+TEST(Roc, RatioInPerCent) {
+    struct Case {
+        Series x;
+        int n;
+        std::int64_t e;
+        double want;
+    };
     const Case cases[] = {
         {kCloses, 2, 2, 150.0},
         {kCloses, 0, 2, 100.0},
@@ -75,16 +80,14 @@ TEST(Roc, RatioInPerCent)
     }
 }
 
-TEST(Roc, ZeroBaseFails)
-{
+TEST(Roc, ZeroBaseFails) {
     double out = -7.0;
     EXPECT_EQ(calc.roc(1, Series{0, 5}, 1, &out), 1);
     EXPECT_EQ(calc.roc(0, Series{0, 5}, 0, &out), 1);
     EXPECT_EQ(out, -7.0);
 }
 
-TEST(Rsi, BodiesOfTheLastTBars)
-{
+TEST(Rsi, BodiesOfTheLastTBars) {
     const Series open = {10, 12, 11};
     const Series close = {12, 11, 12};
     double out = 0.0;
@@ -98,15 +101,13 @@ TEST(Rsi, BodiesOfTheLastTBars)
     EXPECT_EQ(out, (2.0 / 3.0) * 100.0);
 }
 
-TEST(Rsi, FlatBodiesGiveNaN)
-{
+TEST(Rsi, FlatBodiesGiveNaN) {
     double out = 0.0;
     ASSERT_EQ(calc.rsi(3, Series{5, 6, 7}, Series{5, 6, 7}, 2, &out), 0);
     EXPECT_TRUE(std::isnan(out));
 }
 
-TEST(Rsi, ExtremeBodiesAreExact)
-{
+TEST(Rsi, ExtremeBodiesAreExact) {
     // Bodies of 2^32 - 1 up and down: 32-bit sums would wrap.
     const Series open = {kMin, kMax, kMin, kMin};
     const Series close = {kMax, kMin, kMax, kMax};
@@ -117,13 +118,16 @@ TEST(Rsi, ExtremeBodiesAreExact)
     EXPECT_EQ(out, 50.0);
 }
 
-TEST(Rsi, FailsOutsideTheSeries)
-{
+TEST(Rsi, FailsOutsideTheSeries) {
     const Series open = {10, 12, 11};
     const Series close = {12, 11, 12};
-    struct Case { int t; std::int64_t e; };
-    for (const Case c : {Case{4, 2}, Case{0, 2}, Case{-1, 2}, Case{kMin, 2}, Case{kMax, 2},
-                         Case{1, 3}, Case{1, -1}, Case{1, kHuge}, Case{1, kTiny}, Case{kMax, kTiny}}) {
+    struct Case {
+        int t;
+        std::int64_t e;
+    };
+    for (const Case c :
+         {Case{4, 2}, Case{0, 2}, Case{-1, 2}, Case{kMin, 2}, Case{kMax, 2}, Case{1, 3},
+          Case{1, -1}, Case{1, kHuge}, Case{1, kTiny}, Case{kMax, kTiny}}) {
         double out = -7.0;
         EXPECT_EQ(calc.rsi(c.t, open, close, c.e, &out), 1) << c.t << " " << c.e;
         EXPECT_EQ(out, -7.0);
@@ -135,40 +139,50 @@ TEST(Rsi, FailsOutsideTheSeries)
     EXPECT_EQ(out, -7.0);
 }
 
-TEST(Psychological, ShareOfRisingBars)
-{
+TEST(Psychological, ShareOfRisingBars) {
     const Series x = {10, 11, 11, 12, 13};
-    struct Case { int t; std::int64_t e; double want; };
-    for (const Case c : {Case{4, 4, 75.0}, Case{1, 4, 100.0}, Case{1, 2, 0.0}, Case{3, 4, (2.0 / 3.0) * 100.0}}) {
+    struct Case {
+        int t;
+        std::int64_t e;
+        double want;
+    };
+    for (const Case c :
+         {Case{4, 4, 75.0}, Case{1, 4, 100.0}, Case{1, 2, 0.0}, Case{3, 4, (2.0 / 3.0) * 100.0}}) {
         double out = 0.0;
         ASSERT_EQ(calc.psychological(c.t, x, c.e, &out), 0) << c.t << " " << c.e;
         EXPECT_EQ(out, c.want) << c.t << " " << c.e;
     }
 }
 
-TEST(Psychological, FailsWhenTheBarBeforeTheWindowIsMissing)
-{
+TEST(Psychological, FailsWhenTheBarBeforeTheWindowIsMissing) {
     const Series x = {10, 11, 11, 12, 13};
-    struct Case { int t; std::int64_t e; };
-    for (const Case c : {Case{5, 4}, Case{1, 0}, Case{0, 4}, Case{-1, 4}, Case{kMin, 4}, Case{kMax, 4},
-                         Case{1, 5}, Case{1, kHuge}, Case{1, kTiny}, Case{kMax, kTiny}}) {
+    struct Case {
+        int t;
+        std::int64_t e;
+    };
+    for (const Case c :
+         {Case{5, 4}, Case{1, 0}, Case{0, 4}, Case{-1, 4}, Case{kMin, 4}, Case{kMax, 4}, Case{1, 5},
+          Case{1, kHuge}, Case{1, kTiny}, Case{kMax, kTiny}}) {
         double out = -7.0;
         EXPECT_EQ(calc.psychological(c.t, x, c.e, &out), 1) << c.t << " " << c.e;
         EXPECT_EQ(out, -7.0);
     }
 }
 
-TEST(Psychological, ExtremeValues)
-{
+TEST(Psychological, ExtremeValues) {
     double out = 0.0;
     ASSERT_EQ(calc.psychological(3, Series{kMin, kMax, kMin, kMax}, 3, &out), 0);
     EXPECT_EQ(out, (2.0 / 3.0) * 100.0);
 }
 
-TEST(Rci, KnownValues)
-{
+TEST(Rci, KnownValues) {
     const Series x = {10, 12, 12, 11};
-    struct Case { Series x; int t; std::int64_t e; double want; };
+    struct Case {
+        Series x;
+        int t;
+        std::int64_t e;
+        double want;
+    };
     const Case cases[] = {
         {x, 4, 3, 35.0},
         {x, 3, 3, -62.5},
@@ -186,19 +200,21 @@ TEST(Rci, KnownValues)
     }
 }
 
-TEST(Rci, SingleBarGivesNaN)
-{
+TEST(Rci, SingleBarGivesNaN) {
     double out = 0.0;
     ASSERT_EQ(calc.rci(1, Series{10, 12}, 1, &out), 0);
     EXPECT_TRUE(std::isnan(out));
 }
 
-TEST(Rci, FailsOutsideTheSeries)
-{
+TEST(Rci, FailsOutsideTheSeries) {
     const Series x = {10, 12, 12, 11};
-    struct Case { int t; std::int64_t e; };
-    for (const Case c : {Case{5, 3}, Case{0, 3}, Case{-1, 3}, Case{kMin, 3}, Case{kMax, 3},
-                         Case{1, 4}, Case{1, -1}, Case{1, kHuge}, Case{1, kTiny}, Case{kMax, kTiny}}) {
+    struct Case {
+        int t;
+        std::int64_t e;
+    };
+    for (const Case c :
+         {Case{5, 3}, Case{0, 3}, Case{-1, 3}, Case{kMin, 3}, Case{kMax, 3}, Case{1, 4},
+          Case{1, -1}, Case{1, kHuge}, Case{1, kTiny}, Case{kMax, kTiny}}) {
         double out = -7.0;
         EXPECT_EQ(calc.rci(c.t, x, c.e, &out), 1) << c.t << " " << c.e;
         EXPECT_EQ(out, -7.0);
@@ -209,8 +225,7 @@ TEST(Rci, FailsOutsideTheSeries)
 }
 
 // Spearman's coefficient from ranks found by sorting, ties sharing the mean rank.
-double sorted_rank_rci(const Series& x, std::int64_t e, int t)
-{
+double sorted_rank_rci(const Series& x, std::int64_t e, int t) {
     std::vector<std::int32_t> window(x.begin() + (e - t + 1), x.begin() + e + 1);
     std::vector<std::int32_t> sorted = window;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
@@ -227,8 +242,7 @@ double sorted_rank_rci(const Series& x, std::int64_t e, int t)
     return (1.0 - (s * 6.0) / (n * n * n - n)) * 100.0;
 }
 
-TEST(Rci, CountedRanksAgreeWithSortedRanks)
-{
+TEST(Rci, CountedRanksAgreeWithSortedRanks) {
     Series x;
     std::uint32_t state = 99;
     for (int i = 0; i < 120; ++i) {
@@ -244,8 +258,7 @@ TEST(Rci, CountedRanksAgreeWithSortedRanks)
     }
 }
 
-TEST(Rci, LargeWindowDenominator)
-{
+TEST(Rci, LargeWindowDenominator) {
     // t^3 leaves the 32-bit range above 1290; all values equal give exactly 50.
     const Series x(2000, 3);
     double out = 0.0;

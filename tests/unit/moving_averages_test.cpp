@@ -15,8 +15,7 @@ Series one_to_ten() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
 
 // A deterministic series with wide uneven steps, so that the order of the
 // floating-point operations shows in the last bits.
-Series wobbly(int n)
-{
+Series wobbly(int n) {
     Series x;
     std::uint32_t state = 12345;
     for (int i = 0; i < n; ++i) {
@@ -28,8 +27,7 @@ Series wobbly(int n)
 
 // The exponential average exactly as defined: seeded with the simple average at
 // index t - 1, one smoothing step per later index (recursion kept short here).
-double reference_ema(int t, const Series& x, std::int64_t e)
-{
+double reference_ema(int t, const Series& x, std::int64_t e) {
     if (t == 1 || e == t - 1) {
         double seed;
         calc.sma(t, x, e, &seed);
@@ -49,12 +47,11 @@ struct Window {
 
 // Windows that do not lie inside the ten-bar series.
 const Window kOutside[] = {
-    {0, 9}, {-1, 9}, {kMin, 9}, {kMax, 9}, {11, 9}, {4, 2},
+    {0, 9},  {-1, 9}, {kMin, 9},  {kMax, 9},  {11, 9},       {4, 2},
     {1, -1}, {1, 10}, {3, kHuge}, {3, kTiny}, {kMax, kHuge}, {kMin, kTiny},
 };
 
-TEST(WindowCheck, EveryWindowedComputationRejectsAWindowOutsideTheSeries)
-{
+TEST(WindowCheck, EveryWindowedComputationRejectsAWindowOutsideTheSeries) {
     const Series x = one_to_ten();
     for (const Window& w : kOutside) {
         SCOPED_TRACE(testing::Message() << "t=" << w.t << " e=" << w.e);
@@ -69,8 +66,7 @@ TEST(WindowCheck, EveryWindowedComputationRejectsAWindowOutsideTheSeries)
     }
 }
 
-TEST(WindowCheck, EmptySeriesFailsEverywhere)
-{
+TEST(WindowCheck, EmptySeriesFailsEverywhere) {
     const Series x;
     double out = -7.0;
     for (std::int64_t e : {std::int64_t{-1}, std::int64_t{0}}) {
@@ -83,8 +79,7 @@ TEST(WindowCheck, EmptySeriesFailsEverywhere)
     EXPECT_EQ(out, -7.0);
 }
 
-TEST(WindowCheck, NullOutputsAreAllowed)
-{
+TEST(WindowCheck, NullOutputsAreAllowed) {
     const Series x = one_to_ten();
     EXPECT_EQ(calc.sma(3, x, 9, nullptr), 0);
     EXPECT_EQ(calc.ema(3, x, 9, nullptr), 0);
@@ -96,10 +91,13 @@ TEST(WindowCheck, NullOutputsAreAllowed)
     EXPECT_EQ(lower2, 7.0);
 }
 
-TEST(Sma, WindowsOfOneToTen)
-{
+TEST(Sma, WindowsOfOneToTen) {
     const Series x = one_to_ten();
-    struct Case { int t; std::int64_t e; double want; };
+    struct Case {
+        int t;
+        std::int64_t e;
+        double want;
+    };
     for (const Case c : {Case{3, 9, 9.0}, Case{10, 9, 5.5}, Case{3, 2, 2.0}, Case{1, 0, 1.0}}) {
         double out = 0.0;
         ASSERT_EQ(calc.sma(c.t, x, c.e, &out), 0) << c.t << " " << c.e;
@@ -107,8 +105,7 @@ TEST(Sma, WindowsOfOneToTen)
     }
 }
 
-TEST(Sma, SumOfExtremeBarsIsExact)
-{
+TEST(Sma, SumOfExtremeBarsIsExact) {
     double out = 0.0;
     ASSERT_EQ(calc.sma(4, Series(4, kMax), 3, &out), 0);
     EXPECT_EQ(out, kMax);
@@ -118,10 +115,13 @@ TEST(Sma, SumOfExtremeBarsIsExact)
     EXPECT_EQ(out, (2.0 * kMax + kMin) / 3.0);
 }
 
-TEST(Ema, KnownValues)
-{
+TEST(Ema, KnownValues) {
     const Series x = one_to_ten();
-    struct Case { int t; std::int64_t e; double want; };
+    struct Case {
+        int t;
+        std::int64_t e;
+        double want;
+    };
     for (const Case c : {Case{3, 9, 9.0}, Case{1, 9, 10.0}, Case{3, 2, 2.0}, Case{10, 9, 5.5}}) {
         double out = 0.0;
         ASSERT_EQ(calc.ema(c.t, x, c.e, &out), 0) << c.t << " " << c.e;
@@ -132,8 +132,7 @@ TEST(Ema, KnownValues)
     EXPECT_EQ(out, 45.0);
 }
 
-TEST(Ema, MatchesTheRecurrenceBitForBit)
-{
+TEST(Ema, MatchesTheRecurrenceBitForBit) {
     const Series x = wobbly(300);
     for (int t : {1, 2, 3, 7, 26, 299, 300}) {
         for (std::int64_t e = t - 1; e < 300; e += 17) {
@@ -144,11 +143,9 @@ TEST(Ema, MatchesTheRecurrenceBitForBit)
     }
 }
 
-TEST(Ema, ExtremeBarsStayFinite)
-{
+TEST(Ema, ExtremeBarsStayFinite) {
     Series x(50, kMax);
-    for (std::size_t i = 0; i < x.size(); i += 2)
-        x[i] = kMin;
+    for (std::size_t i = 0; i < x.size(); i += 2) x[i] = kMin;
     double out = 0.0;
     ASSERT_EQ(calc.ema(5, x, 49, &out), 0);
     EXPECT_SAME_BITS(out, reference_ema(5, x, 49));
@@ -156,16 +153,14 @@ TEST(Ema, ExtremeBarsStayFinite)
     EXPECT_LT(out, kMax);
 }
 
-TEST(Ema, LongSeriesDoesNotRecurse)
-{
+TEST(Ema, LongSeriesDoesNotRecurse) {
     const Series x(5'000'000, 7);
     double out = 0.0;
     ASSERT_EQ(calc.ema(3, x, 4'999'999, &out), 0);
     EXPECT_EQ(out, 7.0);
 }
 
-TEST(Stdev, KnownValues)
-{
+TEST(Stdev, KnownValues) {
     double out = 0.0;
     ASSERT_EQ(calc.stdev(3, one_to_ten(), 9, &out), 0);
     EXPECT_EQ(out, 1.0);
@@ -175,18 +170,15 @@ TEST(Stdev, KnownValues)
     EXPECT_TRUE(std::isnan(out));
 }
 
-TEST(Stdev, MatchesTheDefinitionBitForBit)
-{
+TEST(Stdev, MatchesTheDefinitionBitForBit) {
     const Series x = wobbly(80);
     for (int t : {2, 3, 7, 20, 41, 80}) {
         for (std::int64_t e = t - 1; e < 80; e += 11) {
             double sum = 0.0;
-            for (std::int64_t i = e; i > e - t; --i)
-                sum += x[i];
+            for (std::int64_t i = e; i > e - t; --i) sum += x[i];
             const double m = sum / t;
             double q = 0.0;
-            for (std::int64_t i = e; i > e - t; --i)
-                q += (x[i] - m) * (x[i] - m);
+            for (std::int64_t i = e; i > e - t; --i) q += (x[i] - m) * (x[i] - m);
             double out = 0.0;
             ASSERT_EQ(calc.stdev(t, x, e, &out), 0);
             EXPECT_SAME_BITS(out, std::sqrt(q / (t - 1)));
@@ -194,8 +186,7 @@ TEST(Stdev, MatchesTheDefinitionBitForBit)
     }
 }
 
-TEST(Stdev, ExtremeBars)
-{
+TEST(Stdev, ExtremeBars) {
     double out = 0.0;
     ASSERT_EQ(calc.stdev(2, Series{kMin, kMax}, 1, &out), 0);
     EXPECT_DOUBLE_EQ(out, std::sqrt(2.0) * (static_cast<double>(kMax) + 0.5));
@@ -203,45 +194,38 @@ TEST(Stdev, ExtremeBars)
     EXPECT_EQ(out, 0.0);
 }
 
-TEST(Bollingerband, BandsAtOneTwoAndThreeDeviations)
-{
+TEST(Bollingerband, BandsAtOneTwoAndThreeDeviations) {
     double b[6];
     ASSERT_EQ(calc.bollingerband(3, one_to_ten(), 9, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]), 0);
     const double want[6] = {10.0, 8.0, 11.0, 7.0, 12.0, 6.0};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(b[i], want[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(b[i], want[i]) << i;
 }
 
-TEST(Bollingerband, MatchesMeanAndDeviationBitForBit)
-{
+TEST(Bollingerband, MatchesMeanAndDeviationBitForBit) {
     const Series x = wobbly(60);
     for (int t : {2, 5, 21, 60}) {
         for (std::int64_t e = t - 1; e < 60; e += 7) {
             double b[6];
             ASSERT_EQ(calc.bollingerband(t, x, e, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]), 0);
             double sum = 0.0;
-            for (std::int64_t i = e; i > e - t; --i)
-                sum += x[i];
+            for (std::int64_t i = e; i > e - t; --i) sum += x[i];
             const double m = sum / t;
             double s = 0.0;
             ASSERT_EQ(calc.stdev(t, x, e, &s), 0);
-            const double want[6] = {m + s, m - s, m + (s + s), m - (s + s), m + s * 3.0, m - s * 3.0};
-            for (int i = 0; i < 6; ++i)
-                EXPECT_SAME_BITS(b[i], want[i]);
+            const double want[6] = {m + s,       m - s,       m + (s + s),
+                                    m - (s + s), m + s * 3.0, m - s * 3.0};
+            for (int i = 0; i < 6; ++i) EXPECT_SAME_BITS(b[i], want[i]);
         }
     }
 }
 
-TEST(Bollingerband, SingleBarGivesNaNBands)
-{
+TEST(Bollingerband, SingleBarGivesNaNBands) {
     double b[6];
     ASSERT_EQ(calc.bollingerband(1, one_to_ten(), 4, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]), 0);
-    for (double v : b)
-        EXPECT_TRUE(std::isnan(v));
+    for (double v : b) EXPECT_TRUE(std::isnan(v));
 }
 
-TEST(Conv, SimpleAverages)
-{
+TEST(Conv, SimpleAverages) {
     const Series x = one_to_ten();
     double out = 0.0;
     ASSERT_EQ(calc.conv(2, 4, 0, x, 9, &out), 0);
@@ -253,16 +237,13 @@ TEST(Conv, SimpleAverages)
     EXPECT_EQ(calc.conv(2, 11, 0, x, 9, &out), 1);
 }
 
-TEST(Conv, UnknownKindFails)
-{
+TEST(Conv, UnknownKindFails) {
     double out = -7.0;
-    for (int kind : {-1, 2, kMax, kMin})
-        EXPECT_EQ(calc.conv(2, 4, kind, one_to_ten(), 9, &out), 1);
+    for (int kind : {-1, 2, kMax, kMin}) EXPECT_EQ(calc.conv(2, 4, kind, one_to_ten(), 9, &out), 1);
     EXPECT_EQ(out, -7.0);
 }
 
-TEST(Conv, ZeroLongAverageGivesNonFinite)
-{
+TEST(Conv, ZeroLongAverageGivesNonFinite) {
     double out = 0.0;
     ASSERT_EQ(calc.conv(1, 2, 0, Series{3, -5, 5}, 2, &out), 0);
     EXPECT_EQ(out, std::numeric_limits<double>::infinity());
@@ -274,15 +255,16 @@ TEST(Conv, ZeroLongAverageGivesNonFinite)
     EXPECT_EQ(out, std::numeric_limits<double>::infinity());
 }
 
-TEST(Conv, ExponentialRatioEqualsSeparateAverages)
-{
+TEST(Conv, ExponentialRatioEqualsSeparateAverages) {
     const Series x = wobbly(200);
-    struct Pair { int s, l; };
-    for (const Pair p : {Pair{12, 26}, Pair{26, 12}, Pair{1, 5}, Pair{5, 1}, Pair{9, 9}, Pair{3, 200}}) {
+    struct Pair {
+        int s, l;
+    };
+    for (const Pair p :
+         {Pair{12, 26}, Pair{26, 12}, Pair{1, 5}, Pair{5, 1}, Pair{9, 9}, Pair{3, 200}}) {
         const std::int64_t seed = std::max(p.s, p.l) - 1;
         for (std::int64_t e : {std::int64_t{199}, std::int64_t{120}, seed}) {
-            if (e < seed)
-                continue;
+            if (e < seed) continue;
             double a = 0.0;
             double b = 0.0;
             ASSERT_EQ(calc.ema(p.s, x, e, &a), 0);
@@ -296,26 +278,27 @@ TEST(Conv, ExponentialRatioEqualsSeparateAverages)
 
 // MACD as defined: both averages at each of the last sig indices, the running
 // sum taken newest first.
-void reference_macd(int t1, int t2, int sig, const Series& x, std::int64_t e,
-                    double& value, double& signal)
-{
+void reference_macd(int t1, int t2, int sig, const Series& x, std::int64_t e, double& value,
+                    double& signal) {
     double r = 0.0;
     for (std::int64_t i = e; i > e - sig; --i) {
         double a = 0.0;
         double b = 0.0;
         calc.ema(t1, x, i, &a);
         calc.ema(t2, x, i, &b);
-        if (i == e)
-            value = a - b;
+        if (i == e) value = a - b;
         r = (a - b) + r;
     }
     signal = r / sig;
 }
 
-TEST(Macd, KnownValues)
-{
+TEST(Macd, KnownValues) {
     const Series x = one_to_ten();
-    struct Case { int t1, t2, sig; std::int64_t e; double value, signal; };
+    struct Case {
+        int t1, t2, sig;
+        std::int64_t e;
+        double value, signal;
+    };
     for (const Case c : {Case{2, 3, 2, 9, 0.5, 0.5}, Case{2, 3, 2, 3, 0.5, 0.5},
                          Case{3, 3, 1, 9, 0.0, 0.0}, Case{3, 2, 2, 9, -0.5, -0.5}}) {
         double value = 0.0;
@@ -326,13 +309,16 @@ TEST(Macd, KnownValues)
     }
 }
 
-TEST(Macd, FailsOutsideItsBounds)
-{
+TEST(Macd, FailsOutsideItsBounds) {
     const Series x = one_to_ten();
-    struct Case { int t1, t2, sig; std::int64_t e; };
+    struct Case {
+        int t1, t2, sig;
+        std::int64_t e;
+    };
     const Case cases[] = {
-        {2, 3, 2, 2}, {3, 2, 2, 2}, {0, 3, 2, 9}, {2, 0, 2, 9}, {2, 3, 0, 9}, {-1, 3, 2, 9},
-        {2, 3, 9, 9}, {10, 1, 2, 9}, {2, 3, 2, 10}, {2, 3, 2, -1}, {2, 3, 2, kHuge}, {2, 3, 2, kTiny},
+        {2, 3, 2, 2},          {3, 2, 2, 2},        {0, 3, 2, 9},        {2, 0, 2, 9},
+        {2, 3, 0, 9},          {-1, 3, 2, 9},       {2, 3, 9, 9},        {10, 1, 2, 9},
+        {2, 3, 2, 10},         {2, 3, 2, -1},       {2, 3, 2, kHuge},    {2, 3, 2, kTiny},
         {kMax, kMax, kMax, 9}, {kMax, 1, 1, kHuge}, {1, 1, kMax, kHuge}, {kMin, kMin, kMin, 9},
     };
     for (const Case& c : cases) {
@@ -345,10 +331,11 @@ TEST(Macd, FailsOutsideItsBounds)
     }
 }
 
-TEST(Macd, MatchesTheDefinitionBitForBit)
-{
+TEST(Macd, MatchesTheDefinitionBitForBit) {
     const Series x = wobbly(250);
-    struct Case { int t1, t2, sig; };
+    struct Case {
+        int t1, t2, sig;
+    };
     // Long signals first, then short ones reusing the buffer they grew.
     for (const Case c : {Case{12, 26, 200}, Case{12, 26, 9}, Case{26, 12, 9}, Case{1, 1, 250},
                          Case{1, 5, 1}, Case{7, 7, 3}, Case{2, 40, 1}, Case{5, 3, 40}}) {
@@ -367,12 +354,10 @@ TEST(Macd, MatchesTheDefinitionBitForBit)
     }
 }
 
-TEST(Macd, LongSeriesInLinearTime)
-{
+TEST(Macd, LongSeriesInLinearTime) {
     // sig times e would be 10^12 steps here.
     Series x(1'000'000);
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<std::int32_t>(i);
     double value = 0.0;
     double signal = 0.0;
     ASSERT_EQ(calc.macd(2, 3, 999'000, x, 999'999, &value, &signal), 0);

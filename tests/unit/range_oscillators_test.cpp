@@ -20,40 +20,36 @@ constexpr double kSeventh = 14.285714285714285;
 Hlc four_bars() { return bars({{12, 8, 10}, {14, 12, 13}, {16, 13, 14}, {20, 14, 18}}); }
 
 // Five bars, enough for every computation with windows of 1 at bar 4.
-Hlc five_bars() { return bars({{10, 8, 9}, {12, 9, 11}, {12, 10, 10}, {14, 11, 13}, {15, 12, 14}}); }
+Hlc five_bars() {
+    return bars({{10, 8, 9}, {12, 9, 11}, {12, 10, 10}, {14, 11, 13}, {15, 12, 14}});
+}
 
-double stc_k(int t, const Hlc& b, std::int64_t e)
-{
+double stc_k(int t, const Hlc& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.stc_k(t, b.high, b.low, b.close, e, &out), 0);
     return out;
 }
-double stc_d(int t, int m, const Hlc& b, std::int64_t e)
-{
+double stc_d(int t, int m, const Hlc& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.stc_d(t, m, b.high, b.low, b.close, e, &out), 0);
     return out;
 }
-double stc_sd(int t, int m, int y, const Hlc& b, std::int64_t e)
-{
+double stc_sd(int t, int m, int y, const Hlc& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.stc_sd(t, m, y, b.high, b.low, b.close, e, &out), 0);
     return out;
 }
-double williams_r(int t, const Hlc& b, std::int64_t e)
-{
+double williams_r(int t, const Hlc& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.williams_r(t, b.high, b.low, b.close, e, &out), 0);
     return out;
 }
-double cci(int t, const Hlc& b, std::int64_t e)
-{
+double cci(int t, const Hlc& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.cci(t, b.high, b.low, b.close, e, &out), 0);
     return out;
 }
-double ultimate(int t, const Hlc& b, std::int64_t e)
-{
+double ultimate(int t, const Hlc& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.ultimate_osi(t, b.high, b.low, b.close, e, &out), 0);
     return out;
@@ -62,33 +58,35 @@ double ultimate(int t, const Hlc& b, std::int64_t e)
 // Every computation with one window length t; the others held at 1.
 using Computation = std::function<int(int t, const Hlc& b, std::int64_t e, double* out)>;
 const std::vector<std::pair<const char*, Computation>> kAll = {
-    {"stc_k", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.stc_k(t, b.high, b.low, b.close, e, o); }},
-    {"stc_d t", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.stc_d(t, 1, b.high, b.low, b.close, e, o); }},
-    {"stc_d m", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.stc_d(1, t, b.high, b.low, b.close, e, o); }},
-    {"stc_sd t", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.stc_sd(t, 1, 1, b.high, b.low, b.close, e, o); }},
-    {"stc_sd m", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.stc_sd(1, t, 1, b.high, b.low, b.close, e, o); }},
-    {"stc_sd y", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.stc_sd(1, 1, t, b.high, b.low, b.close, e, o); }},
-    {"williams_r", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.williams_r(t, b.high, b.low, b.close, e, o); }},
-    {"cci", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.cci(t, b.high, b.low, b.close, e, o); }},
-    {"ultimate_osi", [](int t, const Hlc& b, std::int64_t e, double* o) {
-         return calc.ultimate_osi(t, b.high, b.low, b.close, e, o); }},
+    {"stc_k", [](int t, const Hlc& b, std::int64_t e,
+                 double* o) { return calc.stc_k(t, b.high, b.low, b.close, e, o); }},
+    {"stc_d t", [](int t, const Hlc& b, std::int64_t e,
+                   double* o) { return calc.stc_d(t, 1, b.high, b.low, b.close, e, o); }},
+    {"stc_d m", [](int t, const Hlc& b, std::int64_t e,
+                   double* o) { return calc.stc_d(1, t, b.high, b.low, b.close, e, o); }},
+    {"stc_sd t", [](int t, const Hlc& b, std::int64_t e,
+                    double* o) { return calc.stc_sd(t, 1, 1, b.high, b.low, b.close, e, o); }},
+    {"stc_sd m", [](int t, const Hlc& b, std::int64_t e,
+                    double* o) { return calc.stc_sd(1, t, 1, b.high, b.low, b.close, e, o); }},
+    {"stc_sd y", [](int t, const Hlc& b, std::int64_t e,
+                    double* o) { return calc.stc_sd(1, 1, t, b.high, b.low, b.close, e, o); }},
+    {"williams_r", [](int t, const Hlc& b, std::int64_t e,
+                      double* o) { return calc.williams_r(t, b.high, b.low, b.close, e, o); }},
+    {"cci", [](int t, const Hlc& b, std::int64_t e,
+               double* o) { return calc.cci(t, b.high, b.low, b.close, e, o); }},
+    {"ultimate_osi", [](int t, const Hlc& b, std::int64_t e,
+                        double* o) { return calc.ultimate_osi(t, b.high, b.low, b.close, e, o); }},
 };
 
-TEST(RangeOscillatorChecks, RejectWindowsOutsideTheSeriesAndLeaveTheOutput)
-{
+TEST(RangeOscillatorChecks, RejectWindowsOutsideTheSeriesAndLeaveTheOutput) {
     const Hlc b = four_bars();
-    struct Case { int t; std::int64_t e; };
+    struct Case {
+        int t;
+        std::int64_t e;
+    };
     const Case cases[] = {
-        {0, 3}, {-1, 3}, {kMin, 3}, {kMax, 3}, {1, -1}, {1, 4}, {1, kHuge}, {1, kTiny},
-        {kMax, kHuge}, {kMin, kTiny}, {5, 3},
+        {0, 3},     {-1, 3},    {kMin, 3},     {kMax, 3},     {1, -1}, {1, 4},
+        {1, kHuge}, {1, kTiny}, {kMax, kHuge}, {kMin, kTiny}, {5, 3},
     };
     for (const auto& [name, f] : kAll) {
         for (const Case& c : cases) {
@@ -100,8 +98,7 @@ TEST(RangeOscillatorChecks, RejectWindowsOutsideTheSeriesAndLeaveTheOutput)
     }
 }
 
-TEST(RangeOscillatorChecks, RejectEmptyOrUnequalSeries)
-{
+TEST(RangeOscillatorChecks, RejectEmptyOrUnequalSeries) {
     const Hlc empty;
     Hlc short_high = five_bars();
     short_high.high.pop_back();
@@ -124,10 +121,16 @@ TEST(RangeOscillatorChecks, RejectEmptyOrUnequalSeries)
 }
 
 // The smallest evaluation index each window allows succeeds, one less fails.
-TEST(RangeOscillatorChecks, OldestBarReadMayBeBarZero)
-{
-    const Hlc b = bars({{5, 1, 3}, {6, 2, 4}, {7, 3, 5}, {8, 4, 6}, {9, 5, 7},
-                        {10, 6, 8}, {11, 7, 9}, {12, 8, 10}, {13, 9, 11}});
+TEST(RangeOscillatorChecks, OldestBarReadMayBeBarZero) {
+    const Hlc b = bars({{5, 1, 3},
+                        {6, 2, 4},
+                        {7, 3, 5},
+                        {8, 4, 6},
+                        {9, 5, 7},
+                        {10, 6, 8},
+                        {11, 7, 9},
+                        {12, 8, 10},
+                        {13, 9, 11}});
     double out = 0.0;
     EXPECT_EQ(calc.stc_k(3, b.high, b.low, b.close, 2, &out), 0);
     EXPECT_EQ(calc.stc_k(3, b.high, b.low, b.close, 1, &out), 1);
@@ -145,15 +148,12 @@ TEST(RangeOscillatorChecks, OldestBarReadMayBeBarZero)
     EXPECT_EQ(calc.ultimate_osi(kMax / 2, b.high, b.low, b.close, 8, &out), 1);
 }
 
-TEST(RangeOscillatorChecks, NullOutputIsAllowed)
-{
+TEST(RangeOscillatorChecks, NullOutputIsAllowed) {
     const Hlc b = five_bars();
-    for (const auto& [name, f] : kAll)
-        EXPECT_EQ(f(1, b, 4, nullptr), 0) << name;
+    for (const auto& [name, f] : kAll) EXPECT_EQ(f(1, b, 4, nullptr), 0) << name;
 }
 
-TEST(Stochastics, FourRisingBars)
-{
+TEST(Stochastics, FourRisingBars) {
     const Hlc b = four_bars();
     EXPECT_EQ(stc_k(3, b, 3), 75.0);
     EXPECT_SAME_BITS(stc_k(1, b, 3), 4.0 / 6.0 * 100.0);
@@ -169,14 +169,12 @@ TEST(Stochastics, FourRisingBars)
 
 // %D sums numerators and ranges over its m bars: a ratio of sums, which
 // differs from the mean of the m %K values.
-TEST(Stochastics, PercentDIsARatioOfSums)
-{
+TEST(Stochastics, PercentDIsARatioOfSums) {
     const Hlc b = bars({{10, 0, 10}, {10, 9, 9}, {30, 0, 0}});
     EXPECT_SAME_BITS(stc_d(1, 3, b, 2), 10.0 / 41.0 * 100.0);
 }
 
-TEST(Stochastics, ZeroRange)
-{
+TEST(Stochastics, ZeroRange) {
     const Hlc flat = bars({{7, 7, 7}, {7, 7, 7}, {7, 7, 7}});
     EXPECT_EQ(stc_k(3, flat, 2), 0.0);
     EXPECT_EQ(williams_r(3, flat, 2), 0.0);
@@ -187,8 +185,7 @@ TEST(Stochastics, ZeroRange)
     EXPECT_EQ(stc_d(1, 2, above, 1), std::numeric_limits<double>::infinity());
 }
 
-TEST(Stochastics, RangeOfTheWholeIntegerScale)
-{
+TEST(Stochastics, RangeOfTheWholeIntegerScale) {
     const Hlc b = bars({{kMax, kMin, kMax}, {kMax, kMin, 0}, {0, 0, kMin}});
     const double full = 4294967295.0;
     EXPECT_SAME_BITS(stc_k(2, b, 1), 2147483648.0 / full * 100.0);
@@ -198,15 +195,13 @@ TEST(Stochastics, RangeOfTheWholeIntegerScale)
     EXPECT_SAME_BITS(stc_d(2, 2, b, 2), (0.0 + 2147483648.0) / (full + full) * 100.0);
 }
 
-TEST(WilliamsR, FourRisingBars)
-{
+TEST(WilliamsR, FourRisingBars) {
     const Hlc b = four_bars();
     EXPECT_EQ(williams_r(3, b, 3), 25.0);
     EXPECT_SAME_BITS(williams_r(1, b, 3), 2.0 / 6.0 * 100.0);
 }
 
-TEST(Cci, Examples)
-{
+TEST(Cci, Examples) {
     const Hlc b = four_bars();
     double out = -7.0;
     EXPECT_EQ(calc.cci(5, b.high, b.low, b.close, 3, &out), 1);
@@ -218,36 +213,36 @@ TEST(Cci, Examples)
 // The typical price is the integer sum times the double nearest to one
 // third, the mean the reciprocal of t times the sum, and the denominator
 // ((w * V) * 0.015); each of these shows in the last bits.
-TEST(Cci, RoundsAsDefined)
-{
-    const Hlc b = bars({{103, 97, 101}, {107, 99, 100}, {104, 95, 98}, {111, 100, 110},
-                        {109, 102, 103}, {106, 101, 105}, {113, 104, 112}});
+TEST(Cci, RoundsAsDefined) {
+    const Hlc b = bars({{103, 97, 101},
+                        {107, 99, 100},
+                        {104, 95, 98},
+                        {111, 100, 110},
+                        {109, 102, 103},
+                        {106, 101, 105},
+                        {113, 104, 112}});
     for (int t : {3, 6, 7}) {
         SCOPED_TRACE(t);
         const std::int64_t e = 6;
         const double w = 1.0 / t;
         auto tp = [&](std::int64_t i) { return (b.high[i] + b.low[i] + b.close[i]) * kThird; };
         double sum = 0.0;
-        for (std::int64_t i = e; i > e - t; --i)
-            sum += tp(i);
+        for (std::int64_t i = e; i > e - t; --i) sum += tp(i);
         const double m = w * sum;
         double v = 0.0;
-        for (std::int64_t i = e; i > e - t; --i)
-            v += std::fabs(m - tp(i));
+        for (std::int64_t i = e; i > e - t; --i) v += std::fabs(m - tp(i));
         EXPECT_SAME_BITS(cci(t, b, e), (tp(e) - m) / ((w * v) * 0.015));
     }
 }
 
-TEST(Cci, TypicalPricesBeyondTheIntegerRange)
-{
+TEST(Cci, TypicalPricesBeyondTheIntegerRange) {
     const Hlc top = bars({{kMax, kMax, kMax}, {kMax, kMax, kMax}, {0, 0, 0}});
     EXPECT_NEAR(cci(3, top, 2), -100.0, 1e-9);
     const Hlc bottom = bars({{kMin, kMin, kMin}, {kMin, kMin, kMin}, {0, 0, 0}});
     EXPECT_NEAR(cci(3, bottom, 2), 100.0, 1e-9);
 }
 
-TEST(UltimateOscillator, FiveBars)
-{
+TEST(UltimateOscillator, FiveBars) {
     const Hlc b = five_bars();
     const double a1 = 2.0 / 3.0;
     const double a2 = 5.0 / 7.0;
@@ -263,34 +258,43 @@ TEST(UltimateOscillator, FiveBars)
 // distance from that close down to its low.  Sums of buying pressure and true
 // range: 289 / 539 over 2 bars, 519 / 970 over 4 and 923 / 1669 over 8; the
 // weighted ratios are added as (2 A2 + 4 A1) + A4, which shows in the last bit.
-TEST(UltimateOscillator, GapAndRoundingOverEightBars)
-{
-    const Hlc b = bars({{1306, 1065, 1203}, {1329, 1205, 1329}, {1451, 1232, 1289},
-                        {1170, 1105, 1162}, {1332, 1322, 1326}, {1292, 1157, 1176},
-                        {1399, 1137, 1348}, {1328, 1030, 1254}, {1471, 1250, 1315}});
+TEST(UltimateOscillator, GapAndRoundingOverEightBars) {
+    const Hlc b = bars({{1306, 1065, 1203},
+                        {1329, 1205, 1329},
+                        {1451, 1232, 1289},
+                        {1170, 1105, 1162},
+                        {1332, 1322, 1326},
+                        {1292, 1157, 1176},
+                        {1399, 1137, 1348},
+                        {1328, 1030, 1254},
+                        {1471, 1250, 1315}});
     const double a1 = 289.0 / 539.0;
     const double a2 = 519.0 / 970.0;
     const double a4 = 923.0 / 1669.0;
     EXPECT_SAME_BITS(ultimate(2, b, 8), ((a2 + a2) + a1 * 4.0 + a4) * kSeventh);
 }
 
-TEST(UltimateOscillator, ClosingAtTheHighGivesOneHundred)
-{
-    const Hlc b = bars({{10, 8, 10}, {12, 9, 12}, {13, 11, 13}, {15, 13, 15}, {15, 14, 15},
-                        {18, 15, 18}, {19, 16, 19}, {21, 19, 21}, {22, 20, 22}});
+TEST(UltimateOscillator, ClosingAtTheHighGivesOneHundred) {
+    const Hlc b = bars({{10, 8, 10},
+                        {12, 9, 12},
+                        {13, 11, 13},
+                        {15, 13, 15},
+                        {15, 14, 15},
+                        {18, 15, 18},
+                        {19, 16, 19},
+                        {21, 19, 21},
+                        {22, 20, 22}});
     EXPECT_EQ(ultimate(2, b, 8), 100.0);
 }
 
-TEST(UltimateOscillator, BarsWithoutRangeGiveNaN)
-{
+TEST(UltimateOscillator, BarsWithoutRangeGiveNaN) {
     const Hlc b = bars({{10, 10, 10}, {10, 10, 10}, {10, 10, 10}, {10, 10, 10}, {10, 10, 10}});
     EXPECT_TRUE(std::isnan(ultimate(1, b, 4)));
 }
 
-TEST(UltimateOscillator, PressureAndRangeBeyondTheIntegerRange)
-{
-    const Hlc b = bars({{0, 0, 0}, {kMax, kMin, 0}, {kMax, kMin, 0}, {kMax, kMin, 0},
-                        {kMax, kMin, 0}});
+TEST(UltimateOscillator, PressureAndRangeBeyondTheIntegerRange) {
+    const Hlc b =
+        bars({{0, 0, 0}, {kMax, kMin, 0}, {kMax, kMin, 0}, {kMax, kMin, 0}, {kMax, kMin, 0}});
     const double r = 2147483648.0 / 4294967295.0;
     EXPECT_SAME_BITS(ultimate(1, b, 4), ((r + r) + r * 4.0 + r) * kSeventh);
 }

@@ -19,14 +19,12 @@ struct Dmi {
     double plus_di = -7.0, minus_di = -7.0, dx = -7.0, adx = -7.0;
 };
 
-int dmi(int n, int m, const Hlc& b, std::int64_t e, Dmi& out)
-{
+int dmi(int n, int m, const Hlc& b, std::int64_t e, Dmi& out) {
     return calc.dmi(n, m, b.high, b.low, b.close, e, &out.plus_di, &out.minus_di, &out.dx,
                     &out.adx);
 }
 
-void expect_same(const Dmi& got, const Dmi& want)
-{
+void expect_same(const Dmi& got, const Dmi& want) {
     EXPECT_SAME_BITS(got.plus_di, want.plus_di);
     EXPECT_SAME_BITS(got.minus_di, want.minus_di);
     EXPECT_SAME_BITS(got.dx, want.dx);
@@ -34,8 +32,7 @@ void expect_same(const Dmi& got, const Dmi& want)
 }
 
 // +DI, -DI and DX of one window from its three sums.
-Dmi indices(double range, double plus, double minus)
-{
+Dmi indices(double range, double plus, double minus) {
     Dmi d;
     d.plus_di = plus / range * 100.0;
     d.minus_di = minus / range * 100.0;
@@ -43,8 +40,7 @@ Dmi indices(double range, double plus, double minus)
     return d;
 }
 
-TEST(TrueRange, FiveBars)
-{
+TEST(TrueRange, FiveBars) {
     const Hlc b = five_bars();
     std::int64_t range = -7;
     ASSERT_EQ(calc.tr(b.high, b.low, b.close, 4, &range), 0);
@@ -53,17 +49,19 @@ TEST(TrueRange, FiveBars)
     EXPECT_EQ(range, 3);
 }
 
-TEST(TrueRange, LargestOfTheThreeDistances)
-{
-    struct Case { std::int32_t previous_close, high, low; std::int64_t want; };
+TEST(TrueRange, LargestOfTheThreeDistances) {
+    struct Case {
+        std::int32_t previous_close, high, low;
+        std::int64_t want;
+    };
     const Case cases[] = {
-        {5, 8, 2, 6},              // own range
-        {1, 8, 6, 7},              // gap up: high to previous close
-        {12, 8, 6, 6},             // gap down: previous close to low
+        {5, 8, 2, 6},   // own range
+        {1, 8, 6, 7},   // gap up: high to previous close
+        {12, 8, 6, 6},  // gap down: previous close to low
         {kMin, kMax, kMin, 4294967295},
         {kMin, kMax, kMax, 4294967295},
         {kMax, kMin, kMin, 4294967295},
-        {5, 0, 10, -5},            // high below low: the least negative
+        {5, 0, 10, -5},  // high below low: the least negative
     };
     for (const Case& c : cases) {
         const Hlc b = bars({{0, 0, c.previous_close}, {c.high, c.low, 0}});
@@ -73,8 +71,7 @@ TEST(TrueRange, LargestOfTheThreeDistances)
     }
 }
 
-TEST(TrueRange, NeedsThePreviousBar)
-{
+TEST(TrueRange, NeedsThePreviousBar) {
     const Hlc b = five_bars();
     Hlc long_low = five_bars();
     long_low.low.push_back(0);
@@ -96,8 +93,7 @@ TEST(TrueRange, NeedsThePreviousBar)
     EXPECT_EQ(calc.tr(b.high, b.low, b.close, 4, nullptr), 0);
 }
 
-TEST(Dmi, FiveBars)
-{
+TEST(Dmi, FiveBars) {
     const Hlc b = five_bars();
     const Dmi latest = indices(7.0, 2.0, 1.0);  // bars 3 and 4
     EXPECT_NEAR(latest.plus_di, 200.0 / 7.0, 1e-12);
@@ -121,11 +117,10 @@ TEST(Dmi, FiveBars)
     expect_same(got, Dmi{50.0, 0.0, 100.0, 100.0});
 }
 
-TEST(Dmi, OldestBarReadIsBarENMinusM)
-{
+TEST(Dmi, OldestBarReadIsBarENMinusM) {
     const Hlc b = five_bars();
-    Hlc longer = bars({{9, 7, 8}, {10, 8, 9}, {12, 9, 11}, {13, 10, 12}, {12, 9, 10},
-                       {14, 11, 13}});
+    Hlc longer =
+        bars({{9, 7, 8}, {10, 8, 9}, {12, 9, 11}, {13, 10, 12}, {12, 9, 10}, {14, 11, 13}});
     Dmi got;
     EXPECT_EQ(dmi(2, 3, b, 4, got), 1);
     EXPECT_EQ(got.plus_di, -7.0);
@@ -133,20 +128,24 @@ TEST(Dmi, OldestBarReadIsBarENMinusM)
     EXPECT_EQ(dmi(2, 3, longer, 4, got), 1);
 }
 
-TEST(Dmi, RejectsBadPeriodsAndIndices)
-{
+TEST(Dmi, RejectsBadPeriodsAndIndices) {
     const Hlc b = five_bars();
-    struct Case { int n, m; std::int64_t e; };
+    struct Case {
+        int n, m;
+        std::int64_t e;
+    };
     const Case cases[] = {
-        {0, 0, 4}, {0, 1, 4}, {1, 0, 4}, {-1, 1, 4}, {1, -1, 4}, {kMin, 1, 4}, {1, kMin, 4},
-        {kMax, 1, 4}, {1, kMax, 4}, {kMax, kMax, 4}, {kMin, kMin, 4},
-        {1, 1, -1}, {1, 1, 5}, {1, 1, kHuge}, {1, 1, kTiny}, {kMax, kMax, kHuge},
+        {0, 0, 4},    {0, 1, 4},       {1, 0, 4},       {-1, 1, 4},
+        {1, -1, 4},   {kMin, 1, 4},    {1, kMin, 4},    {kMax, 1, 4},
+        {1, kMax, 4}, {kMax, kMax, 4}, {kMin, kMin, 4}, {1, 1, -1},
+        {1, 1, 5},    {1, 1, kHuge},   {1, 1, kTiny},   {kMax, kMax, kHuge},
     };
     for (const Case& c : cases) {
         Dmi got;
         EXPECT_EQ(dmi(c.n, c.m, b, c.e, got), 1) << c.n << " " << c.m << " " << c.e;
-        EXPECT_EQ(calc.dmi(c.n, c.m, b.high, b.low, b.close, c.e, &got.plus_di, nullptr,
-                           nullptr, nullptr), 1);
+        EXPECT_EQ(calc.dmi(c.n, c.m, b.high, b.low, b.close, c.e, &got.plus_di, nullptr, nullptr,
+                           nullptr),
+                  1);
         expect_same(got, Dmi{});
     }
     Hlc short_low = five_bars();
@@ -160,14 +159,14 @@ TEST(Dmi, RejectsBadPeriodsAndIndices)
     expect_same(got, Dmi{});
 }
 
-TEST(Dmi, WithoutAdxStopsAfterTheFirstWindow)
-{
+TEST(Dmi, WithoutAdxStopsAfterTheFirstWindow) {
     const Hlc b = five_bars();
     Dmi full;
     ASSERT_EQ(dmi(2, 2, b, 4, full), 0);
     Dmi part;
-    ASSERT_EQ(calc.dmi(2, 2, b.high, b.low, b.close, 4, &part.plus_di, &part.minus_di, &part.dx,
-                       nullptr), 0);
+    ASSERT_EQ(
+        calc.dmi(2, 2, b.high, b.low, b.close, 4, &part.plus_di, &part.minus_di, &part.dx, nullptr),
+        0);
     EXPECT_SAME_BITS(part.plus_di, full.plus_di);
     EXPECT_SAME_BITS(part.minus_di, full.minus_di);
     EXPECT_SAME_BITS(part.dx, full.dx);
@@ -178,8 +177,7 @@ TEST(Dmi, WithoutAdxStopsAfterTheFirstWindow)
     EXPECT_SAME_BITS(adx, full.adx);
 }
 
-TEST(Dmi, WindowsWithoutDirectionGiveNaN)
-{
+TEST(Dmi, WindowsWithoutDirectionGiveNaN) {
     // Bar 2 moves up and down by 2; bars 3 and 4 do not move at all.
     const Hlc b = bars({{10, 8, 9}, {10, 8, 9}, {12, 6, 9}, {12, 6, 9}, {12, 6, 9}});
     Dmi got;
@@ -206,10 +204,9 @@ TEST(Dmi, WindowsWithoutDirectionGiveNaN)
 }
 
 // A rising bar over the whole integer scale: sums beyond 2^32 stay exact.
-TEST(Dmi, SumsBeyondTheIntegerRange)
-{
-    const Hlc b = bars({{kMin, kMin, kMin}, {kMin, kMin, kMin}, {kMax, kMin, kMin},
-                        {kMax, kMin, 0}});
+TEST(Dmi, SumsBeyondTheIntegerRange) {
+    const Hlc b =
+        bars({{kMin, kMin, kMin}, {kMin, kMin, kMin}, {kMax, kMin, kMin}, {kMax, kMin, 0}});
     Dmi got;
     ASSERT_EQ(dmi(2, 1, b, 3, got), 0);
     expect_same(got, Dmi{50.0, 0.0, 100.0, 100.0});
@@ -217,8 +214,7 @@ TEST(Dmi, SumsBeyondTheIntegerRange)
 
 // Each window's sums, summed afresh from its own bars; the DX values are
 // averaged newest first.
-Dmi direct_dmi(int n, int m, const Hlc& b, std::int64_t e)
-{
+Dmi direct_dmi(int n, int m, const Hlc& b, std::int64_t e) {
     double total = 0.0;
     Dmi first;
     for (std::int64_t j = e; j > e - m; --j) {
@@ -226,23 +222,23 @@ Dmi direct_dmi(int n, int m, const Hlc& b, std::int64_t e)
         for (std::int64_t d = j; d > j - n; --d) {
             const std::int64_t p = b.close[d - 1];
             range += std::max({std::int64_t{b.high[d]} - b.low[d], b.high[d] - p, p - b.low[d]});
-            const std::int64_t up = std::max<std::int64_t>(std::int64_t{b.high[d]} - b.high[d - 1], 0);
-            const std::int64_t down = std::max<std::int64_t>(std::int64_t{b.low[d - 1]} - b.low[d], 0);
+            const std::int64_t up =
+                std::max<std::int64_t>(std::int64_t{b.high[d]} - b.high[d - 1], 0);
+            const std::int64_t down =
+                std::max<std::int64_t>(std::int64_t{b.low[d - 1]} - b.low[d], 0);
             plus += up > down ? up : 0;
             minus += down > up ? down : 0;
         }
         const Dmi w = indices(static_cast<double>(range), static_cast<double>(plus),
                               static_cast<double>(minus));
-        if (j == e)
-            first = w;
+        if (j == e) first = w;
         total += w.dx;
     }
     first.adx = total / m;
     return first;
 }
 
-TEST(Dmi, SlidingSumsMatchDirectSummation)
-{
+TEST(Dmi, SlidingSumsMatchDirectSummation) {
     for (std::int32_t scale : {1000, kMax}) {
         Hlc b;
         std::uint64_t state = 99;
@@ -260,8 +256,8 @@ TEST(Dmi, SlidingSumsMatchDirectSummation)
         for (int n : {1, 2, 3, 7, 14, 60}) {
             for (int m : {1, 3, 7, 13, 29, 59}) {
                 for (std::int64_t e : {std::int64_t{n} + m, std::int64_t{119}}) {
-                    SCOPED_TRACE(testing::Message() << scale << " n=" << n << " m=" << m
-                                                    << " e=" << e);
+                    SCOPED_TRACE(testing::Message()
+                                 << scale << " n=" << n << " m=" << m << " e=" << e);
                     Dmi got;
                     ASSERT_EQ(dmi(n, m, b, e, got), 0);
                     expect_same(got, direct_dmi(n, m, b, e));
@@ -271,8 +267,7 @@ TEST(Dmi, SlidingSumsMatchDirectSummation)
     }
 }
 
-TEST(Dmi, TimeGrowsWithNPlusM)
-{
+TEST(Dmi, TimeGrowsWithNPlusM) {
     Hlc b;
     for (int i = 0; i < 2'000'001; ++i) {
         b.high.push_back(100 + i % 7);
@@ -288,13 +283,11 @@ struct Band {
     std::int32_t highest = -7, lowest = -7, middle = -7;
 };
 
-int hlband(int t, const Series& high, const Series& low, std::int64_t e, Band& out)
-{
+int hlband(int t, const Series& high, const Series& low, std::int64_t e, Band& out) {
     return calc.hlband(t, high, low, e, &out.highest, &out.lowest, &out.middle);
 }
 
-TEST(HlBand, BarsBeforeTheEvaluationBar)
-{
+TEST(HlBand, BarsBeforeTheEvaluationBar) {
     const Hlc b = five_bars();
     Band got;
     ASSERT_EQ(hlband(3, b.high, b.low, 4, got), 0);
@@ -310,12 +303,18 @@ TEST(HlBand, BarsBeforeTheEvaluationBar)
     EXPECT_EQ(got.lowest, 8);
 }
 
-TEST(HlBand, MiddleTruncatesTowardZeroWithoutOverflow)
-{
-    struct Case { std::int32_t high, low, middle; };
+TEST(HlBand, MiddleTruncatesTowardZeroWithoutOverflow) {
+    struct Case {
+        std::int32_t high, low, middle;
+    };
     const Case cases[] = {
-        {-3, -6, -4}, {3, 6, 4}, {kMax, kMax, kMax}, {kMin, kMin, kMin}, {kMax, kMin, 0},
-        {kMax, kMax - 1, kMax - 1}, {kMin + 1, kMin, kMin + 1},
+        {-3, -6, -4},
+        {3, 6, 4},
+        {kMax, kMax, kMax},
+        {kMin, kMin, kMin},
+        {kMax, kMin, 0},
+        {kMax, kMax - 1, kMax - 1},
+        {kMin + 1, kMin, kMin + 1},
     };
     for (const Case& c : cases) {
         const Series high{c.high, c.high, 0};
@@ -328,13 +327,15 @@ TEST(HlBand, MiddleTruncatesTowardZeroWithoutOverflow)
     }
 }
 
-TEST(HlBand, RejectsBadWindowsAndLeavesTheOutputs)
-{
+TEST(HlBand, RejectsBadWindowsAndLeavesTheOutputs) {
     const Hlc b = five_bars();
-    struct Case { int t; std::int64_t e; };
+    struct Case {
+        int t;
+        std::int64_t e;
+    };
     const Case cases[] = {
-        {5, 4}, {0, 4}, {-1, 4}, {kMin, 4}, {kMax, 4}, {1, 0}, {1, -1}, {1, 5},
-        {1, kHuge}, {1, kTiny}, {kMax, kHuge}, {kMin, kTiny},
+        {5, 4},  {0, 4}, {-1, 4},    {kMin, 4},  {kMax, 4},     {1, 0},
+        {1, -1}, {1, 5}, {1, kHuge}, {1, kTiny}, {kMax, kHuge}, {kMin, kTiny},
     };
     for (const Case& c : cases) {
         Band got;
@@ -354,8 +355,7 @@ TEST(HlBand, RejectsBadWindowsAndLeavesTheOutputs)
     EXPECT_EQ(got.highest, -7);
 }
 
-TEST(HlBand, NullOutputsAreSkipped)
-{
+TEST(HlBand, NullOutputsAreSkipped) {
     const Hlc b = five_bars();
     std::int32_t middle = -7;
     EXPECT_EQ(calc.hlband(3, b.high, b.low, 4, nullptr, nullptr, &middle), 0);

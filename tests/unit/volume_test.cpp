@@ -20,8 +20,7 @@ struct Hlcv {
     Series high, low, close, volume;
 };
 
-Hlcv bars(std::initializer_list<std::array<std::int32_t, 4>> rows)
-{
+Hlcv bars(std::initializer_list<std::array<std::int32_t, 4>> rows) {
     Hlcv b;
     for (const auto& r : rows) {
         b.high.push_back(r[0]);
@@ -33,15 +32,13 @@ Hlcv bars(std::initializer_list<std::array<std::int32_t, 4>> rows)
 }
 
 // (high, low, close, volume); typical prices 28/3, 28/3, 9, 31/3 and 8.
-Hlcv five_bars()
-{
-    return bars({{10, 8, 10, 100}, {11, 8, 9, 200}, {10, 8, 9, 150}, {12, 9, 10, 300},
-                 {9, 7, 8, 250}});
+Hlcv five_bars() {
+    return bars(
+        {{10, 8, 10, 100}, {11, 8, 9, 200}, {10, 8, 9, 150}, {12, 9, 10, 300}, {9, 7, 8, 250}});
 }
 
 // Bars with the given closes and volumes; high and low equal the close.
-Hlcv closes(std::initializer_list<std::array<std::int32_t, 2>> rows)
-{
+Hlcv closes(std::initializer_list<std::array<std::int32_t, 2>> rows) {
     Hlcv b;
     for (const auto& r : rows) {
         b.high.push_back(r[0]);
@@ -52,8 +49,7 @@ Hlcv closes(std::initializer_list<std::array<std::int32_t, 2>> rows)
     return b;
 }
 
-double mfi(int t, const Hlcv& b, std::int64_t e)
-{
+double mfi(int t, const Hlcv& b, std::int64_t e) {
     double out = -1.0;
     EXPECT_EQ(calc.mfi(t, b.high, b.low, b.close, b.volume, e, &out), 0);
     return out;
@@ -63,8 +59,7 @@ struct Ratios {
     double vr1, vr2, wvr;
 };
 
-Ratios ratios(int t, const Hlcv& b, std::int64_t e)
-{
+Ratios ratios(int t, const Hlcv& b, std::int64_t e) {
     Ratios r{-1.0, -1.0, -1.0};
     EXPECT_EQ(calc.vr1(t, b.close, b.volume, e, &r.vr1), 0);
     EXPECT_EQ(calc.vr2(t, b.close, b.volume, e, &r.vr2), 0);
@@ -73,15 +68,13 @@ Ratios ratios(int t, const Hlcv& b, std::int64_t e)
 }
 
 // The three ratios from the window's up, down and unchanged volumes.
-Ratios from_sums(double up, double down, double unchanged)
-{
+Ratios from_sums(double up, double down, double unchanged) {
     const double total = unchanged + down + up;
     return {(up + 0.5 * unchanged) / (down + 0.5 * unchanged) * 100.0,
             (up + 0.5 * unchanged) / total * 100.0, ((up - down) - unchanged) / total * 100.0};
 }
 
-void expect_same(const Ratios& got, const Ratios& want)
-{
+void expect_same(const Ratios& got, const Ratios& want) {
     EXPECT_SAME_BITS(got.vr1, want.vr1);
     EXPECT_SAME_BITS(got.vr2, want.vr2);
     EXPECT_SAME_BITS(got.wvr, want.wvr);
@@ -89,23 +82,25 @@ void expect_same(const Ratios& got, const Ratios& want)
 
 using Computation = std::function<int(int t, const Hlcv& b, std::int64_t e, double* out)>;
 const std::vector<std::pair<const char*, Computation>> kAll = {
-    {"mfi", [](int t, const Hlcv& b, std::int64_t e, double* o) {
-         return calc.mfi(t, b.high, b.low, b.close, b.volume, e, o); }},
-    {"vr1", [](int t, const Hlcv& b, std::int64_t e, double* o) {
-         return calc.vr1(t, b.close, b.volume, e, o); }},
-    {"vr2", [](int t, const Hlcv& b, std::int64_t e, double* o) {
-         return calc.vr2(t, b.close, b.volume, e, o); }},
-    {"wvr", [](int t, const Hlcv& b, std::int64_t e, double* o) {
-         return calc.wvr(t, b.close, b.volume, e, o); }},
+    {"mfi", [](int t, const Hlcv& b, std::int64_t e,
+               double* o) { return calc.mfi(t, b.high, b.low, b.close, b.volume, e, o); }},
+    {"vr1", [](int t, const Hlcv& b, std::int64_t e,
+               double* o) { return calc.vr1(t, b.close, b.volume, e, o); }},
+    {"vr2", [](int t, const Hlcv& b, std::int64_t e,
+               double* o) { return calc.vr2(t, b.close, b.volume, e, o); }},
+    {"wvr", [](int t, const Hlcv& b, std::int64_t e,
+               double* o) { return calc.wvr(t, b.close, b.volume, e, o); }},
 };
 
-TEST(VolumeChecks, WindowAndItsBaseMustLieInsideTheSeries)
-{
+TEST(VolumeChecks, WindowAndItsBaseMustLieInsideTheSeries) {
     const Hlcv b = five_bars();
-    struct Case { int t; std::int64_t e; };
+    struct Case {
+        int t;
+        std::int64_t e;
+    };
     const Case cases[] = {
-        {5, 4}, {0, 4}, {-1, 4}, {kMin, 4}, {kMax, 4}, {1, 0}, {1, -1}, {1, 5}, {1, kHuge},
-        {1, kTiny}, {kMax, kHuge}, {kMin, kTiny}, {3, 2},
+        {5, 4}, {0, 4},     {-1, 4},    {kMin, 4},     {kMax, 4},     {1, 0}, {1, -1},
+        {1, 5}, {1, kHuge}, {1, kTiny}, {kMax, kHuge}, {kMin, kTiny}, {3, 2},
     };
     for (const auto& [name, f] : kAll) {
         for (const Case& c : cases) {
@@ -119,8 +114,7 @@ TEST(VolumeChecks, WindowAndItsBaseMustLieInsideTheSeries)
     }
 }
 
-TEST(VolumeChecks, SeriesOfUnequalLength)
-{
+TEST(VolumeChecks, SeriesOfUnequalLength) {
     const Hlcv empty;
     Hlcv short_volume = five_bars();
     short_volume.volume.pop_back();
@@ -140,15 +134,15 @@ TEST(VolumeChecks, SeriesOfUnequalLength)
     Hlcv long_low = five_bars();
     long_low.low.push_back(1);
     double out = -7.0;
-    EXPECT_EQ(calc.mfi(1, short_high.high, short_high.low, short_high.close, short_high.volume,
-                       3, &out), 1);
+    EXPECT_EQ(
+        calc.mfi(1, short_high.high, short_high.low, short_high.close, short_high.volume, 3, &out),
+        1);
     EXPECT_EQ(calc.mfi(1, long_low.high, long_low.low, long_low.close, long_low.volume, 4, &out),
               1);
     EXPECT_EQ(out, -7.0);
 }
 
-TEST(Mfi, FiveBars)
-{
+TEST(Mfi, FiveBars) {
     const Hlcv b = five_bars();
     const double tp2 = 27 * kThird;
     const double tp3 = 31 * kThird;
@@ -163,8 +157,7 @@ TEST(Mfi, FiveBars)
     EXPECT_SAME_BITS(mfi(4, b, 4), three);
 }
 
-TEST(Mfi, NoNegativeFlowGivesZero)
-{
+TEST(Mfi, NoNegativeFlowGivesZero) {
     const Hlcv b = five_bars();
     EXPECT_EQ(mfi(1, b, 3), 0.0);
     EXPECT_EQ(mfi(3, closes({{5, 10}, {6, 10}, {7, 10}, {8, 10}}), 3), 0.0);
@@ -173,11 +166,16 @@ TEST(Mfi, NoNegativeFlowGivesZero)
 
 // Flows are accumulated newest first, volume times typical price first and
 // the flow added after; the order shows in the last bits.
-TEST(Mfi, FlowsNewestFirst)
-{
-    const Hlcv b = bars({{107, 98, 101, 1733}, {109, 99, 108, 2917}, {104, 97, 99, 3301},
-                         {112, 100, 111, 1177}, {110, 96, 97, 2749}, {115, 102, 113, 3863},
-                         {108, 95, 96, 1511}, {116, 103, 114, 2203}, {106, 94, 95, 3079}});
+TEST(Mfi, FlowsNewestFirst) {
+    const Hlcv b = bars({{107, 98, 101, 1733},
+                         {109, 99, 108, 2917},
+                         {104, 97, 99, 3301},
+                         {112, 100, 111, 1177},
+                         {110, 96, 97, 2749},
+                         {115, 102, 113, 3863},
+                         {108, 95, 96, 1511},
+                         {116, 103, 114, 2203},
+                         {106, 94, 95, 3079}});
     auto tp = [&](int i) { return (b.high[i] + b.low[i] + b.close[i]) * kThird; };
     double positive = 0.0;
     double negative = 0.0;
@@ -190,8 +188,7 @@ TEST(Mfi, FlowsNewestFirst)
     EXPECT_SAME_BITS(mfi(8, b, 8), 100.0 - 100.0 / (positive / negative + 1.0));
 }
 
-TEST(Mfi, TypicalPricesAndFlowsBeyondTheIntegerRange)
-{
+TEST(Mfi, TypicalPricesAndFlowsBeyondTheIntegerRange) {
     const Hlcv b = bars({{0, 0, 0, 1}, {kMax, kMax, kMax, kMax}, {kMax, kMax, kMax - 3, kMax}});
     const double up = kMax * (3.0 * kMax * kThird);
     const double down = kMax * ((3.0 * kMax - 3.0) * kThird);
@@ -199,8 +196,7 @@ TEST(Mfi, TypicalPricesAndFlowsBeyondTheIntegerRange)
     EXPECT_NEAR(mfi(2, b, 2), 50.0, 1e-6);
 }
 
-TEST(VolumeRatios, FiveBars)
-{
+TEST(VolumeRatios, FiveBars) {
     const Hlcv b = five_bars();
     const Ratios four = ratios(4, b, 4);
     expect_same(four, from_sums(300, 450, 150));
@@ -217,8 +213,7 @@ TEST(VolumeRatios, FiveBars)
     EXPECT_EQ(one.wvr, -100.0);
 }
 
-TEST(VolumeRatios, OneSidedAndEmptyWindows)
-{
+TEST(VolumeRatios, OneSidedAndEmptyWindows) {
     const Ratios rising = ratios(3, closes({{1, 5}, {2, 6}, {3, 7}, {4, 8}}), 3);
     EXPECT_EQ(rising.vr1, kInf);
     EXPECT_EQ(rising.vr2, 100.0);
@@ -234,8 +229,7 @@ TEST(VolumeRatios, OneSidedAndEmptyWindows)
 }
 
 // Volume sums past 2^32 are exact, and a negative volume counts as negative.
-TEST(VolumeRatios, SumsAreExactSignedIntegers)
-{
+TEST(VolumeRatios, SumsAreExactSignedIntegers) {
     Hlcv big = five_bars();
     big.volume.assign(5, 2000000000);
     const Ratios r = ratios(4, big, 4);
@@ -246,8 +240,8 @@ TEST(VolumeRatios, SumsAreExactSignedIntegers)
     Hlcv full = closes({{1, 0}, {2, kMax}, {3, kMax}, {2, kMin}, {1, kMin}, {1, kMax}});
     expect_same(ratios(5, full, 5), from_sums(2.0 * kMax, 2.0 * kMin, kMax));
 
-    const Ratios rising = ratios(4, closes({{1, 0}, {2, 2000000000}, {3, 2000000000},
-                                            {4, 2000000000}, {3, 2000000000}}), 4);
+    const Ratios rising = ratios(
+        4, closes({{1, 0}, {2, 2000000000}, {3, 2000000000}, {4, 2000000000}, {3, 2000000000}}), 4);
     EXPECT_EQ(rising.vr1, 300.0);
     EXPECT_EQ(rising.vr2, 75.0);
     EXPECT_EQ(rising.wvr, 50.0);

@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TCLSH ?= tclsh
 
-.PHONY: all test demo sanitize install docs coverage fuzz bench clean
+.PHONY: all test demo sanitize install docs coverage fuzz bench format clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -40,6 +40,10 @@ fuzz:
 
 bench:
 	bench/run.sh
+
+# Applies the sources' one style (.clang-format).
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

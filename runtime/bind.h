@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Tcl 9 hands out lengths and counts as Tcl_Size; Tcl 8.6 as int.
+#ifndef TCL_SIZE_MAX
+typedef int Tcl_Size;
+#endif
+
 struct BindClass;
 
 // A pointer type: handles of this type end in its name.

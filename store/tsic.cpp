@@ -34,6 +34,7 @@ int TSIC::series_number(char type) {
 }
 
 std::int64_t TSIC::eval_index() const {
+    if (at_ != kAtPos) return at_;
     return static_cast<std::int64_t>(pos) + static_cast<std::int64_t>(close_.size()) - 1;
 }
 

@@ -85,10 +85,27 @@ public:
     // Evaluation offset: 0 is the newest bar, -k the bar k places before it.
     int pos = -1;
 
+    // While it lives, the indicators are evaluated at series index e instead
+    // of at pos, which stays as it is: a walk over many bars moves this.
+    class Evaluation {
+    public:
+        explicit Evaluation(const TSIC& store) : store_(store) {}
+        Evaluation(const Evaluation&) = delete;
+        Evaluation& operator=(const Evaluation&) = delete;
+        ~Evaluation() { store_.at_ = kAtPos; }
+        void at(std::int64_t e) { store_.at_ = e; }
+
+    private:
+        const TSIC& store_;
+    };
+
 private:
     // The exponential averages computed so far; they change no result, only
     // how fast it is had.
     mutable EmaCache kept_;
+    // The index an Evaluation has set, or kAtPos.
+    static constexpr std::int64_t kAtPos = INT64_MIN;
+    mutable std::int64_t at_ = kAtPos;
 
     const Series& select(char type) const;
     static int series_number(char type);

@@ -2,6 +2,8 @@
 // convergence ratio, sample standard deviation, Bollinger bands and MACD.
 #include "indicators/indicator_calc.h"
 
+#include "indicators/recurrences.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -45,15 +47,13 @@ double sample_deviation(int t, const Series& x, std::int64_t e, double mean) {
 // smoothing step per later index.  Indices are visited in increasing order.
 class ForwardEma {
 public:
-    explicit ForwardEma(int t) : t_(t), k_(2.0 / static_cast<double>(std::int64_t{t} + 1)) {}
+    explicit ForwardEma(int t) : t_(t), k_(smoothing(t)) {}
 
     void advance(const Series& x, std::int64_t i) {
         if (i == t_ - 1) {
             value_ = static_cast<double>(window_sum(t_, x, i)) / static_cast<double>(t_);
         } else if (i >= t_) {
-            const double d = static_cast<double>(x[i]) - value_;
-            const double step = k_ * d;
-            value_ = step + value_;
+            value_ = smooth(value_, static_cast<double>(x[i]), k_);
         }
     }
 
@@ -66,6 +66,12 @@ private:
 };
 
 }  // namespace
+
+bool Ema::defined(std::int64_t e) const { return window_inside(t_, x_, e); }
+
+Ema::State Ema::seed() const {
+    return {static_cast<double>(window_sum(t_, x_, t_ - 1)) / static_cast<double>(t_)};
+}
 
 int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) const {
     if (!window_inside(t, x, e)) return 1;

@@ -9,6 +9,9 @@ namespace {
 
 int Status(int calc_result) { return calc_result == 0 ? TSIC_OK : TSIC_CALC_ERROR; }
 
+// The indicators whose recurrence states are kept.
+enum Recurrence : int { kEma };
+
 // A vector output receives the computed values only on success.
 template <typename T>
 int Fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) {
@@ -19,13 +22,17 @@ int Fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) 
 
 }  // namespace
 
-bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) const {
-    const Series& x = select(type);
-    if (t < 1 || e < t - 1 || e >= static_cast<std::int64_t>(x.size())) return false;
-    const double* averages = kept_.sequence(series_number(type), t, x, e, calc);
-    if (!averages) return false;
-    out = averages[e - (t - 1)];
+template <typename R, typename Answer>
+bool TSIC::kept(const KeptStates::Key& key, const R& r, std::int64_t e, Answer& out) const {
+    if (!r.defined(e)) return false;
+    const auto states = kept_.sequence(key, r, e, close_.capacity());
+    if (!states) return false;
+    out = r.answer(states[e]);
     return true;
+}
+
+bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) const {
+    return kept({kEma, series_number(type), t}, Ema(t, select(type)), e, out);
 }
 
 int TSIC::stdev(char type, int t, double& out) const {
@@ -75,13 +82,14 @@ int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) const {
     double value = 0.0, signal = 0.0;
     if (t1 >= 1 && t2 >= 1 && sig >= 1 && e < static_cast<std::int64_t>(close_.size()) &&
         e - std::max<std::int64_t>(t1, t2) - sig + 2 >= 0) {
-        const double* fast = kept_.sequence(series_number('c'), t1, close_, e, calc);
-        const double* slow = kept_.sequence(series_number('c'), t2, close_, e, calc);
+        const int c = series_number('c');
+        const auto fast = kept_.sequence({kEma, c, t1}, Ema(t1, close_), e, close_.capacity());
+        const auto slow = kept_.sequence({kEma, c, t2}, Ema(t2, close_), e, close_.capacity());
         if (fast && slow) {
             // The MACD line over the last sig bars, summed newest first.
             double sum = 0.0;
             for (std::int64_t i = e; i > e - sig; --i) {
-                const double line = fast[i - (t1 - 1)] - slow[i - (t2 - 1)];
+                const double line = fast[i].average - slow[i].average;
                 if (i == e) value = line;
                 sum = line + sum;
             }

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "indicators/indicator_calc.h"
-#include "store/ema_cache.h"
+#include "store/kept_states.h"
 #include "store/status.h"
 
 #include <cstdint>
@@ -100,17 +100,20 @@ public:
     };
 
 private:
-    // The exponential averages computed so far; they change no result, only
-    // how fast it is had.
-    mutable EmaCache kept_;
+    // The recurrence states computed so far; they change no result, only how
+    // fast it is had.
+    mutable KeptStates kept_;
     // The index an Evaluation has set, or kAtPos.
     static constexpr std::int64_t kAtPos = INT64_MIN;
     mutable std::int64_t at_ = kAtPos;
 
     const Series& select(char type) const;
     static int series_number(char type);
-    // The average of period t at index e from the kept sequence of the
-    // series; false when nothing is kept for it (the caller computes afresh).
+    // The answer of recurrence r at bar e from its kept states; false when r
+    // does not define bar e or nothing is kept for it (the caller asks the
+    // calculator).
+    template <typename R, typename Answer>
+    bool kept(const KeptStates::Key& key, const R& r, std::int64_t e, Answer& out) const;
     bool kept_ema(char type, int t, std::int64_t e, double& out) const;
     std::int64_t eval_index() const;
     void reserve(std::size_t bars);

@@ -20,3 +20,15 @@ inline double typical_price(const Series& high, const Series& low, const Series&
 inline std::int64_t true_range(std::int64_t high, std::int64_t low, std::int64_t previous_close) {
     return std::max({high - low, high - previous_close, previous_close - low});
 }
+
+// Where the close lies in the bar's range, from -1 at the low to 1 at the
+// high: ((C - L) - (H - C)) / (H - L), one division of exact integers; 0.0 for
+// a bar without range.
+inline double close_location(const Series& high, const Series& low, const Series& close,
+                             std::int64_t i) {
+    const std::int64_t range = std::int64_t{high[i]} - low[i];
+    if (range == 0) return 0.0;
+    const std::int64_t place =
+        (std::int64_t{close[i]} - low[i]) - (std::int64_t{high[i]} - close[i]);
+    return static_cast<double>(place) / static_cast<double>(range);
+}

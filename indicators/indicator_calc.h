@@ -63,4 +63,41 @@ public:
     int vr1(int t, const Series& close, const Series& volume, std::int64_t e, double* ratio) const;
     int vr2(int t, const Series& close, const Series& volume, std::int64_t e, double* ratio) const;
     int wvr(int t, const Series& close, const Series& volume, std::int64_t e, double* ratio) const;
+
+    // Weighted averages.
+    int wma(int t, const Series& x, std::int64_t e, double* average) const;
+    int vwma(int t, const Series& x, const Series& volume, std::int64_t e, double* average) const;
+
+    // Chained exponential averages.
+    int dema(int t, const Series& x, std::int64_t e, double* average) const;
+    int tema(int t, const Series& x, std::int64_t e, double* average) const;
+    int trix(int t, int n, const Series& x, std::int64_t e, double* trix, double* signal) const;
+
+    // Oscillators of changes and of the relative strength index.
+    int cmo(int t, const Series& x, std::int64_t e, double* oscillator) const;
+    int stochrsi(int t, int k, const Series& open, const Series& close, std::int64_t e,
+                 double* index) const;
+
+    // Volatility.
+    int atr(int t, const Series& high, const Series& low, const Series& close, std::int64_t e,
+            double* range) const;
+    int keltner(int t, double mult, const Series& high, const Series& low, const Series& close,
+                std::int64_t e, double* upper, double* middle, double* lower) const;
+    int supertrend(int t, double mult, const Series& high, const Series& low, const Series& close,
+                   std::int64_t e, double* line, int* trend) const;
+
+    // Trend following.
+    int sar(double step, double max, const Series& high, const Series& low, std::int64_t e,
+            double* sar) const;
+    int aroon(int t, const Series& high, const Series& low, std::int64_t e, double* up,
+              double* down, double* oscillator) const;
+    int ichimoku(int a, int b, int n, const Series& high, const Series& low, std::int64_t e,
+                 double* conversion, double* base, double* span_a, double* span_b) const;
+
+    // Volume flow.
+    int obv(const Series& close, const Series& volume, std::int64_t e, std::int64_t* balance) const;
+    int ad(const Series& high, const Series& low, const Series& close, const Series& volume,
+           std::int64_t e, double* line) const;
+    int cmf(int t, const Series& high, const Series& low, const Series& close, const Series& volume,
+            std::int64_t e, double* flow) const;
 };

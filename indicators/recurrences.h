@@ -57,3 +57,220 @@ private:
     double k_;
     const Series& x_;
 };
+
+// Double and triple exponential averages: e1 the package's average of x, e2
+// the average of period t of e1 from bar t - 1, e3 that of e2 from bar 2t - 2.
+// Each later average is seeded with the mean of the t values of the one below
+// that end at its seed bar, summed newest first.
+class Dema {
+public:
+    struct State {
+        double e1, e2;
+    };
+    Dema(int t, const Series& x) : t_(t), k_(smoothing(t)), x_(x) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return 2 * std::int64_t{t_} - 2; }
+    State seed() const;
+    State next(const State& s, std::int64_t i) const;
+    double answer(const State& s) const { return (s.e1 + s.e1) - s.e2; }
+
+private:
+    int t_;
+    double k_;
+    const Series& x_;
+};
+
+class Tema {
+public:
+    struct State {
+        double e1, e2, e3;
+    };
+    Tema(int t, const Series& x) : t_(t), k_(smoothing(t)), x_(x) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return 3 * std::int64_t{t_} - 3; }
+    State seed() const;
+    State next(const State& s, std::int64_t i) const;
+    double answer(const State& s) const { return 3.0 * (s.e1 - s.e2) + s.e3; }
+
+private:
+    int t_;
+    double k_;
+    const Series& x_;
+};
+
+// The percentage change of e3 from bar to bar, from bar 3t - 2, and its
+// exponential average of period n as the signal line.
+class Trix {
+public:
+    struct State {
+        double e1, e2, e3, trix, signal;
+    };
+    struct Answer {
+        double trix, signal;
+    };
+    Trix(int t, int n, const Series& x)
+        : t_(t), n_(n), k_(smoothing(t)), signal_k_(smoothing(n)), x_(x) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return 3 * std::int64_t{t_} + n_ - 3; }
+    State seed() const;
+    State next(const State& s, std::int64_t i) const;
+    Answer answer(const State& s) const { return {s.trix, s.signal}; }
+
+private:
+    int t_;
+    int n_;
+    double k_;
+    double signal_k_;
+    const Series& x_;
+};
+
+// Wilder's average true range: at bar t the mean of TR(1) .. TR(t), then
+// P + (TR - P) / t.
+class Atr {
+public:
+    struct State {
+        double atr;
+    };
+    Atr(int t, const Series& high, const Series& low, const Series& close)
+        : t_(t), high_(high), low_(low), close_(close) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return t_; }
+    State seed() const;
+    State next(const State& s, std::int64_t i) const;
+    double answer(const State& s) const { return s.atr; }
+
+private:
+    int t_;
+    const Series& high_;
+    const Series& low_;
+    const Series& close_;
+};
+
+// Keltner channels: the exponential average of period t of the typical price
+// from bar 0, and bands mult times the average true range around it.
+class Keltner {
+public:
+    struct State {
+        double middle, atr;
+    };
+    struct Answer {
+        double upper, middle, lower;
+    };
+    Keltner(int t, double mult, const Series& high, const Series& low, const Series& close)
+        : atr_(t, high, low, close),
+          t_(t),
+          k_(smoothing(t)),
+          mult_(mult),
+          high_(high),
+          low_(low),
+          close_(close) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return t_; }
+    State seed() const;
+    State next(const State& s, std::int64_t i) const;
+    Answer answer(const State& s) const;
+
+private:
+    double typical(std::int64_t i) const;
+
+    Atr atr_;
+    int t_;
+    double k_;
+    double mult_;
+    const Series& high_;
+    const Series& low_;
+    const Series& close_;
+};
+
+// Supertrend: bands mult times the average true range around the bar's
+// midpoint, each held while the close stays on its side, and the trend that
+// turns when the close crosses the band it follows.
+class Supertrend {
+public:
+    struct State {
+        double atr, upper, lower;
+        std::int64_t trend;  // 1 or -1
+    };
+    Supertrend(int t, double mult, const Series& high, const Series& low, const Series& close)
+        : atr_(t, high, low, close), t_(t), mult_(mult), high_(high), low_(low), close_(close) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return t_; }
+    State seed() const;
+    State next(const State& s, std::int64_t i) const;
+    std::pair<double, int> answer(const State& s) const {
+        return {s.trend == 1 ? s.lower : s.upper, static_cast<int>(s.trend)};
+    }
+
+private:
+    Atr atr_;
+    int t_;
+    double mult_;
+    const Series& high_;
+    const Series& low_;
+    const Series& close_;
+};
+
+// Parabolic SAR; its state at bar 0 starts a long trend and is no answer.
+class Sar {
+public:
+    struct State {
+        double sar, factor;
+        std::int32_t extreme;
+        std::int32_t trend;  // 1 long, -1 short
+    };
+    Sar(double step, double max, const Series& high, const Series& low)
+        : step_(step), max_(max), high_(high), low_(low) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return 0; }
+    State seed() const { return {static_cast<double>(low_[0]), step_, high_[0], 1}; }
+    State next(const State& s, std::int64_t i) const;
+    double answer(const State& s) const { return s.sar; }
+
+private:
+    double step_;
+    double max_;
+    const Series& high_;
+    const Series& low_;
+};
+
+// On-balance volume, an exact integer.
+class Obv {
+public:
+    struct State {
+        std::int64_t balance;
+    };
+    Obv(const Series& close, const Series& volume) : close_(close), volume_(volume) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return 0; }
+    State seed() const { return {volume_[0]}; }
+    State next(const State& s, std::int64_t i) const;
+    std::int64_t answer(const State& s) const { return s.balance; }
+
+private:
+    const Series& close_;
+    const Series& volume_;
+};
+
+// Accumulation/distribution: the close location value times the volume,
+// summed from bar 0 forward.
+class Ad {
+public:
+    struct State {
+        double line;
+    };
+    Ad(const Series& high, const Series& low, const Series& close, const Series& volume)
+        : high_(high), low_(low), close_(close), volume_(volume) {}
+    bool defined(std::int64_t e) const;
+    std::int64_t seed_index() const { return 0; }
+    State seed() const { return {0.0 + flow(0)}; }
+    State next(const State& s, std::int64_t i) const { return {s.line + flow(i)}; }
+    double answer(const State& s) const { return s.line; }
+
+private:
+    double flow(std::int64_t i) const;
+
+    const Series& high_;
+    const Series& low_;
+    const Series& close_;
+    const Series& volume_;
+};

@@ -10,7 +10,7 @@ namespace {
 int Status(int calc_result) { return calc_result == 0 ? TSIC_OK : TSIC_CALC_ERROR; }
 
 // The indicators whose recurrence states are kept.
-enum Recurrence : int { kEma };
+enum Recurrence : int { kEma, kDema, kTema, kTrix, kAtr, kKeltner, kSupertrend, kSar, kObv, kAd };
 
 // A vector output receives the computed values only on success.
 template <typename T>
@@ -182,4 +182,103 @@ int TSIC::vr2(int t, double& out) const {
 
 int TSIC::wvr(int t, double& out) const {
     return Status(calc.wvr(t, close_, volume_, eval_index(), &out));
+}
+
+int TSIC::wma(char type, int t, double& out) const {
+    return Status(calc.wma(t, select(type), eval_index(), &out));
+}
+
+int TSIC::vwma(char type, int t, double& out) const {
+    return Status(calc.vwma(t, select(type), volume_, eval_index(), &out));
+}
+
+int TSIC::dema(char type, int t, double& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kDema, series_number(type), t}, Dema(t, select(type)), e, out)) return TSIC_OK;
+    return Status(calc.dema(t, select(type), e, &out));
+}
+
+int TSIC::tema(char type, int t, double& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kTema, series_number(type), t}, Tema(t, select(type)), e, out)) return TSIC_OK;
+    return Status(calc.tema(t, select(type), e, &out));
+}
+
+int TSIC::trix(char type, int t, int n, std::vector<double>& out) const {
+    const std::int64_t e = eval_index();
+    Trix::Answer a{};
+    if (!kept({kTrix, series_number(type), t, n}, Trix(t, n, select(type)), e, a) &&
+        calc.trix(t, n, select(type), e, &a.trix, &a.signal) != 0)
+        return TSIC_CALC_ERROR;
+    return Fill(0, out, {a.trix, a.signal});
+}
+
+int TSIC::cmo(char type, int t, double& out) const {
+    return Status(calc.cmo(t, select(type), eval_index(), &out));
+}
+
+int TSIC::atr(int t, double& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kAtr, 0, t}, Atr(t, high_, low_, close_), e, out)) return TSIC_OK;
+    return Status(calc.atr(t, high_, low_, close_, e, &out));
+}
+
+// The kept states do not depend on mult, which only scales the bands.
+int TSIC::keltner(int t, double mult, std::vector<double>& out) const {
+    const std::int64_t e = eval_index();
+    Keltner::Answer a{};
+    if (!kept({kKeltner, 0, t}, Keltner(t, mult, high_, low_, close_), e, a) &&
+        calc.keltner(t, mult, high_, low_, close_, e, &a.upper, &a.middle, &a.lower) != 0)
+        return TSIC_CALC_ERROR;
+    return Fill(0, out, {a.upper, a.middle, a.lower});
+}
+
+int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kSupertrend, 0, t, 0, mult}, Supertrend(t, mult, high_, low_, close_), e, out))
+        return TSIC_OK;
+    std::pair<double, int> answer;
+    if (calc.supertrend(t, mult, high_, low_, close_, e, &answer.first, &answer.second) != 0)
+        return TSIC_CALC_ERROR;
+    out = answer;
+    return TSIC_OK;
+}
+
+int TSIC::sar(double step, double max, double& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kSar, 0, 0, 0, step, max}, Sar(step, max, high_, low_), e, out)) return TSIC_OK;
+    return Status(calc.sar(step, max, high_, low_, e, &out));
+}
+
+int TSIC::aroon(int t, std::vector<double>& out) const {
+    double up = 0.0, down = 0.0, oscillator = 0.0;
+    int rc = calc.aroon(t, high_, low_, eval_index(), &up, &down, &oscillator);
+    return Fill(rc, out, {up, down, oscillator});
+}
+
+int TSIC::obv(std::int64_t& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kObv}, Obv(close_, volume_), e, out)) return TSIC_OK;
+    return Status(calc.obv(close_, volume_, e, &out));
+}
+
+int TSIC::ad(double& out) const {
+    const std::int64_t e = eval_index();
+    if (kept({kAd}, Ad(high_, low_, close_, volume_), e, out)) return TSIC_OK;
+    return Status(calc.ad(high_, low_, close_, volume_, e, &out));
+}
+
+int TSIC::cmf(int t, double& out) const {
+    return Status(calc.cmf(t, high_, low_, close_, volume_, eval_index(), &out));
+}
+
+int TSIC::stochrsi(int t, int k, double& out) const {
+    return Status(calc.stochrsi(t, k, open_, close_, eval_index(), &out));
+}
+
+int TSIC::ichimoku(int a, int b, int n, std::vector<double>& out) const {
+    double line[4];
+    int rc =
+        calc.ichimoku(a, b, n, high_, low_, eval_index(), &line[0], &line[1], &line[2], &line[3]);
+    return Fill(rc, out, {line[0], line[1], line[2], line[3]});
 }

@@ -12,6 +12,7 @@
 #include "store/status.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TSIC {
@@ -72,6 +73,25 @@ public:
     int vr1(int t, double& out) const;
     int vr2(int t, double& out) const;
     int wvr(int t, double& out) const;
+
+    // Further indicators, reached through the series commands.
+    int wma(char type, int t, double& out) const;
+    int vwma(char type, int t, double& out) const;
+    int dema(char type, int t, double& out) const;
+    int tema(char type, int t, double& out) const;
+    int trix(char type, int t, int n, std::vector<double>& out) const;  // trix, signal
+    int cmo(char type, int t, double& out) const;
+    int atr(int t, double& out) const;
+    int keltner(int t, double mult, std::vector<double>& out) const;        // upper, middle, lower
+    int supertrend(int t, double mult, std::pair<double, int>& out) const;  // line, trend
+    int sar(double step, double max, double& out) const;
+    int aroon(int t, std::vector<double>& out) const;  // up, down, oscillator
+    int obv(std::int64_t& out) const;
+    int ad(double& out) const;
+    int cmf(int t, double& out) const;
+    int stochrsi(int t, int k, double& out) const;
+    int ichimoku(int a, int b, int n, std::vector<double>& out) const;  // conversion, base,
+                                                                        // span A, span B
 
 private:
     Series open_;

@@ -1,5 +1,7 @@
-// The exponential averages a store keeps between calls give the same bits as
-// a fresh object holding the same bars, whatever was done to the store.
+// The recurrence states a store keeps between calls (exponential averages
+// and the recurrences built on them, true ranges, SAR, volume sums) give the
+// same bits as a fresh object holding the same bars, whatever was done to the
+// store.
 #include "store/tsic.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +54,9 @@ std::uint64_t Bits(double v) {
     return b;
 }
 
-// Every query that reads exponential averages, over several series, with
-// more distinct periods on the close series than the store keeps sequences,
-// and with periods of one and equal periods.
+// Every query that reads kept states, over several series, with more
+// distinct keys than the store keeps sequences, and with periods of one and
+// equal periods.
 struct Query {
     const char* name;
     int (*ask)(const TSIC&, std::vector<double>&);
@@ -78,6 +80,63 @@ int Macd(const TSIC& s, std::vector<double>& out) {
     return s.macd(T1, T2, Sig, out);
 }
 
+template <int T, char Type>
+int Dema(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.dema(Type, T, out[0]);
+}
+
+template <int T, char Type>
+int Tema(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.tema(Type, T, out[0]);
+}
+
+template <int T, int N, char Type>
+int Trix(const TSIC& s, std::vector<double>& out) {
+    out.assign({-1.0, -1.0});
+    return s.trix(Type, T, N, out);
+}
+
+template <int T>
+int Atr(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.atr(T, out[0]);
+}
+
+// Multipliers and SAR factors in eighths and thousandths.
+template <int T, int Eighths>
+int Keltner(const TSIC& s, std::vector<double>& out) {
+    out.assign({-1.0, -1.0, -1.0});
+    return s.keltner(T, Eighths / 8.0, out);
+}
+
+template <int T, int Eighths>
+int Supertrend(const TSIC& s, std::vector<double>& out) {
+    std::pair<double, int> line{-1.0, 7};
+    const int rc = s.supertrend(T, Eighths / 8.0, line);
+    out.assign({line.first, static_cast<double>(line.second)});
+    return rc;
+}
+
+template <int Step, int Max>
+int Sar(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.sar(Step / 1000.0, Max / 1000.0, out[0]);
+}
+
+int Obv(const TSIC& s, std::vector<double>& out) {
+    std::int64_t balance = -7;
+    const int rc = s.obv(balance);
+    out.assign(1, static_cast<double>(balance));
+    return rc;
+}
+
+int Ad(const TSIC& s, std::vector<double>& out) {
+    out.assign(1, -1.0);
+    return s.ad(out[0]);
+}
+
 const Query kQueries[] = {
     {"ema c 25", Ema<25, 'c'>},
     {"ema c 2", Ema<2, 'c'>},
@@ -92,6 +151,21 @@ const Query kQueries[] = {
     {"macd 3 3 1", Macd<3, 3, 1>},
     {"macd 1 2 2", Macd<1, 2, 2>},
     {"macd 5 2 4", Macd<5, 2, 4>},
+    {"dema c 5", Dema<5, 'c'>},
+    {"dema v 1", Dema<1, 'v'>},
+    {"tema o 4", Tema<4, 'o'>},
+    {"trix c 3 4", Trix<3, 4, 'c'>},
+    {"trix h 1 1", Trix<1, 1, 'h'>},
+    {"atr 14", Atr<14>},
+    {"atr 1", Atr<1>},
+    {"keltner 10 2", Keltner<10, 16>},
+    {"keltner 10 1/2", Keltner<10, 4>},
+    {"supertrend 7 3", Supertrend<7, 24>},
+    {"supertrend 1 1/8", Supertrend<1, 1>},
+    {"sar 0.02 0.2", Sar<20, 200>},
+    {"sar 0.125 0.5", Sar<125, 500>},
+    {"obv", Obv},
+    {"ad", Ad},
 };
 
 // A store under test next to a plain record of its bars, from which a fresh
@@ -327,11 +401,42 @@ TEST_P(KeptAverages, NoMemoryForASequenceFallsBackToTheFreshResult) {
     Check("memory back");
 }
 
+// Evaluations at bars in random order, as the series commands set them,
+// among them bars outside the store; pos stays where it is.
+TEST_P(KeptAverages, EvaluationsInRandomOrder) {
+    m.setlist(Bars(150));
+    m.kept.pos = -3;
+    std::uint32_t order = 31337;
+    std::vector<double> want, got;
+    for (int call = 0; call < 600; ++call) {
+        order = order * 1103515245u + 12345u;
+        const std::int64_t e = static_cast<std::int64_t>(order % 170u) - 10;
+        // A fresh object answers from the calculator alone.
+        const TSIC fresh = m.fresh();
+        int want_status = 0;
+        {
+            TSIC::Evaluation at(fresh);
+            at.at(e);
+            want_status = GetParam().ask(fresh, want);
+        }
+        TSIC::Evaluation at(m.kept);
+        at.at(e);
+        ASSERT_EQ(GetParam().ask(m.kept, got), want_status) << "e " << e;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(Bits(got[i]), Bits(want[i]))
+                << "e " << e << ": " << got[i] << " vs " << want[i];
+        }
+        if (call % 50 == 49) m.push_back(MakeBar(state));
+    }
+    EXPECT_EQ(m.kept.pos, -3);
+    Check("after the evaluations");
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, KeptAverages, testing::ValuesIn(kQueries),
                          [](const testing::TestParamInfo<Query>& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {
-                                 if (c == ' ') c = '_';
+                                 if (c == ' ' || c == '.' || c == '/') c = '_';
                              }
                              return name;
                          });

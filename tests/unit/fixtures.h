@@ -40,3 +40,19 @@ inline Hlc bars(std::initializer_list<std::array<std::int32_t, 3>> rows) {
     }
     return b;
 }
+
+struct Hlcv {
+    Series high, low, close, volume;
+};
+
+// Bars given as (high, low, close, volume) rows.
+inline Hlcv volume_bars(std::initializer_list<std::array<std::int32_t, 4>> rows) {
+    Hlcv b;
+    for (const auto& r : rows) {
+        b.high.push_back(r[0]);
+        b.low.push_back(r[1]);
+        b.close.push_back(r[2]);
+        b.volume.push_back(r[3]);
+    }
+    return b;
+}

@@ -16,24 +16,9 @@ namespace {
 constexpr double kThird = 0.3333333333333333;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Hlcv {
-    Series high, low, close, volume;
-};
-
-Hlcv bars(std::initializer_list<std::array<std::int32_t, 4>> rows) {
-    Hlcv b;
-    for (const auto& r : rows) {
-        b.high.push_back(r[0]);
-        b.low.push_back(r[1]);
-        b.close.push_back(r[2]);
-        b.volume.push_back(r[3]);
-    }
-    return b;
-}
-
 // (high, low, close, volume); typical prices 28/3, 28/3, 9, 31/3 and 8.
 Hlcv five_bars() {
-    return bars(
+    return volume_bars(
         {{10, 8, 10, 100}, {11, 8, 9, 200}, {10, 8, 9, 150}, {12, 9, 10, 300}, {9, 7, 8, 250}});
 }
 
@@ -167,15 +152,15 @@ TEST(Mfi, NoNegativeFlowGivesZero) {
 // Flows are accumulated newest first, volume times typical price first and
 // the flow added after; the order shows in the last bits.
 TEST(Mfi, FlowsNewestFirst) {
-    const Hlcv b = bars({{107, 98, 101, 1733},
-                         {109, 99, 108, 2917},
-                         {104, 97, 99, 3301},
-                         {112, 100, 111, 1177},
-                         {110, 96, 97, 2749},
-                         {115, 102, 113, 3863},
-                         {108, 95, 96, 1511},
-                         {116, 103, 114, 2203},
-                         {106, 94, 95, 3079}});
+    const Hlcv b = volume_bars({{107, 98, 101, 1733},
+                                {109, 99, 108, 2917},
+                                {104, 97, 99, 3301},
+                                {112, 100, 111, 1177},
+                                {110, 96, 97, 2749},
+                                {115, 102, 113, 3863},
+                                {108, 95, 96, 1511},
+                                {116, 103, 114, 2203},
+                                {106, 94, 95, 3079}});
     auto tp = [&](int i) { return (b.high[i] + b.low[i] + b.close[i]) * kThird; };
     double positive = 0.0;
     double negative = 0.0;
@@ -189,7 +174,8 @@ TEST(Mfi, FlowsNewestFirst) {
 }
 
 TEST(Mfi, TypicalPricesAndFlowsBeyondTheIntegerRange) {
-    const Hlcv b = bars({{0, 0, 0, 1}, {kMax, kMax, kMax, kMax}, {kMax, kMax, kMax - 3, kMax}});
+    const Hlcv b =
+        volume_bars({{0, 0, 0, 1}, {kMax, kMax, kMax, kMax}, {kMax, kMax, kMax - 3, kMax}});
     const double up = kMax * (3.0 * kMax * kThird);
     const double down = kMax * ((3.0 * kMax - 3.0) * kThird);
     EXPECT_SAME_BITS(mfi(2, b, 2), 100.0 - 100.0 / ((up + 0.0) / (down + 0.0) + 1.0));

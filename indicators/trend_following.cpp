@@ -1,0 +1,101 @@
+// Trend following: the parabolic SAR, the Aroon lines and the Ichimoku lines,
+// all from the highs and lows of the bars.
+#include "indicators/indicator_calc.h"
+
+#include "indicators/recurrences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool bars_inside(const Series& high, const Series& low, std::int64_t e) {
+    return high.size() == low.size() && e >= 0 && e < static_cast<std::int64_t>(high.size());
+}
+
+bool positive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// The middle of a range: the exact integer sum of its ends, halved.
+double midpoint(std::int64_t highest, std::int64_t lowest) {
+    return static_cast<double>(highest + lowest) / 2.0;
+}
+
+}  // namespace
+
+bool Sar::defined(std::int64_t e) const {
+    return positive(step_) && positive(max_) && bars_inside(high_, low_, e) && e >= 1;
+}
+
+// The trend holds while the bar stays clear of the SAR before it.  Held, the
+// SAR moves towards the extreme of the trend so far by the factor, but not
+// beyond the lows (highs) of this bar and the one before; the factor grows
+// when this bar sets a new extreme.  Broken, the SAR jumps to the extreme and
+// the factor starts again.
+Sar::State Sar::next(const State& s, std::int64_t i) const {
+    const bool long_trend = s.trend == 1;
+    const std::int32_t lo = std::min(low_[i - 1], low_[i]);
+    const std::int32_t hi = std::max(high_[i - 1], high_[i]);
+    const bool holds =
+        long_trend ? static_cast<double>(low_[i]) > s.sar : static_cast<double>(high_[i]) < s.sar;
+    const std::int32_t extreme = long_trend ? std::max(hi, s.extreme) : std::min(lo, s.extreme);
+    if (!holds) return {static_cast<double>(extreme), step_, extreme, -s.trend};
+    double sar = s.sar + (static_cast<double>(s.extreme) - s.sar) * s.factor;
+    sar = long_trend ? std::min(sar, static_cast<double>(lo))
+                     : std::max(sar, static_cast<double>(hi));
+    const double factor = extreme != s.extreme ? std::min(s.factor + step_, max_) : s.factor;
+    return {sar, factor, extreme, s.trend};
+}
+
+int IndicatorCalc::sar(double step, double max, const Series& high, const Series& low,
+                       std::int64_t e, double* sar) const {
+    const Sar r(step, max, high, low);
+    if (!r.defined(e)) return 1;
+    if (sar) *sar = r.answer(walk(r, e));
+    return 0;
+}
+
+// Over the t + 1 bars e - t .. e; of equal extremes the newest counts.
+int IndicatorCalc::aroon(int t, const Series& high, const Series& low, std::int64_t e, double* up,
+                         double* down, double* oscillator) const {
+    if (!bars_inside(high, low, e) || t < 1 || e - t < 0) return 1;
+    std::int64_t top = e;
+    std::int64_t bottom = e;
+    for (std::int64_t i = e - 1; i >= e - t; --i) {
+        if (high[i] > high[top]) top = i;
+        if (low[i] < low[bottom]) bottom = i;
+    }
+    const double span = static_cast<double>(t);
+    const double rise = static_cast<double>(t - (e - top)) / span * 100.0;
+    const double fall = static_cast<double>(t - (e - bottom)) / span * 100.0;
+    if (up) *up = rise;
+    if (down) *down = fall;
+    if (oscillator) *oscillator = rise - fall;
+    return 0;
+}
+
+// One pass back from e over the longest window; each line is taken as the
+// pass has covered its own window.  The spans are not shifted ahead.
+int IndicatorCalc::ichimoku(int a, int b, int n, const Series& high, const Series& low,
+                            std::int64_t e, double* conversion, double* base, double* span_a,
+                            double* span_b) const {
+    const std::int64_t longest = std::max({a, b, n});
+    if (!bars_inside(high, low, e) || a < 1 || b < 1 || n < 1 || e - longest + 1 < 0) return 1;
+    std::int64_t highest = high[e];
+    std::int64_t lowest = low[e];
+    double lines[3] = {0.0, 0.0, 0.0};
+    const std::int64_t windows[3] = {a, b, n};
+    for (std::int64_t count = 1; count <= longest; ++count) {
+        const std::int64_t i = e - count + 1;
+        highest = std::max<std::int64_t>(highest, high[i]);
+        lowest = std::min<std::int64_t>(lowest, low[i]);
+        for (int w = 0; w < 3; ++w) {
+            if (windows[w] == count) lines[w] = midpoint(highest, lowest);
+        }
+    }
+    if (conversion) *conversion = lines[0];
+    if (base) *base = lines[1];
+    if (span_a) *span_a = (lines[0] + lines[1]) / 2.0;
+    if (span_b) *span_b = lines[2];
+    return 0;
+}

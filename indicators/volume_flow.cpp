@@ -1,0 +1,70 @@
+// Volume flow: on-balance volume, the accumulation/distribution line and the
+// Chaikin money flow, which weigh each bar's volume by its close.
+#include "indicators/indicator_calc.h"
+
+#include "indicators/bar_quantities.h"
+#include "indicators/recurrences.h"
+
+#include <cstdint>
+
+namespace {
+
+bool same_length(const Series& high, const Series& low, const Series& close, const Series& volume) {
+    return high.size() == close.size() && low.size() == close.size() &&
+           volume.size() == close.size();
+}
+
+bool inside(const Series& x, std::int64_t e) {
+    return e >= 0 && e < static_cast<std::int64_t>(x.size());
+}
+
+}  // namespace
+
+bool Obv::defined(std::int64_t e) const {
+    return volume_.size() == close_.size() && inside(close_, e);
+}
+
+Obv::State Obv::next(const State& s, std::int64_t i) const {
+    if (close_[i] > close_[i - 1]) return {s.balance + volume_[i]};
+    if (close_[i] < close_[i - 1]) return {s.balance - volume_[i]};
+    return s;
+}
+
+bool Ad::defined(std::int64_t e) const {
+    return same_length(high_, low_, close_, volume_) && inside(close_, e);
+}
+
+double Ad::flow(std::int64_t i) const {
+    return close_location(high_, low_, close_, i) * static_cast<double>(volume_[i]);
+}
+
+int IndicatorCalc::obv(const Series& close, const Series& volume, std::int64_t e,
+                       std::int64_t* balance) const {
+    const Obv r(close, volume);
+    if (!r.defined(e)) return 1;
+    if (balance) *balance = r.answer(walk(r, e));
+    return 0;
+}
+
+int IndicatorCalc::ad(const Series& high, const Series& low, const Series& close,
+                      const Series& volume, std::int64_t e, double* line) const {
+    const Ad r(high, low, close, volume);
+    if (!r.defined(e)) return 1;
+    if (line) *line = r.answer(walk(r, e));
+    return 0;
+}
+
+// The window's money flow, summed newest first, over its exact volume.
+int IndicatorCalc::cmf(int t, const Series& high, const Series& low, const Series& close,
+                       const Series& volume, std::int64_t e, double* flow) const {
+    if (!same_length(high, low, close, volume) || !inside(close, e) || t < 1 || e - t + 1 < 0)
+        return 1;
+    double money = 0.0;
+    std::int64_t shares = 0;
+    for (std::int64_t i = e; i > e - t; --i) {
+        money += close_location(high, low, close, i) * static_cast<double>(volume[i]);
+        shares += volume[i];
+    }
+    if (flow) *flow = money / static_cast<double>(shares);
+    return 0;
+}

@@ -291,6 +291,73 @@ foreach {name words} {sma {c 25} ema {c 25} macd {12 26 9}} {
     }
 }
 
+# --- (f) whole series ------------------------------------------------------
+
+# The fourteen indicators of a screen, with the number of lists each answers.
+set screen {
+    sma {c 25} 1  ema {c 25} 1  stdev {c 25} 1  bollingerband {25} 6  macd {12 26 9} 2
+    rsi {14} 1  stc_sd {14 3 3} 1  williams_r {14} 1  cci {20} 1  ultimate_osi {7} 1
+    mfi {14} 1  tr {} 1  momentum {10} 1  roc {10} 1
+}
+set series_script {}
+set floor_script {}
+set walk_body {}
+foreach {name words lists} $screen {
+    append series_script "tickmetrics::series::$name \$h $words\n"
+    append floor_script "benchfloor::doubles 100000 $lists\n"
+    append walk_body "catch {tickmetrics::TSIC_$name \$h $words}\n"
+}
+proc walk_screen {h} [string map [list @ASK@ $walk_body] {
+    for {set p -99999} {$p <= 0} {incr p} {
+        tickmetrics::TSIC_pos_set $h $p
+        @ASK@
+    }
+}]
+
+puts ""
+puts "(f) the fourteen screening indicators as whole series over a 100,000-bar store,"
+puts "    milliseconds; floor: a C command answering lists of as many new doubles;"
+puts "    walk: pos moved to every bar and the fourteen point commands asked there"
+set h [store $bars100k]
+lassign [per_call 1 [list $floor_script $series_script]] f whole
+set times {}
+for {set r 0} {$r < 3} {incr r} {
+    lappend times [lindex [time {walk_screen $h} 1] 0]
+}
+set walked [median $times]
+tickmetrics::delete_TSIC $h
+puts [format "    series %.1f ms, floor %.1f ms, ratio %s; walk %.1f ms, %s x the series" \
+          [expr {$whole / 1000.0}] [expr {$f / 1000.0}] [ratio $whole $f] \
+          [expr {$walked / 1000.0}] [ratio $walked $whole]]
+target "fourteen whole series / floor" [expr {$whole / $f}] 2.0
+target "fourteen whole series / pos walk" [expr {$whole / $walked}] 0.1
+
+# --- (g) streaming with -at -------------------------------------------------
+
+define_stream at_sma {tickmetrics::series::sma $h c 25 -at 0}
+define_stream at_ema {tickmetrics::series::ema $h c 25 -at 0}
+define_stream at_macd {tickmetrics::series::macd $h 12 26 9 -at 0}
+
+puts ""
+puts "(g) streaming with the series commands: push_back one bar, then -at 0, on a store"
+puts "    already holding 100,000 bars; microseconds per bar"
+foreach name {at_sma at_ema at_macd} {
+    set times {}
+    for {set r 0} {$r < $reps} {incr r} {
+        set h [store $bars100k]
+        lappend times [expr {[lindex [time {stream_$name $h $stream_bars} 1] 0] / 20000.0}]
+        tickmetrics::delete_TSIC $h
+    }
+    set stream($name) [median $times]
+}
+foreach {name words} {at_sma {c 25} at_ema {c 25} at_macd {12 26 9}} {
+    puts [format "    %-18s %9.3f us  %5s x the sma stream" "[string range $name 3 end] $words" \
+              $stream($name) [ratio $stream($name) $stream(at_sma)]]
+    if {$name ne "at_sma"} {
+        target "series $name stream / sma stream" [expr {$stream($name) / $stream(at_sma)}] 3.0
+    }
+}
+
 puts ""
 puts "Targets"
 foreach line $checks {

@@ -37,45 +37,64 @@ int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], con
 int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
                        SeriesBars* bars);
 
-// K lists of one element per bar, released unless they become the result.
-class SeriesLists {
+// The answer of a range: K columns of one value per bar, kept as plain
+// numbers while the bars are computed and made Tcl values afterwards, one
+// column at a time, each into a list of its final size.
+class SeriesColumns {
 public:
-    SeriesLists(int outputs, std::int64_t bars, Tcl_Obj* null);
-    SeriesLists(const SeriesLists&) = delete;
-    SeriesLists& operator=(const SeriesLists&) = delete;
-    ~SeriesLists();
+    SeriesColumns(int outputs, std::int64_t bars);
 
-    void add(int output, Tcl_Obj* element) {
-        Tcl_ListObjAppendElement(nullptr, lists_[output], element);
+    void set(int output, std::size_t bar, double value) { cell(output, bar, kDouble).real = value; }
+    void set(int output, std::size_t bar, std::int64_t value) {
+        cell(output, bar, kWide).integer = value;
     }
-    void add_null();
+    void set(int output, std::size_t bar, int value) { cell(output, bar, kInt).integer = value; }
+    // A bar where the indicator cannot be computed.
+    void set_null(std::size_t bar) { computed_[bar] = 0; }
     // One flat list for a single output, else the list of the K lists.
-    int answer(Tcl_Interp* interp);
+    int answer(Tcl_Interp* interp, Tcl_Obj* null) const;
 
 private:
-    std::vector<Tcl_Obj*> lists_;
-    Tcl_Obj* null_;
+    enum Kind : char { kDouble, kWide, kInt };
+    union Cell {
+        double real;
+        std::int64_t integer;
+    };
+
+    Cell& cell(int output, std::size_t bar, Kind kind) {
+        kinds_[output] = kind;
+        computed_[bar] = 1;
+        return cells_[static_cast<std::size_t>(output) * bars_ + bar];
+    }
+    Tcl_Obj* column(int output, Tcl_Obj* null, std::vector<Tcl_Obj*>& elements) const;
+
+    std::size_t bars_;
+    std::vector<Kind> kinds_;
+    std::vector<char> computed_;
+    std::vector<Cell> cells_;
 };
 
 namespace series_detail {
 
 // The outputs of an operation: how many lists, and each one's element.
+// The outputs of an operation, stored into the columns of one bar.
 template <typename T>
-struct Outputs {
-    static Tcl_Obj* element(const T& value, int) { return NewValue(value); }
-};
+void Store(SeriesColumns& columns, std::size_t bar, const T& value) {
+    columns.set(0, bar, value);
+}
 
 template <typename T>
-struct Outputs<std::vector<T>> {
-    static Tcl_Obj* element(const std::vector<T>& values, int k) { return NewValue(values[k]); }
-};
+void Store(SeriesColumns& columns, std::size_t bar, const std::vector<T>& values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        columns.set(static_cast<int>(k), bar, values[k]);
+    }
+}
 
 template <typename A, typename B>
-struct Outputs<std::pair<A, B>> {
-    static Tcl_Obj* element(const std::pair<A, B>& values, int k) {
-        return k == 0 ? NewValue(values.first) : NewValue(values.second);
-    }
-};
+void Store(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& values) {
+    columns.set(0, bar, values.first);
+    columns.set(1, bar, values.second);
+}
 
 template <auto Op, const char* Format, int K, typename... A>
 int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options) {
@@ -95,20 +114,20 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options)
         SetResult(interp, out);
         return TCL_OK;
     }
-    using Out = std::remove_cvref_t<decltype(out)>;
-    SeriesLists lists(K, bars.last - bars.first + 1, options.null);
+    SeriesColumns columns(K, bars.last - bars.first + 1);
     for (std::int64_t e = bars.first; e <= bars.last; ++e) {
         evaluation.at(e);
+        const auto bar = static_cast<std::size_t>(e - bars.first);
         int status = call.template invoke<Op>();
         if (status == TSIC_OK) {
-            for (int k = 0; k < K; ++k) lists.add(k, Outputs<Out>::element(out, k));
+            Store(columns, bar, out);
         } else if (status == TSIC_CALC_ERROR) {
-            lists.add_null();
+            columns.set_null(bar);
         } else {
             return StatusError(interp, status);
         }
     }
-    return lists.answer(interp);
+    return columns.answer(interp, options.null);
 }
 
 template <auto Op, const char* Format, int K, typename... A>

@@ -131,30 +131,43 @@ int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions
     return TCL_OK;
 }
 
-SeriesLists::SeriesLists(int outputs, std::int64_t bars, Tcl_Obj* null)
-    : lists_(static_cast<std::size_t>(outputs)), null_(null ? null : Tcl_NewObj()) {
-    Tcl_IncrRefCount(null_);
-    const auto room = static_cast<Tcl_Size>(bars > 0 ? bars : 0);
-    for (Tcl_Obj*& list : lists_) {
-        list = Tcl_NewListObj(room, nullptr);
-        Tcl_IncrRefCount(list);
+SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
+    : bars_(static_cast<std::size_t>(bars > 0 ? bars : 0)),
+      kinds_(static_cast<std::size_t>(outputs), kDouble),
+      computed_(bars_),
+      cells_(static_cast<std::size_t>(outputs) * bars_) {}
+
+Tcl_Obj* SeriesColumns::column(int output, Tcl_Obj* null,
+                               std::vector<Tcl_Obj*>& elements) const {
+    const Cell* cells = &cells_[static_cast<std::size_t>(output) * bars_];
+    const Kind kind = kinds_[output];
+    for (std::size_t bar = 0; bar < bars_; ++bar) {
+        if (!computed_[bar]) {
+            elements[bar] = null;
+        } else if (kind == kDouble) {
+            elements[bar] = NewValue(cells[bar].real);
+        } else if (kind == kWide) {
+            elements[bar] = NewValue(cells[bar].integer);
+        } else {
+            elements[bar] = NewValue(static_cast<int>(cells[bar].integer));
+        }
     }
+    return Tcl_NewListObj(static_cast<Tcl_Size>(bars_), elements.data());
 }
 
-SeriesLists::~SeriesLists() {
-    for (Tcl_Obj* list : lists_) Tcl_DecrRefCount(list);
-    Tcl_DecrRefCount(null_);
-}
-
-void SeriesLists::add_null() {
-    for (Tcl_Obj* list : lists_) Tcl_ListObjAppendElement(nullptr, list, null_);
-}
-
-int SeriesLists::answer(Tcl_Interp* interp) {
-    if (lists_.size() == 1) {
-        Tcl_SetObjResult(interp, lists_[0]);
-    } else {
-        Tcl_SetObjResult(interp, Tcl_NewListObj(static_cast<Tcl_Size>(lists_.size()), lists_.data()));
+int SeriesColumns::answer(Tcl_Interp* interp, Tcl_Obj* null) const {
+    // Every memory this needs is had before the first Tcl value is made.
+    std::vector<Tcl_Obj*> elements(bars_);
+    std::vector<Tcl_Obj*> lists(kinds_.size());
+    Tcl_Obj* empty = null ? nullptr : Tcl_NewObj();
+    Tcl_Obj* shared = null ? null : empty;
+    Tcl_IncrRefCount(shared);
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        lists[k] = column(static_cast<int>(k), shared, elements);
     }
+    Tcl_SetObjResult(interp, lists.size() == 1
+                                 ? lists[0]
+                                 : Tcl_NewListObj(static_cast<Tcl_Size>(lists.size()), lists.data()));
+    Tcl_DecrRefCount(shared);
     return TCL_OK;
 }

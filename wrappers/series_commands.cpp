@@ -90,7 +90,7 @@ int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], con
     *words = start - 2;
     if (*words < fewest || *words > most) {
         // Extra words that can only be options are reported as such.
-        for (int i = 2 + fewest; i < start && *words > most; ++i) {
+        for (int i = 2 + fewest; i<start&& * words> most; ++i) {
             if (LooksLikeOption(objv[i])) return BadOption(interp, objv[i]);
         }
         return WrongArgs(interp, objv, format, optional_type);
@@ -137,8 +137,7 @@ SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
       computed_(bars_),
       cells_(static_cast<std::size_t>(outputs) * bars_) {}
 
-Tcl_Obj* SeriesColumns::column(int output, Tcl_Obj* null,
-                               std::vector<Tcl_Obj*>& elements) const {
+Tcl_Obj* SeriesColumns::column(int output, Tcl_Obj* null, std::vector<Tcl_Obj*>& elements) const {
     const Cell* cells = &cells_[static_cast<std::size_t>(output) * bars_];
     const Kind kind = kinds_[output];
     for (std::size_t bar = 0; bar < bars_; ++bar) {
@@ -165,9 +164,9 @@ int SeriesColumns::answer(Tcl_Interp* interp, Tcl_Obj* null) const {
     for (std::size_t k = 0; k < lists.size(); ++k) {
         lists[k] = column(static_cast<int>(k), shared, elements);
     }
-    Tcl_SetObjResult(interp, lists.size() == 1
-                                 ? lists[0]
-                                 : Tcl_NewListObj(static_cast<Tcl_Size>(lists.size()), lists.data()));
+    Tcl_SetObjResult(interp, lists.size() == 1 ? lists[0]
+                                               : Tcl_NewListObj(static_cast<Tcl_Size>(lists.size()),
+                                                                lists.data()));
     Tcl_DecrRefCount(shared);
     return TCL_OK;
 }

@@ -138,7 +138,7 @@ SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
       cells_(static_cast<std::size_t>(outputs) * bars_) {}
 
 Tcl_Obj* SeriesColumns::column(int output, Tcl_Obj* null, std::vector<Tcl_Obj*>& elements) const {
-    const Cell* cells = &cells_[static_cast<std::size_t>(output) * bars_];
+    const Cell* cells = cells_.data() + static_cast<std::size_t>(output) * bars_;
     const Kind kind = kinds_[output];
     for (std::size_t bar = 0; bar < bars_; ++bar) {
         if (!computed_[bar]) {

@@ -301,18 +301,26 @@ set screen {
 }
 set series_script {}
 set floor_script {}
-set walk_body {}
+set walk_script {}
 foreach {name words lists} $screen {
     append series_script "tickmetrics::series::$name \$h $words\n"
     append floor_script "benchfloor::doubles 100000 $lists\n"
-    append walk_body "catch {tickmetrics::TSIC_$name \$h $words}\n"
+    append walk_script "walk \$h \[list tickmetrics::TSIC_$name \$h $words\]\n"
 }
-proc walk_screen {h} [string map [list @ASK@ $walk_body] {
+# What a script did before the series commands: pos moved to every bar, the
+# point command asked there, and its answers gathered into a list.
+proc walk {h call} {
+    set values {}
     for {set p -99999} {$p <= 0} {incr p} {
         tickmetrics::TSIC_pos_set $h $p
-        @ASK@
+        try {
+            lappend values [{*}$call]
+        } trap {TICKMETRICS CALC} {} {
+            lappend values ""
+        }
     }
-}]
+    return $values
+}
 
 puts ""
 puts "(f) the fourteen screening indicators as whole series over a 100,000-bar store,"
@@ -322,7 +330,7 @@ set h [store $bars100k]
 lassign [per_call 1 [list $floor_script $series_script]] f whole
 set times {}
 for {set r 0} {$r < 3} {incr r} {
-    lappend times [lindex [time {walk_screen $h} 1] 0]
+    lappend times [lindex [time $walk_script 1] 0]
 }
 set walked [median $times]
 tickmetrics::delete_TSIC $h

@@ -258,37 +258,43 @@ foreach {name words} $walks {
 
 # --- (e) streaming ----------------------------------------------------------
 
-proc define_stream {name ask} {
-    proc stream_$name {h bars} [string map [list @ASK@ $ask] {
-        foreach {o hi lo c v} $bars {
-            tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
-            @ASK@
+# Each stream appends the bars one at a time to a store already holding the
+# 100,000 bars and asks once after each; rows are a name, the words shown and
+# the ask.  The first row is the one the others are held to, at 3 times.
+proc streams {label rows} {
+    foreach {name words ask} $rows {
+        proc stream_$name {h bars} [string map [list @ASK@ $ask] {
+            foreach {o hi lo c v} $bars {
+                tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+                @ASK@
+            }
+        }]
+        set times {}
+        for {set r 0} {$r < $::reps} {incr r} {
+            set h [store $::bars100k]
+            lappend times [expr {[lindex [time {stream_$name $h $::stream_bars} 1] 0] / 20000.0}]
+            tickmetrics::delete_TSIC $h
         }
-    }]
+        set us($name) [median $times]
+    }
+    set base [lindex $rows 0]
+    foreach {name words ask} $rows {
+        puts [format "    %-18s %9.3f us  %5s x the %s stream" $words $us($name) \
+                  [ratio $us($name) $us($base)] $base]
+        if {$name ne $base} {
+            target "$label$name stream / $base stream" [expr {$us($name) / $us($base)}] 3.0
+        }
+    }
 }
-define_stream sma {tickmetrics::TSIC_sma $h c 25}
-define_stream ema {tickmetrics::TSIC_ema $h c 25}
-define_stream macd {tickmetrics::TSIC_macd $h 12 26 9}
 
 puts ""
 puts "(e) streaming: push_back one bar, then ask at the newest bar, on a store already"
 puts "    holding 100,000 bars; microseconds per bar"
 set stream_bars [make_bars 20000 7]
-foreach name {sma ema macd} {
-    set times {}
-    for {set r 0} {$r < $reps} {incr r} {
-        set h [store $bars100k]
-        lappend times [expr {[lindex [time {stream_$name $h $stream_bars} 1] 0] / 20000.0}]
-        tickmetrics::delete_TSIC $h
-    }
-    set stream($name) [median $times]
-}
-foreach {name words} {sma {c 25} ema {c 25} macd {12 26 9}} {
-    puts [format "    %-18s %9.3f us  %5s x the sma stream" "$name $words" $stream($name) \
-              [ratio $stream($name) $stream(sma)]]
-    if {$name ne "sma"} {
-        target "$name stream / sma stream" [expr {$stream($name) / $stream(sma)}] 3.0
-    }
+streams "" {
+    sma {sma c 25} {tickmetrics::TSIC_sma $h c 25}
+    ema {ema c 25} {tickmetrics::TSIC_ema $h c 25}
+    macd {macd 12 26 9} {tickmetrics::TSIC_macd $h 12 26 9}
 }
 
 # --- (f) whole series ------------------------------------------------------
@@ -342,28 +348,13 @@ target "fourteen whole series / pos walk" [expr {$whole / $walked}] 0.1
 
 # --- (g) streaming with -at -------------------------------------------------
 
-define_stream at_sma {tickmetrics::series::sma $h c 25 -at 0}
-define_stream at_ema {tickmetrics::series::ema $h c 25 -at 0}
-define_stream at_macd {tickmetrics::series::macd $h 12 26 9 -at 0}
-
 puts ""
 puts "(g) streaming with the series commands: push_back one bar, then -at 0, on a store"
 puts "    already holding 100,000 bars; microseconds per bar"
-foreach name {at_sma at_ema at_macd} {
-    set times {}
-    for {set r 0} {$r < $reps} {incr r} {
-        set h [store $bars100k]
-        lappend times [expr {[lindex [time {stream_$name $h $stream_bars} 1] 0] / 20000.0}]
-        tickmetrics::delete_TSIC $h
-    }
-    set stream($name) [median $times]
-}
-foreach {name words} {at_sma {c 25} at_ema {c 25} at_macd {12 26 9}} {
-    puts [format "    %-18s %9.3f us  %5s x the sma stream" "[string range $name 3 end] $words" \
-              $stream($name) [ratio $stream($name) $stream(at_sma)]]
-    if {$name ne "at_sma"} {
-        target "series $name stream / sma stream" [expr {$stream($name) / $stream(at_sma)}] 3.0
-    }
+streams "series " {
+    sma {sma c 25} {tickmetrics::series::sma $h c 25 -at 0}
+    ema {ema c 25} {tickmetrics::series::ema $h c 25 -at 0}
+    macd {macd 12 26 9} {tickmetrics::series::macd $h 12 26 9 -at 0}
 }
 
 puts ""

@@ -1,7 +1,10 @@
 // The floors that the Tcl benchmark measures the package's commands against,
-// in a module of their own: a command that does nothing with its words, and
-// one that only walks a list converting every element to an integer.
+// in a module of their own: a command that does nothing with its words, one
+// that only walks a list converting every element to an integer, and one that
+// only answers lists of doubles, as a whole series does.
 #include <tcl.h>
+
+#include <vector>
 
 namespace {
 
@@ -22,11 +25,31 @@ int ConvertList(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     return TCL_OK;
 }
 
+// doubles n k: k lists of n doubles each (one flat list when k is 1), every
+// list built from an array of new double values.
+int Doubles(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    int n = 0, k = 0;
+    if (objc != 3 || Tcl_GetIntFromObj(interp, objv[1], &n) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[2], &k) != TCL_OK || n < 0 || k < 1) {
+        Tcl_WrongNumArgs(interp, 1, objv, "n k");
+        return TCL_ERROR;
+    }
+    std::vector<Tcl_Obj*> elements(static_cast<std::size_t>(n));
+    std::vector<Tcl_Obj*> lists(static_cast<std::size_t>(k));
+    for (int j = 0; j < k; ++j) {
+        for (int i = 0; i < n; ++i) elements[i] = Tcl_NewDoubleObj(0.5 * i + j);
+        lists[j] = Tcl_NewListObj(n, elements.data());
+    }
+    Tcl_SetObjResult(interp, k == 1 ? lists[0] : Tcl_NewListObj(k, lists.data()));
+    return TCL_OK;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int Benchfloor_Init(Tcl_Interp* interp) {
     if (!Tcl_InitStubs(interp, "8.1", 0)) return TCL_ERROR;
     Tcl_CreateObjCommand(interp, "benchfloor::nothing", Nothing, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "benchfloor::convert_list", ConvertList, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "benchfloor::doubles", Doubles, nullptr, nullptr);
     return TCL_OK;
 }

@@ -258,37 +258,103 @@ foreach {name words} $walks {
 
 # --- (e) streaming ----------------------------------------------------------
 
-proc define_stream {name ask} {
-    proc stream_$name {h bars} [string map [list @ASK@ $ask] {
-        foreach {o hi lo c v} $bars {
-            tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
-            @ASK@
+# Each stream appends the bars one at a time to a store already holding the
+# 100,000 bars and asks once after each; rows are a name, the words shown and
+# the ask.  The first row is the one the others are held to, at 3 times.
+proc streams {label rows} {
+    foreach {name words ask} $rows {
+        proc stream_$name {h bars} [string map [list @ASK@ $ask] {
+            foreach {o hi lo c v} $bars {
+                tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+                @ASK@
+            }
+        }]
+        set times {}
+        for {set r 0} {$r < $::reps} {incr r} {
+            set h [store $::bars100k]
+            lappend times [expr {[lindex [time {stream_$name $h $::stream_bars} 1] 0] / 20000.0}]
+            tickmetrics::delete_TSIC $h
         }
-    }]
+        set us($name) [median $times]
+    }
+    set base [lindex $rows 0]
+    foreach {name words ask} $rows {
+        puts [format "    %-18s %9.3f us  %5s x the %s stream" $words $us($name) \
+                  [ratio $us($name) $us($base)] $base]
+        if {$name ne $base} {
+            target "$label$name stream / $base stream" [expr {$us($name) / $us($base)}] 3.0
+        }
+    }
 }
-define_stream sma {tickmetrics::TSIC_sma $h c 25}
-define_stream ema {tickmetrics::TSIC_ema $h c 25}
-define_stream macd {tickmetrics::TSIC_macd $h 12 26 9}
 
 puts ""
 puts "(e) streaming: push_back one bar, then ask at the newest bar, on a store already"
 puts "    holding 100,000 bars; microseconds per bar"
 set stream_bars [make_bars 20000 7]
-foreach name {sma ema macd} {
-    set times {}
-    for {set r 0} {$r < $reps} {incr r} {
-        set h [store $bars100k]
-        lappend times [expr {[lindex [time {stream_$name $h $stream_bars} 1] 0] / 20000.0}]
-        tickmetrics::delete_TSIC $h
-    }
-    set stream($name) [median $times]
+streams "" {
+    sma {sma c 25} {tickmetrics::TSIC_sma $h c 25}
+    ema {ema c 25} {tickmetrics::TSIC_ema $h c 25}
+    macd {macd 12 26 9} {tickmetrics::TSIC_macd $h 12 26 9}
 }
-foreach {name words} {sma {c 25} ema {c 25} macd {12 26 9}} {
-    puts [format "    %-18s %9.3f us  %5s x the sma stream" "$name $words" $stream($name) \
-              [ratio $stream($name) $stream(sma)]]
-    if {$name ne "sma"} {
-        target "$name stream / sma stream" [expr {$stream($name) / $stream(sma)}] 3.0
+
+# --- (f) whole series ------------------------------------------------------
+
+# The fourteen indicators of a screen, with the number of lists each answers.
+set screen {
+    sma {c 25} 1  ema {c 25} 1  stdev {c 25} 1  bollingerband {25} 6  macd {12 26 9} 2
+    rsi {14} 1  stc_sd {14 3 3} 1  williams_r {14} 1  cci {20} 1  ultimate_osi {7} 1
+    mfi {14} 1  tr {} 1  momentum {10} 1  roc {10} 1
+}
+set series_script {}
+set floor_script {}
+set walk_script {}
+foreach {name words lists} $screen {
+    append series_script "tickmetrics::series::$name \$h $words\n"
+    append floor_script "benchfloor::doubles 100000 $lists\n"
+    append walk_script "walk \$h \[list tickmetrics::TSIC_$name \$h $words\]\n"
+}
+# What a script did before the series commands: pos moved to every bar, the
+# point command asked there, and its answers gathered into a list.
+proc walk {h call} {
+    set values {}
+    for {set p -99999} {$p <= 0} {incr p} {
+        tickmetrics::TSIC_pos_set $h $p
+        try {
+            lappend values [{*}$call]
+        } trap {TICKMETRICS CALC} {} {
+            lappend values ""
+        }
     }
+    return $values
+}
+
+puts ""
+puts "(f) the fourteen screening indicators as whole series over a 100,000-bar store,"
+puts "    milliseconds; floor: a C command answering lists of as many new doubles;"
+puts "    walk: pos moved to every bar and the fourteen point commands asked there"
+set h [store $bars100k]
+lassign [per_call 1 [list $floor_script $series_script]] f whole
+set times {}
+for {set r 0} {$r < 3} {incr r} {
+    lappend times [lindex [time $walk_script 1] 0]
+}
+set walked [median $times]
+tickmetrics::delete_TSIC $h
+puts [format "    series %.1f ms, floor %.1f ms, ratio %s; walk %.1f ms, %s x the series" \
+          [expr {$whole / 1000.0}] [expr {$f / 1000.0}] [ratio $whole $f] \
+          [expr {$walked / 1000.0}] [ratio $walked $whole]]
+target "fourteen whole series / floor" [expr {$whole / $f}] 2.0
+target "fourteen whole series / pos walk" [expr {$whole / $walked}] 0.1
+
+# --- (g) streaming with -at -------------------------------------------------
+
+puts ""
+puts "(g) streaming with the series commands: push_back one bar, then -at 0, on a store"
+puts "    already holding 100,000 bars; microseconds per bar"
+streams "series " {
+    sma {sma c 25} {tickmetrics::series::sma $h c 25 -at 0}
+    ema {ema c 25} {tickmetrics::series::ema $h c 25 -at 0}
+    macd {macd 12 26 9} {tickmetrics::series::macd $h 12 26 9 -at 0}
 }
 
 puts ""

@@ -1,7 +1,6 @@
-# A backtest walk over pos: the evaluation point moves from the oldest bar
-# that has a 25-bar average to the newest, one bar at a time, and a simple
-# rule trades on what each bar shows: long while the close is above its
-# 25-bar average, flat below it.
+# A backtest over the whole history: the close and its 25-bar average at
+# every bar, each had in one call, and a simple rule that trades on what each
+# bar shows: long while the close is above its 25-bar average, flat below it.
 #
 #   tclsh examples/backtest.tcl ?FILE?      (default: the sample data)
 source [file join [file dirname [info script]] bars.tcl]
@@ -15,14 +14,15 @@ set h [tickmetrics::new_TSIC]
 tickmetrics::TSIC_setlist $h [dict get $data bars]
 set n [tickmetrics::TSIC_size $h]
 
+set closes [tickmetrics::series::value $h c]
+# SMA(25) needs 24 bars before its first value: the rule starts there.
+set averages [tickmetrics::series::sma $h c 25 -from [expr {-($n - 1) + 24}]]
+
 set trades 0
 set gain 0
 set entry ""
-# pos 0 is the newest bar, -(n - 1) the oldest; SMA(25) needs 24 bars before.
-for {set pos [expr {-($n - 1) + 24}]} {$pos <= 0} {incr pos} {
-    tickmetrics::TSIC_pos_set $h $pos
-    set close [tickmetrics::TSIC_value $h c]
-    set above [expr {$close > [tickmetrics::TSIC_sma $h c 25]}]
+foreach close [lrange $closes 24 end] average $averages {
+    set above [expr {$close > $average}]
     if {$above && $entry eq ""} {
         set entry $close
     } elseif {!$above && $entry ne ""} {
@@ -32,12 +32,11 @@ for {set pos [expr {-($n - 1) + 24}]} {$pos <= 0} {incr pos} {
     }
 }
 if {$entry ne ""} {
-    incr gain [expr {[tickmetrics::TSIC_value $h c] - $entry}]
+    incr gain [expr {[lindex $closes end] - $entry}]
     incr trades
 }
 tickmetrics::delete_TSIC $h
 
 puts "[file tail $file], [lindex $dates 24] to [lindex $dates end]:"
-set closes [lmap {o h l c v} [dict get $data bars] {set c}]
 puts [format "  %d round trips, gain %.4f per share (buy and hold: %.4f)" $trades \
           [expr {$gain / 10000.0}] [expr {([lindex $closes end] - [lindex $closes 24]) / 10000.0}]]

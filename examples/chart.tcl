@@ -22,19 +22,13 @@ namespace eval chart {
     variable panels {price {20 400} volume {420 500} oscillators {530 640}}
 }
 
-# The value of a method at each bar from first to last, "" where it cannot
-# be computed; index picks one value of a list result.
-proc chart::series {object count first last call {index 0}} {
-    set values {}
-    for {set i $first} {$i <= $last} {incr i} {
-        $object configure -pos [expr {$i - ($count - 1)}]
-        try {
-            lappend values [lindex [$object {*}$call] $index]
-        } trap {TICKMETRICS CALC} {} {
-            lappend values ""
-        }
-    }
-    return $values
+# The values of an indicator at each bar from first to last (series
+# indices), "" where it cannot be computed; index picks one output of an
+# indicator of several.
+proc chart::series {object count first last call {index ""}} {
+    set values [tickmetrics::series::[lindex $call 0] $object {*}[lrange $call 1 end] \
+                    -from [expr {$first - ($count - 1)}] -to [expr {$last - ($count - 1)}]]
+    return [expr {$index eq "" ? $values : [lindex $values $index]}]
 }
 
 # A number to draw: not empty, NaN or infinite.

@@ -61,32 +61,36 @@ proc number {value decimals} {
     return $text
 }
 
-# The values at the object's evaluation point: label -> formatted text.
-proc values {series scale decimals} {
+# The values of every indicator over the bars first .. last (pos values),
+# each asked of the series commands once: a list of columns, each a label and
+# the formatted values, oldest bar first.
+proc columns {store first last scale decimals} {
     global indicators
-    set row {}
+    set columns {}
     foreach entry $indicators {
         lassign $entry label call kind parts
-        try {
-            set result [$series {*}$call]
-        } trap {TICKMETRICS CALC} {} {
-            set result [lrepeat [expr {max(1, [llength $parts])}] -]
-        }
+        set result [tickmetrics::series::[lindex $call 0] $store {*}[lrange $call 1 end] \
+                        -from $first -to $last -nullvalue -]
         if {![llength $parts]} {
             set parts [list ""]
+            set result [list $result]
         }
-        foreach part $parts value $result {
-            if {$value ne "-"} {
-                if {$kind eq "price"} {
-                    set value [number [expr {$value / double($scale)}] $decimals]
-                } else {
-                    set value [number $value 4]
+        foreach part $parts values $result {
+            set column [list [string trim "$label $part"]]
+            foreach value $values {
+                if {$value ne "-"} {
+                    if {$kind eq "price"} {
+                        set value [number [expr {$value / double($scale)}] $decimals]
+                    } else {
+                        set value [number $value 4]
+                    }
                 }
+                lappend column $value
             }
-            dict set row [string trim "$label $part"] $value
+            lappend columns $column
         }
     }
-    return $row
+    return $columns
 }
 
 proc table {rows} {
@@ -158,32 +162,34 @@ series setlist [dict get $data bars]
 puts "[file tail $file]: $count bars, [lindex $dates 0] to [lindex $dates end],\
       ${-scale} ticks per price unit"
 
+set p [expr {$at - ($count - 1)}]
 if {${-last} eq ""} {
-    series configure -pos [expr {$at - ($count - 1)}]
     lassign [series at $at] open high low close volume
     set scale ${-scale}
-    puts "bar [lindex $dates $at] (pos [series cget -pos]):\
+    puts "bar [lindex $dates $at] (pos $p):\
           open [number [expr {$open / double($scale)}] $decimals]\
           high [number [expr {$high / double($scale)}] $decimals]\
           low [number [expr {$low / double($scale)}] $decimals]\
           close [number [expr {$close / double($scale)}] $decimals] volume $volume"
-    set rows {}
-    dict for {label value} [values series ${-scale} $decimals] {
-        lappend rows [list $label $value]
-    }
     puts ""
-    table $rows
+    table [columns series $p $p ${-scale} $decimals]
 } else {
     set first [expr {max(0, $at - ${-last} + 1)}]
+    set from [expr {$first - ($count - 1)}]
+    set closes [list Close]
+    foreach c [tickmetrics::series::value series c -from $from -to $p] {
+        lappend closes [number [expr {$c / double(${-scale})}] $decimals]
+    }
+    set columns [list [list Date {*}[lrange $dates $first $at]] $closes \
+                     {*}[columns series $from $p ${-scale} $decimals]]
+    # One row per bar: the columns turned.
     set rows {}
-    for {set i $first} {$i <= $at} {incr i} {
-        series configure -pos [expr {$i - ($count - 1)}]
-        set close [number [expr {[series value c] / double(${-scale})}] $decimals]
-        set row [values series ${-scale} $decimals]
-        if {![llength $rows]} {
-            lappend rows [list Date Close {*}[dict keys $row]]
+    for {set i 0} {$i <= $at - $first + 1} {incr i} {
+        set row {}
+        foreach column $columns {
+            lappend row [lindex $column $i]
         }
-        lappend rows [list [lindex $dates $i] $close {*}[dict values $row]]
+        lappend rows $row
     }
     table $rows
 }

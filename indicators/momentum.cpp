@@ -40,10 +40,8 @@ int IndicatorCalc::rsi(int t, const Series& open, const Series& close, std::int6
     std::int64_t down = 0;
     for (std::int64_t i = e; i > e - t; --i) {
         const std::int64_t body = std::int64_t{close[i]} - open[i];
-        if (body > 0)
-            up += body;
-        else
-            down -= body;
+        up += body > 0 ? body : 0;
+        down += body > 0 ? 0 : -body;
     }
     if (index) *index = (static_cast<double>(up) / static_cast<double>(up + down)) * 100.0;
     return 0;

@@ -25,8 +25,11 @@ std::int64_t window_sum(int t, const Series& x, std::int64_t e) {
     return sum;
 }
 
-// Mean of the t bars ending at e, summed in double from the newest bar.
+// Mean of the t bars ending at e, summed in double from the newest bar.  Up
+// to 2^22 bars every partial sum is an integer below 2^53, so each double
+// addition is exact and the exact integer sum is the same double.
 double window_mean(int t, const Series& x, std::int64_t e) {
+    if (t <= (1 << 22)) return static_cast<double>(window_sum(t, x, e)) / static_cast<double>(t);
     double sum = 0.0;
     for (std::int64_t i = e; i > e - t; --i) sum += static_cast<double>(x[i]);
     return sum / static_cast<double>(t);

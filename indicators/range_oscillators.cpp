@@ -38,6 +38,18 @@ Range range_of(int t, const Series& high, const Series& low, std::int64_t j) {
     return r;
 }
 
+// The %D of the m bars ending at j from the ranges of those bars, ranges[0]
+// being bar j's and ranges[1] the bar before.
+double stochastic_d(int m, const Series& close, std::int64_t j, const Range* ranges) {
+    double position = 0.0;
+    double range = 0.0;
+    for (std::int64_t i = 0; i < m; ++i) {
+        position += static_cast<double>(close[j - i] - ranges[i].lowest);
+        range += static_cast<double>(ranges[i].highest - ranges[i].lowest);
+    }
+    return position / range * 100.0;
+}
+
 }  // namespace
 
 int IndicatorCalc::stc_k(int t, const Series& high, const Series& low, const Series& close,
@@ -70,15 +82,27 @@ int IndicatorCalc::stc_d(int t, int m, const Series& high, const Series& low, co
     return 0;
 }
 
+// The y values of %D overlap in m + y - 1 bars, whose ranges are taken once
+// when they fit a small table; otherwise each %D is taken on its own.
 int IndicatorCalc::stc_sd(int t, int m, int y, const Series& high, const Series& low,
                           const Series& close, std::int64_t e, double* sd) const {
     if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || y < 1 ||
         std::int64_t{t} + m + y - 3 > e)
         return 1;
+    constexpr std::int64_t kShared = 64;
+    const std::int64_t bars = std::int64_t{m} + y - 1;
+    Range ranges[kShared];
+    if (bars <= kShared) {
+        for (std::int64_t i = 0; i < bars; ++i) ranges[i] = range_of(t, high, low, e - i);
+    }
     double sum = 0.0;
     for (std::int64_t i = e; i > e - y; --i) {
         double d = 0.0;
-        if (stc_d(t, m, high, low, close, i, &d) != 0) return 1;
+        if (bars <= kShared) {
+            d = stochastic_d(m, close, i, &ranges[e - i]);
+        } else if (stc_d(t, m, high, low, close, i, &d) != 0) {
+            return 1;
+        }
         sum += d;
     }
     if (sd) *sd = sum / static_cast<double>(y);
@@ -114,26 +138,40 @@ int IndicatorCalc::cci(int t, const Series& high, const Series& low, const Serie
     return 0;
 }
 
+namespace {
+
+// The oscillator with its sums accumulated in Sum.  Every term is an integer
+// below 2^34, so while 4t terms stay below 2^53 the double partial sums are
+// exact and an exact integer sum gives the very same doubles.
+template <typename Sum>
+double ultimate(std::int64_t span, const Series& high, const Series& low, const Series& close,
+                std::int64_t e) {
+    Sum pressure = 0;
+    Sum range = 0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    for (std::int64_t i = e; i > e - 4 * span; --i) {
+        const std::int64_t previous = close[i - 1];
+        pressure += static_cast<Sum>(close[i] - std::min<std::int64_t>(low[i], previous));
+        range += static_cast<Sum>(true_range(high[i], low[i], previous));
+        if (i == e - span + 1)
+            a1 = static_cast<double>(pressure) / static_cast<double>(range);
+        else if (i == e - 2 * span + 1)
+            a2 = static_cast<double>(pressure) / static_cast<double>(range);
+    }
+    const double a4 = static_cast<double>(pressure) / static_cast<double>(range);
+    return ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
+}
+
+}  // namespace
+
 // Buying pressure over true range for the last t, 2t and 4t bars, taken on one
 // pass and weighted 4 : 2 : 1.  Bar e - 4t is read for its close only.
 int IndicatorCalc::ultimate_osi(int t, const Series& high, const Series& low, const Series& close,
                                 std::int64_t e, double* oscillator) const {
     if (!bars_inside(high, low, close, e) || t < 1 || 4 * std::int64_t{t} > e) return 1;
-    const std::int64_t span = t;
-    double pressure = 0.0;
-    double range = 0.0;
-    double a1 = 0.0;
-    double a2 = 0.0;
-    for (std::int64_t i = e; i > e - 4 * span; --i) {
-        const std::int64_t previous = close[i - 1];
-        pressure += static_cast<double>(close[i] - std::min<std::int64_t>(low[i], previous));
-        range += static_cast<double>(true_range(high[i], low[i], previous));
-        if (i == e - span + 1)
-            a1 = pressure / range;
-        else if (i == e - 2 * span + 1)
-            a2 = pressure / range;
-    }
-    const double a4 = pressure / range;
-    if (oscillator) *oscillator = ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
+    const double value = t <= (1 << 17) ? ultimate<std::int64_t>(t, high, low, close, e)
+                                        : ultimate<double>(t, high, low, close, e);
+    if (oscillator) *oscillator = value;
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "indicators/bar_quantities.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace {
@@ -61,10 +62,14 @@ int IndicatorCalc::mfi(int t, const Series& high, const Series& low, const Serie
     double later = typical_price(high, low, close, e);
     for (std::int64_t c = e; c > e - t; --c) {
         const double earlier = typical_price(high, low, close, c - 1);
-        if (later > earlier)
-            positive = static_cast<double>(volume[c]) * later + positive;
-        else if (later < earlier)
-            negative = static_cast<double>(volume[c]) * later + negative;
+        // The flow is added to both sums, as itself on its own side and as
+        // +0.0 on the other (neither sum is ever -0.0): exactly the sums of
+        // each side, without a branch on a direction that is a coin toss.
+        const auto flow = std::bit_cast<std::uint64_t>(static_cast<double>(volume[c]) * later);
+        const std::uint64_t rising = 0 - static_cast<std::uint64_t>(later > earlier);
+        const std::uint64_t falling = 0 - static_cast<std::uint64_t>(later < earlier);
+        positive = std::bit_cast<double>(flow & rising) + positive;
+        negative = std::bit_cast<double>(flow & falling) + negative;
         later = earlier;
     }
     if (index) *index = negative == 0.0 ? 0.0 : 100.0 - 100.0 / (positive / negative + 1.0);

@@ -57,10 +57,17 @@ struct BindConstant {
     int value;
 };
 
-// Tables that the package entry hands to the runtime.
-struct BindTables {
+// The commands of one namespace: created there and exported from it.
+struct BindNamespace {
+    const char* name;
     const BindCommand* commands;
     std::size_t command_count;
+};
+
+// Tables that the package entry hands to the runtime.
+struct BindTables {
+    const BindNamespace* const* namespaces;
+    std::size_t namespace_count;
     const BindType* const* types;
     std::size_t type_count;
     const BindConstant* constants;

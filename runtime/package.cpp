@@ -5,19 +5,33 @@
 
 #include <cstring>
 
+namespace {
+
+int CreateNamespace(Tcl_Interp* interp, const BindNamespace& space) {
+    Tcl_Obj* script = Tcl_ObjPrintf("namespace eval %s { }", space.name);
+    Tcl_IncrRefCount(script);
+    Tcl_EvalObjEx(interp, script, 0);
+    Tcl_DecrRefCount(script);
+    Tcl_Namespace* ns = Tcl_FindNamespace(interp, space.name, nullptr, TCL_LEAVE_ERR_MSG);
+    if (!ns) return TCL_ERROR;
+    for (std::size_t i = 0; i < space.command_count; ++i) {
+        const BindCommand& row = space.commands[i];
+        Tcl_CreateObjCommand(interp, row.name, row.proc, row.client_data, nullptr);
+        const char* short_name = std::strrchr(row.name, ':');
+        Tcl_Export(interp, ns, short_name ? short_name + 1 : row.name, 0);
+    }
+    return TCL_OK;
+}
+
+}  // namespace
+
 int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables) {
     if (!interp) return TCL_ERROR;
     if (!Tcl_InitStubs(interp, "8.1", 0)) return TCL_ERROR;
     Tcl_PkgProvide(interp, "tickmetrics", "0.0.2");
-    Tcl_Eval(interp, "namespace eval tickmetrics { }");
     Bind_RegisterTypes(tables.types, tables.type_count);
-    Tcl_Namespace* ns = Tcl_FindNamespace(interp, "tickmetrics", nullptr, TCL_LEAVE_ERR_MSG);
-    if (!ns) return TCL_ERROR;
-    for (std::size_t i = 0; i < tables.command_count; ++i) {
-        const BindCommand& row = tables.commands[i];
-        Tcl_CreateObjCommand(interp, row.name, row.proc, row.client_data, nullptr);
-        const char* short_name = std::strrchr(row.name, ':');
-        Tcl_Export(interp, ns, short_name ? short_name + 1 : row.name, 0);
+    for (std::size_t n = 0; n < tables.namespace_count; ++n) {
+        if (CreateNamespace(interp, *tables.namespaces[n]) != TCL_OK) return TCL_ERROR;
     }
     Bind_DefineConstants(interp, tables.constants, tables.constant_count);
     return TCL_OK;

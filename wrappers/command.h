@@ -38,6 +38,30 @@ void SetResult(Tcl_Interp* interp, const std::vector<T>& values) {
     Tcl_SetObjResult(interp, list);
 }
 
+template <typename A, typename B>
+void SetResult(Tcl_Interp* interp, const std::pair<A, B>& values) {
+    Tcl_Obj* both[] = {NewValue(values.first), NewValue(values.second)};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(2, both));
+}
+
+// Picks one variant of an overloaded operation.
+template <typename... A>
+constexpr auto Variant(int (TSIC::*op)(A...) const) {
+    return op;
+}
+
+// The cheap tests of the overload dispatchers, which leave no message.
+inline bool IsInteger(Tcl_Obj* obj) {
+    Tcl_WideInt value = 0;
+    return Tcl_GetWideIntFromObj(nullptr, obj, &value) == TCL_OK;
+}
+
+inline bool IsLetter(Tcl_Obj* obj) {
+    Tcl_Size length = 0;
+    Tcl_GetStringFromObj(obj, &length);
+    return length == 1;
+}
+
 // Runs a command body; memory that cannot be had fails the command instead of
 // unwinding into the interpreter.
 template <typename Body>
@@ -63,23 +87,41 @@ constexpr bool HasOutput() {
     }
 }
 
+// The words of an operation parsed into its arguments, and the TSIC that
+// the handle names.
+template <const char* Format, typename... A>
+struct Call {
+    static constexpr bool has_output = HasOutput<A...>();
+    static constexpr std::size_t inputs = has_output ? sizeof...(A) - 1 : sizeof...(A);
+
+    std::tuple<std::remove_cvref_t<A>...> args{};
+    TSIC* self = nullptr;
+
+    int parse(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+        auto targets = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return Bind_ParseArgs(interp, objc, objv, Format, static_cast<void*>(nullptr),
+                                  static_cast<void*>(&std::get<I>(args))...);
+        };
+        if (targets(std::make_index_sequence<inputs>{}) != TCL_OK) return TCL_ERROR;
+        return ParseSelf(interp, objv[1], &self);
+    }
+
+    template <auto Op>
+    int invoke() {
+        return std::apply([&](auto&... values) { return (self->*Op)(values...); }, args);
+    }
+
+    auto& output() { return std::get<inputs>(args); }
+};
+
 template <auto Op, const char* Format, typename... A>
 int Run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    constexpr bool has_output = HasOutput<A...>();
-    constexpr std::size_t inputs = has_output ? sizeof...(A) - 1 : sizeof...(A);
-    std::tuple<std::remove_cvref_t<A>...> args{};
-    int rc = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return Bind_ParseArgs(interp, objc, objv, Format, static_cast<void*>(nullptr),
-                              static_cast<void*>(&std::get<I>(args))...);
-    }
-    (std::make_index_sequence<inputs>{});
-    if (rc != TCL_OK) return rc;
-    TSIC* self = nullptr;
-    if (ParseSelf(interp, objv[1], &self) != TCL_OK) return TCL_ERROR;
-    int status = std::apply([&](auto&... values) { return (self->*Op)(values...); }, args);
+    Call<Format, A...> call;
+    if (call.parse(interp, objc, objv) != TCL_OK) return TCL_ERROR;
+    int status = call.template invoke<Op>();
     if (status != TSIC_OK) return StatusError(interp, status);
-    if constexpr (has_output) {
-        SetResult(interp, std::get<inputs>(args));
+    if constexpr (Call<Format, A...>::has_output) {
+        SetResult(interp, call.output());
     } else {
         SetResult(interp, TSIC_OK);
     }
@@ -113,17 +155,8 @@ int Overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         void* address = nullptr;
         return Bind_ParseHandle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) == TCL_OK;
     };
-    auto is_integer = [](Tcl_Obj* obj) {
-        Tcl_WideInt value = 0;
-        return Tcl_GetWideIntFromObj(nullptr, obj, &value) == TCL_OK;
-    };
-    if (objc == 3 && is_self() && is_integer(objv[2])) return Plain(data, interp, objc, objv);
-    auto is_letter = [](Tcl_Obj* obj) {
-        int length = 0;
-        Tcl_GetStringFromObj(obj, &length);
-        return length == 1;
-    };
-    if (objc == 4 && is_self() && is_letter(objv[2]) && is_integer(objv[3])) {
+    if (objc == 3 && is_self() && IsInteger(objv[2])) return Plain(data, interp, objc, objv);
+    if (objc == 4 && is_self() && IsLetter(objv[2]) && IsInteger(objv[3])) {
         return Typed(data, interp, objc, objv);
     }
     return Bind_Fail(interp, Message, "OVERLOAD");

@@ -3,66 +3,14 @@
 // status constants.
 #include "wrappers/tables.h"
 
+#include "wrappers/formats.h"
+#include "wrappers/series.h"
 #include "wrappers/store_commands.h"
 
 #include <array>
 #include <cstring>
 
 namespace {
-
-namespace format {
-constexpr char clear[] = "o:tickmetrics::TSIC_clearself ";
-constexpr char push_front[] = "oo:tickmetrics::TSIC_push_frontself list ?len? ";
-constexpr char push_back[] = "oo:tickmetrics::TSIC_push_backself list ?len? ";
-constexpr char pop_front[] = "o:tickmetrics::TSIC_pop_frontself ";
-constexpr char pop_back[] = "o:tickmetrics::TSIC_pop_backself ";
-constexpr char size[] = "o:tickmetrics::TSIC_sizeself ";
-constexpr char at[] = "oi:tickmetrics::TSIC_atself n ";
-constexpr char ref[] = "oci:tickmetrics::TSIC_refself type pos ";
-constexpr char value[] = "oc:tickmetrics::TSIC_valueself type ";
-constexpr char stdev[] = "oci:tickmetrics::TSIC_stdevself type t ";
-constexpr char ema[] = "oci:tickmetrics::TSIC_emaself type t ";
-constexpr char sma[] = "oci:tickmetrics::TSIC_smaself type t ";
-constexpr char conv_ema[] = "ocii:tickmetrics::TSIC_conv_emaself type s l ";
-constexpr char conv_sma[] = "ocii:tickmetrics::TSIC_conv_smaself type s l ";
-constexpr char bollingerband[] = "oi:tickmetrics::TSIC_bollingerbandself t ";
-constexpr char bollingerband_typed[] = "oci:tickmetrics::TSIC_bollingerbandself type t ";
-constexpr char cci[] = "oi:tickmetrics::TSIC_cciself t ";
-constexpr char dmi[] = "oii:tickmetrics::TSIC_dmiself n m ";
-constexpr char hlband[] = "oi:tickmetrics::TSIC_hlbandself t ";
-constexpr char macd[] = "oiii:tickmetrics::TSIC_macdself t1 t2 sig ";
-constexpr char mfi[] = "oi:tickmetrics::TSIC_mfiself t ";
-constexpr char momentum[] = "oi:tickmetrics::TSIC_momentumself n ";
-constexpr char momentum_typed[] = "oci:tickmetrics::TSIC_momentumself type n ";
-constexpr char psychological[] = "oi:tickmetrics::TSIC_psychologicalself t ";
-constexpr char psychological_typed[] = "oci:tickmetrics::TSIC_psychologicalself type t ";
-constexpr char rci[] = "oi:tickmetrics::TSIC_rciself t ";
-constexpr char rci_typed[] = "oci:tickmetrics::TSIC_rciself type t ";
-constexpr char roc[] = "oi:tickmetrics::TSIC_rocself n ";
-constexpr char rsi[] = "oi:tickmetrics::TSIC_rsiself t ";
-constexpr char stc_k[] = "oi:tickmetrics::TSIC_stc_kself t ";
-constexpr char stc_d[] = "oii:tickmetrics::TSIC_stc_dself t m ";
-constexpr char stc_sd[] = "oiii:tickmetrics::TSIC_stc_sdself t m y ";
-constexpr char tr[] = "o:tickmetrics::TSIC_trself ";
-constexpr char ultimate_osi[] = "oi:tickmetrics::TSIC_ultimate_osiself t ";
-constexpr char williams_r[] = "oi:tickmetrics::TSIC_williams_rself t ";
-constexpr char vr1[] = "oi:tickmetrics::TSIC_vr1self t ";
-constexpr char vr2[] = "oi:tickmetrics::TSIC_vr2self t ";
-constexpr char wvr[] = "oi:tickmetrics::TSIC_wvrself t ";
-}  // namespace format
-
-namespace no_match {
-constexpr char bollingerband[] = "No matching function for overloaded 'TSIC_bollingerband'";
-constexpr char momentum[] = "No matching function for overloaded 'TSIC_momentum'";
-constexpr char psychological[] = "No matching function for overloaded 'TSIC_psychological'";
-constexpr char rci[] = "No matching function for overloaded 'TSIC_rci'";
-}  // namespace no_match
-
-// Picks one variant of an overloaded operation.
-template <typename... A>
-constexpr auto Variant(int (TSIC::*op)(A...) const) {
-    return op;
-}
 
 // The two variants of an overloaded operation behind one dispatcher.
 template <auto Plain, const char* PlainFormat, auto Typed, const char* TypedFormat,
@@ -197,9 +145,13 @@ constexpr std::array<BindCommand, kCommandCount> CommandTable() {
 
 constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
 
+constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
+
+constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace};
+
 }  // namespace
 
 const BindTables kTickmetricsTables = {
-    kCommands.data(),  kCommands.size(), kTypes,
-    std::size(kTypes), kConstants,       std::size(kConstants),
+    kNamespaces, std::size(kNamespaces), kTypes, std::size(kTypes),
+    kConstants,  std::size(kConstants),
 };

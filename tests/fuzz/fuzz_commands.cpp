@@ -76,6 +76,9 @@ constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 constexpr std::size_t kFirstMethod = 4;   // setlist
 constexpr std::size_t kMethodCount = 35;  // setlist .. wvr
 constexpr const char* kPrefix = "tickmetrics::TSIC_";
+// The series commands take the words of the point commands from value on.
+constexpr std::size_t kFirstSeries = 13;  // value
+constexpr std::size_t kSeriesCount = 26;  // value .. wvr
 
 // Names that scripts give object commands, and a few that collide with
 // other commands.
@@ -202,7 +205,7 @@ private:
     std::vector<std::string> made_;     // every handle ever answered
 
     void step() {
-        switch (in_.pick(16)) {
+        switch (in_.pick(18)) {
         case 0:
         case 1:
         case 2:
@@ -218,6 +221,8 @@ private:
         case 12: rename(); break;
         case 13: replace(); break;
         case 14: child_interp(); break;
+        case 15:
+        case 16: series_command(); break;
         default: eval({"tickmetrics::new_TSIC"}); break;
         }
     }
@@ -369,6 +374,24 @@ private:
         }
         eval(words);
     }
+
+    // A series command with its words, then options, mostly well-formed.
+    void series_command() {
+        const CommandShape& shape = kCommands[kFirstSeries + in_.pick(kSeriesCount)];
+        std::vector<std::string> words{std::string("tickmetrics::series::") +
+                                       (shape.name + std::strlen(kPrefix))};
+        words.push_back(self());
+        add_words(words, shape.words);
+        static const char* const options[] = {"-from", "-to", "-at", "-nullvalue", "-bogus"};
+        for (std::size_t n = in_.pick(4); n > 0; --n) {
+            words.push_back(options[in_.pick(std::size(options))]);
+            if (in_.pick(8)) words.push_back(in_.pick(3) ? position() : integer());
+        }
+        eval(words);
+    }
+
+    // A pos value, most often one that names a bar of a short store.
+    std::string position() { return std::to_string(-static_cast<int>(in_.pick(40))); }
 
     void object_command() {
         std::vector<std::string> words{self()};

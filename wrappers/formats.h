@@ -43,6 +43,23 @@ inline constexpr char williams_r[] = "oi:tickmetrics::TSIC_williams_rself t ";
 inline constexpr char vr1[] = "oi:tickmetrics::TSIC_vr1self t ";
 inline constexpr char vr2[] = "oi:tickmetrics::TSIC_vr2self t ";
 inline constexpr char wvr[] = "oi:tickmetrics::TSIC_wvrself t ";
+// The further indicators have series commands only.
+inline constexpr char wma[] = "oci:tickmetrics::series::wmaself type t ";
+inline constexpr char vwma[] = "oci:tickmetrics::series::vwmaself type t ";
+inline constexpr char dema[] = "oci:tickmetrics::series::demaself type t ";
+inline constexpr char tema[] = "oci:tickmetrics::series::temaself type t ";
+inline constexpr char trix[] = "ocii:tickmetrics::series::trixself type t n ";
+inline constexpr char cmo[] = "oci:tickmetrics::series::cmoself type t ";
+inline constexpr char atr[] = "oi:tickmetrics::series::atrself t ";
+inline constexpr char keltner[] = "oid:tickmetrics::series::keltnerself t mult ";
+inline constexpr char supertrend[] = "oid:tickmetrics::series::supertrendself t mult ";
+inline constexpr char sar[] = "odd:tickmetrics::series::sarself step max ";
+inline constexpr char aroon[] = "oi:tickmetrics::series::aroonself t ";
+inline constexpr char obv[] = "o:tickmetrics::series::obvself ";
+inline constexpr char ad[] = "o:tickmetrics::series::adself ";
+inline constexpr char cmf[] = "oi:tickmetrics::series::cmfself t ";
+inline constexpr char stochrsi[] = "oii:tickmetrics::series::stochrsiself t k ";
+inline constexpr char ichimoku[] = "oiii:tickmetrics::series::ichimokuself a b n ";
 }  // namespace format
 
 namespace no_match {

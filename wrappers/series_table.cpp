@@ -56,6 +56,23 @@ constexpr BindCommand kSeriesCommands[] = {
     {"tickmetrics::series::vr1", SeriesCommand<&TSIC::vr1, format::vr1>, nullptr},
     {"tickmetrics::series::vr2", SeriesCommand<&TSIC::vr2, format::vr2>, nullptr},
     {"tickmetrics::series::wvr", SeriesCommand<&TSIC::wvr, format::wvr>, nullptr},
+    {"tickmetrics::series::wma", SeriesCommand<&TSIC::wma, format::wma>, nullptr},
+    {"tickmetrics::series::vwma", SeriesCommand<&TSIC::vwma, format::vwma>, nullptr},
+    {"tickmetrics::series::dema", SeriesCommand<&TSIC::dema, format::dema>, nullptr},
+    {"tickmetrics::series::tema", SeriesCommand<&TSIC::tema, format::tema>, nullptr},
+    {"tickmetrics::series::trix", SeriesCommand<&TSIC::trix, format::trix, 2>, nullptr},
+    {"tickmetrics::series::cmo", SeriesCommand<&TSIC::cmo, format::cmo>, nullptr},
+    {"tickmetrics::series::atr", SeriesCommand<&TSIC::atr, format::atr>, nullptr},
+    {"tickmetrics::series::keltner", SeriesCommand<&TSIC::keltner, format::keltner, 3>, nullptr},
+    {"tickmetrics::series::supertrend", SeriesCommand<&TSIC::supertrend, format::supertrend, 2>,
+     nullptr},
+    {"tickmetrics::series::sar", SeriesCommand<&TSIC::sar, format::sar>, nullptr},
+    {"tickmetrics::series::aroon", SeriesCommand<&TSIC::aroon, format::aroon, 3>, nullptr},
+    {"tickmetrics::series::obv", SeriesCommand<&TSIC::obv, format::obv>, nullptr},
+    {"tickmetrics::series::ad", SeriesCommand<&TSIC::ad, format::ad>, nullptr},
+    {"tickmetrics::series::cmf", SeriesCommand<&TSIC::cmf, format::cmf>, nullptr},
+    {"tickmetrics::series::stochrsi", SeriesCommand<&TSIC::stochrsi, format::stochrsi>, nullptr},
+    {"tickmetrics::series::ichimoku", SeriesCommand<&TSIC::ichimoku, format::ichimoku, 4>, nullptr},
 };
 
 }  // namespace

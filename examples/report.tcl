@@ -18,7 +18,8 @@ if {[catch {source [file join [file dirname [info script]] bars.tcl]} message]} 
 }
 package require tickmetrics
 
-# Label, method and its arguments, whether the result is a price, and the
+# Label, method and its arguments, what the result is (a price, a ratio, or
+# a count shown as it is; a list of kinds gives one for each value), and the
 # names of the values of a list result.
 set indicators {
     {SMA(25)          {sma c 25}         price {}}
@@ -46,6 +47,22 @@ set indicators {
     {VR1(25)          {vr1 25}           ratio {}}
     {VR2(25)          {vr2 25}           ratio {}}
     {WVR(25)          {wvr 25}           ratio {}}
+    {WMA(25)          {wma c 25}         price {}}
+    {VWMA(25)         {vwma c 25}        price {}}
+    {DEMA(25)         {dema c 25}        price {}}
+    {TEMA(25)         {tema c 25}        price {}}
+    {TRIX(15,9)       {trix c 15 9}      ratio {trix signal}}
+    {CMO(14)          {cmo c 14}         ratio {}}
+    {ATR(14)          {atr 14}           price {}}
+    {Keltner(20,2)    {keltner 20 2}     price {upper middle lower}}
+    {Supertrend(10,3) {supertrend 10 3}  {price count} {line trend}}
+    {SAR(0.02,0.2)    {sar 0.02 0.2}     price {}}
+    {Aroon(25)        {aroon 25}         ratio {up down osc}}
+    {OBV              {obv}              count {}}
+    {A/D              {ad}               ratio {}}
+    {CMF(20)          {cmf 20}           ratio {}}
+    {StochRSI(14,14)  {stochrsi 14 14}   ratio {}}
+    {Ichimoku(9,26,52) {ichimoku 9 26 52} price {conversion base spanA spanB}}
 }
 
 proc usage {message} {
@@ -75,19 +92,22 @@ proc columns {store first last scale decimals} {
             set parts [list ""]
             set result [list $result]
         }
+        set i 0
         foreach part $parts values $result {
             set column [list [string trim "$label $part"]]
+            set shown [lindex $kind [expr {min($i, [llength $kind] - 1)}]]
             foreach value $values {
                 if {$value ne "-"} {
-                    if {$kind eq "price"} {
+                    if {$shown eq "price"} {
                         set value [number [expr {$value / double($scale)}] $decimals]
-                    } else {
+                    } elseif {$shown eq "ratio"} {
                         set value [number $value 4]
                     }
                 }
                 lappend column $value
             }
             lappend columns $column
+            incr i
         }
     }
     return $columns

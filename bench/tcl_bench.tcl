@@ -357,6 +357,54 @@ streams "series " {
     macd {macd 12 26 9} {tickmetrics::series::macd $h 12 26 9 -at 0}
 }
 
+# --- (h) the further indicators as whole series ----------------------------
+
+# The sixteen further indicators, with the number of lists each answers; the
+# recurrences among them are held to the same work per list as sma.
+set further {
+    wma {c 25} 1 0  vwma {c 25} 1 0  dema {c 25} 1 1  tema {c 25} 1 1  trix {c 15 9} 2 1
+    cmo {c 14} 1 0  atr {14} 1 1  keltner {20 2} 3 1  supertrend {10 3} 2 1  sar {0.02 0.2} 1 1
+    aroon {25} 3 0  obv {} 1 1  ad {} 1 1  cmf {20} 1 0  stochrsi {14 14} 1 0
+    ichimoku {9 26 52} 4 0
+}
+puts ""
+puts "(h) the further indicators as whole series over a 100,000-bar store, milliseconds,"
+puts "    and per list against the whole series of sma c 25"
+set h [store $bars100k]
+set scripts [list "tickmetrics::series::sma \$h c 25"]
+foreach {name words lists recurrence} $further {
+    lappend scripts "tickmetrics::series::$name \$h $words"
+}
+set times [per_call 1 $scripts]
+set base [lindex $times 0]
+puts [format "    %-22s %8.1f ms" "sma c 25" [expr {$base / 1000.0}]]
+foreach {name words lists recurrence} $further us [lrange $times 1 end] {
+    set per_list [expr {$us / $lists / $base}]
+    puts [format "    %-22s %8.1f ms  %5.2f x per list" "$name $words" [expr {$us / 1000.0}] $per_list]
+    if {$recurrence} {
+        target "series::$name per list / series::sma" $per_list 3.0
+    }
+}
+tickmetrics::delete_TSIC $h
+
+# --- (i) streaming the further recurrences ----------------------------------
+
+puts ""
+puts "(i) streaming the further recurrences: push_back one bar, then -at 0, on a store"
+puts "    already holding 100,000 bars; microseconds per bar"
+streams "series " {
+    sma {sma c 25} {tickmetrics::series::sma $h c 25 -at 0}
+    atr {atr 14} {tickmetrics::series::atr $h 14 -at 0}
+    keltner {keltner 20 2} {tickmetrics::series::keltner $h 20 2 -at 0}
+    supertrend {supertrend 10 3} {tickmetrics::series::supertrend $h 10 3 -at 0}
+    sar {sar 0.02 0.2} {tickmetrics::series::sar $h 0.02 0.2 -at 0}
+    obv {obv} {tickmetrics::series::obv $h -at 0}
+    ad {ad} {tickmetrics::series::ad $h -at 0}
+    dema {dema c 25} {tickmetrics::series::dema $h c 25 -at 0}
+    tema {tema c 25} {tickmetrics::series::tema $h c 25 -at 0}
+    trix {trix c 15 9} {tickmetrics::series::trix $h c 15 9 -at 0}
+}
+
 puts ""
 puts "Targets"
 foreach line $checks {

@@ -80,6 +80,14 @@ constexpr const char* kPrefix = "tickmetrics::TSIC_";
 constexpr std::size_t kFirstSeries = 13;  // value
 constexpr std::size_t kSeriesCount = 26;  // value .. wvr
 
+// The further indicators, which have series commands only; d a double word.
+const CommandShape kFurtherSeries[] = {
+    {"wma", "ci"},        {"vwma", "ci"}, {"dema", "ci"},     {"tema", "ci"},
+    {"trix", "cii"},      {"cmo", "ci"},  {"atr", "i"},       {"keltner", "id"},
+    {"supertrend", "id"}, {"sar", "dd"},  {"aroon", "i"},     {"obv", ""},
+    {"ad", ""},           {"cmf", "i"},   {"stochrsi", "ii"}, {"ichimoku", "iii"},
+};
+
 // Names that scripts give object commands, and a few that collide with
 // other commands.
 // ("other" is a proc of the host; Tcl's own commands stay out of reach:
@@ -345,6 +353,7 @@ private:
             switch (*p) {
             case 'c': words.push_back(type_letter()); break;
             case 'i': words.push_back(integer()); break;
+            case 'd': words.push_back(real()); break;
             case 'l': words.push_back(list()); break;
             case '?':
                 if (in_.pick(2)) words.push_back(type_letter());
@@ -377,9 +386,11 @@ private:
 
     // A series command with its words, then options, mostly well-formed.
     void series_command() {
-        const CommandShape& shape = kCommands[kFirstSeries + in_.pick(kSeriesCount)];
-        std::vector<std::string> words{std::string("tickmetrics::series::") +
-                                       (shape.name + std::strlen(kPrefix))};
+        const std::size_t pick = in_.pick(kSeriesCount + std::size(kFurtherSeries));
+        const CommandShape& shape = pick < kSeriesCount ? kCommands[kFirstSeries + pick]
+                                                        : kFurtherSeries[pick - kSeriesCount];
+        const char* name = pick < kSeriesCount ? shape.name + std::strlen(kPrefix) : shape.name;
+        std::vector<std::string> words{std::string("tickmetrics::series::") + name};
         words.push_back(self());
         add_words(words, shape.words);
         static const char* const options[] = {"-from", "-to", "-at", "-nullvalue", "-bogus"};
@@ -388,6 +399,13 @@ private:
             if (in_.pick(8)) words.push_back(in_.pick(3) ? position() : integer());
         }
         eval(words);
+    }
+
+    // A double word: the limits of the parameters, and words that are none.
+    std::string real() {
+        static const char* const reals[] = {"0.02", "0.5",  "3",   "0",        "-1", "1e300",
+                                            "Inf",  "-Inf", "NaN", "4.9e-324", "x",  ""};
+        return reals[in_.pick(std::size(reals))];
     }
 
     // A pos value, most often one that names a bar of a short store.

@@ -72,9 +72,14 @@ namespace eval parallel {
             }
         }
 
-        # A script's result as {0 result}, or its error as {1 message}.
+        # A script's result; its error message is also left in the shared
+        # variable failures(<this thread>).  (The result is passed on as it
+        # is, so that a long one need not be parsed again on its way back.)
         proc parallel::answer {script} {
-            list [catch {uplevel #0 $script} result] $result
+            if {[catch {uplevel #0 $script} result]} {
+                tsv::set failures [thread::id] $result
+            }
+            return $result
         }
     }
 }
@@ -136,20 +141,19 @@ proc parallel::each {threads scripts} {
         thread::send -async $t [list parallel::answer $script] ::parallel::answers($t)
     }
     set results {}
-    set failure ""
     foreach t $threads {
         if {![info exists answers($t)]} {
             vwait ::parallel::answers($t)
         }
-        lassign $answers($t) failed result
+        lappend results $answers($t)
         unset answers($t)
-        if {$failed && $failure eq ""} {
-            set failure $result
-        }
-        lappend results $result
     }
-    if {$failure ne ""} {
-        error $failure
+    set failures [lmap t $threads {
+        if {![tsv::exists failures $t]} continue
+        tsv::pop failures $t
+    }]
+    if {[llength $failures]} {
+        error [lindex $failures 0]
     }
     return $results
 }

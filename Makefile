@@ -5,12 +5,18 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TCLSH ?= tclsh
 
-.PHONY: all test demo sanitize install docs coverage fuzz bench format clean
+.PHONY: all prerequisites test demo sanitize install docs coverage fuzz bench format clean
 
-all: $(BUILD)/CMakeCache.txt
+all: prerequisites $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD)/CMakeCache.txt:
+# The Debian packages the build, the tests and the examples need
+# (.ci/prerequisites): installs what is missing when run as root, otherwise
+# names the apt-get line to run and stops.
+prerequisites:
+	@.ci/prerequisites
+
+$(BUILD)/CMakeCache.txt: | prerequisites
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 test: all
@@ -20,7 +26,7 @@ demo: all
 	TCLLIBPATH=$(CURDIR)/$(BUILD) $(TCLSH) examples/report.tcl examples/data/daily-sample.csv
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize:
+sanitize: prerequisites
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTICKMETRICS_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)

@@ -5,6 +5,7 @@
 # repetitions of the Tcl benchmark.  Exits non-zero when a target is missed.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/.ci/prerequisites"   # the screening section needs tcl-thread
 build=${BENCH_BUILD:-$root/build-bench}
 tclsh=${TCLSH:-tclsh}
 

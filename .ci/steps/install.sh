@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-.ci/install-packages tcllib man-db groff-base
+# make brings the prerequisites (.ci/prerequisites); man is for this check.
+.ci/install-packages man-db groff-base
 
 fail() { echo "install check FAILED: $*" >&2; exit 1; }
 

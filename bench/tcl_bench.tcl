@@ -357,7 +357,7 @@ streams "series " {
     macd {macd 12 26 9} {tickmetrics::series::macd $h 12 26 9 -at 0}
 }
 
-# --- (f) screening on every core --------------------------------------------
+# --- (h) screening on every core --------------------------------------------
 
 # examples/parallel.tcl's threads and screening, on instruments held in the
 # threads before the clock starts: instrument i is the 5,000 bars from bar i
@@ -377,6 +377,7 @@ set threads [expr {min(8, [parallel::cores])}]
 # Each workload: a name, and the command each thread runs on each object.
 set workloads {
     "at the newest bar" parallel::screen
+    "as whole series" parallel::screen_series
 }
 
 set pool_procs {
@@ -424,7 +425,7 @@ proc screening {pool command} {
 }
 
 puts ""
-puts "(f) screening 2,000 instruments of 5,000 bars each (examples/parallel.tcl) on 1 and on"
+puts "(h) screening 2,000 instruments of 5,000 bars each (examples/parallel.tcl) on 1 and on"
 puts "    T = min(8, [parallel::cores] cores) = $threads threads, the bars already in the threads;"
 puts "    milliseconds for all the instruments"
 set one [pool 1]

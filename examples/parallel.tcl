@@ -57,6 +57,23 @@ namespace eval parallel {
             return $row
         }
 
+        # The same values had from the fourteen whole series, one call each:
+        # the newest element of each list.  (A backtest would use them all.)
+        proc parallel::screen_series {object} {
+            set row {}
+            foreach {call parts} $::parallel::screening {
+                set series [tickmetrics::series::[lindex $call 0] $object \
+                                {*}[lrange $call 1 end]]
+                if {![llength $parts]} {
+                    set series [list $series]
+                }
+                foreach values $series {
+                    lappend row [lindex $values end]
+                }
+            }
+            return $row
+        }
+
         # For each file: its number of bars and its screening values at the
         # newest bar.
         proc parallel::screen_files {files} {

@@ -374,10 +374,15 @@ set instruments 2000
 set length 5000
 set threads [expr {min(8, [parallel::cores])}]
 
-# Each workload: a name, and the command each thread runs on each object.
+# Each workload: a name, the command each thread runs on each object, and
+# whether the target holds it.  The floor makes as many new doubles as the
+# whole series answer, and nothing else: Tcl's allocator moves the objects
+# that a thread frees beyond a small cache through one lock shared by all
+# threads, so this shows how far making that many values can scale at all.
 set workloads {
-    "at the newest bar" parallel::screen
-    "as whole series" parallel::screen_series
+    "at the newest bar" parallel::screen 1
+    "as whole series" parallel::screen_series 1
+    "floor of the series" floor_series 0
 }
 
 set pool_procs {
@@ -393,6 +398,11 @@ set pool_procs {
             $object setlist [lrange $::walk [expr {5 * $id}] [expr {5 * ($id + $::length) - 1}]]
         }
     }
+    proc floor_series {object} {
+        foreach lists {1 1 1 6 2 1 1 1 1 1 1 1 1 1} {
+            benchfloor::doubles $::length $lists
+        }
+    }
     proc run {command} {
         lmap object $::objects {$command $object}
     }
@@ -401,7 +411,10 @@ set pool_procs {
 # A pool of count threads holding every instrument between them.
 proc pool {count} {
     global pool_procs instruments length library
-    set pool [parallel::start $count [list load [file normalize $library] Tickmetrics]]
+    set pool [parallel::start $count [list apply {{library floor} {
+        load $library Tickmetrics
+        load $floor Benchfloor
+    }} [file normalize $library] [file normalize $::floor_library]]]
     set walk [make_bars [expr {$instruments + $length - 1}] 11]
     set ids {}
     for {set i 0} {$i < $instruments} {incr i} {
@@ -430,7 +443,7 @@ puts "    T = min(8, [parallel::cores] cores) = $threads threads, the bars alrea
 puts "    milliseconds for all the instruments"
 set one [pool 1]
 set many [pool $threads]
-foreach {name command} $workloads {
+foreach {name command held} $workloads {
     set times_one {}
     set times_many {}
     for {set r 0} {$r < $reps} {incr r} {
@@ -447,7 +460,10 @@ foreach {name command} $workloads {
     set b [median $times_many]
     puts [format "    %-22s 1 thread %8.1f ms, %d threads %7.1f ms, speed-up %.2f" $name \
               [expr {$a / 1000.0}] $threads [expr {$b / 1000.0}] [expr {$a / $b}]]
-    target "$name: $threads threads / 1 thread" [expr {$b / $a}] [expr {1.0 / (0.75 * $threads)}]
+    if {$held} {
+        target "$name: $threads threads / 1 thread" [expr {$b / $a}] \
+            [expr {1.0 / (0.75 * $threads)}]
+    }
 }
 parallel::stop $one
 parallel::stop $many

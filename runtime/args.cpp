@@ -130,12 +130,12 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
         }
         void* target = va_arg(targets, void*);
         if (kind == 's') {
-            int length = 0;
+            Tcl_Size length = 0;
             const char* text = Tcl_GetStringFromObj(arg, &length);
             if (target) *static_cast<const char**>(target) = text;
             if (letter[1] == '#') {
                 ++letter;
-                if (int* size = va_arg(targets, int*)) *size = length;
+                if (Tcl_Size* size = va_arg(targets, Tcl_Size*)) *size = length;
             }
         } else if (kind == 'p') {
             auto* type = va_arg(targets, const BindType*);

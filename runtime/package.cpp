@@ -7,7 +7,7 @@
 
 int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables) {
     if (!interp) return TCL_ERROR;
-    if (!Tcl_InitStubs(interp, "8.1", 0)) return TCL_ERROR;
+    if (!Tcl_InitStubs(interp, "8.1-", 0)) return TCL_ERROR;
     Tcl_PkgProvide(interp, "tickmetrics", "0.0.2");
     Tcl_Eval(interp, "namespace eval tickmetrics { }");
     Bind_RegisterTypes(tables.types, tables.type_count);

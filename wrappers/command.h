@@ -119,7 +119,7 @@ int Overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     };
     if (objc == 3 && is_self() && is_integer(objv[2])) return Plain(data, interp, objc, objv);
     auto is_letter = [](Tcl_Obj* obj) {
-        int length = 0;
+        Tcl_Size length = 0;
         Tcl_GetStringFromObj(obj, &length);
         return length == 1;
     };

@@ -3,7 +3,14 @@ BUILD ?= build
 ASAN_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The Tcl to build for and run with is that of TCLSH (Debian's Tcl 8.6 when not
+# given): make BUILD=build-tcl9 TCLSH=/opt/tcl9/bin/tclsh9.0 test.  A build
+# folder is configured again for a tclsh given.
 TCLSH ?= tclsh
+ifneq ($(filter command line environment,$(origin TCLSH)),)
+TCL_FLAGS = -DTCLSH=$(TCLSH)
+.PHONY: $(BUILD)/CMakeCache.txt
+endif
 
 .PHONY: all prerequisites test demo sanitize install docs coverage fuzz bench format clean
 
@@ -17,7 +24,7 @@ prerequisites:
 	@.ci/prerequisites
 
 $(BUILD)/CMakeCache.txt: | prerequisites
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TCL_FLAGS) $(CMAKE_FLAGS)
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -27,7 +34,7 @@ demo: all
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: prerequisites
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTICKMETRICS_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTICKMETRICS_SANITIZE=ON $(TCL_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -45,7 +52,7 @@ fuzz:
 	tests/fuzz/run.sh
 
 bench:
-	bench/run.sh
+	TCLSH=$(TCLSH) bench/run.sh
 
 # Applies the sources' one style (.clang-format).
 format:

@@ -3,15 +3,28 @@ BUILD ?= build
 ASAN_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The Tcl to build for and run with is that of TCLSH (Debian's Tcl 8.6 when not
+# given): make BUILD=build-tcl9 TCLSH=/opt/tcl9/bin/tclsh9.0 test.  A build
+# folder is configured again for a tclsh given.
 TCLSH ?= tclsh
+ifneq ($(filter command line environment,$(origin TCLSH)),)
+TCL_FLAGS = -DTCLSH=$(TCLSH)
+.PHONY: $(BUILD)/CMakeCache.txt
+endif
 
-.PHONY: all test demo sanitize install docs coverage fuzz bench format clean
+.PHONY: all prerequisites test demo sanitize install docs coverage fuzz bench format clean
 
-all: $(BUILD)/CMakeCache.txt
+all: prerequisites $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+# The Debian packages the build, the tests and the examples need
+# (.ci/prerequisites): installs what is missing when run as root, otherwise
+# names the apt-get line to run and stops.
+prerequisites:
+	@.ci/prerequisites
+
+$(BUILD)/CMakeCache.txt: | prerequisites
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TCL_FLAGS) $(CMAKE_FLAGS)
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -20,8 +33,8 @@ demo: all
 	TCLLIBPATH=$(CURDIR)/$(BUILD) $(TCLSH) examples/report.tcl examples/data/daily-sample.csv
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTICKMETRICS_SANITIZE=ON $(CMAKE_FLAGS)
+sanitize: prerequisites
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTICKMETRICS_SANITIZE=ON $(TCL_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -39,7 +52,7 @@ fuzz:
 	tests/fuzz/run.sh
 
 bench:
-	bench/run.sh
+	TCLSH=$(TCLSH) bench/run.sh
 
 # Applies the sources' one style (.clang-format).
 format:

@@ -2,7 +2,7 @@
 // in a module of their own: a command that does nothing with its words, one
 // that only walks a list converting every element to an integer, and one that
 // only answers lists of doubles, as a whole series does.
-#include <tcl.h>
+#include "runtime/bind.h"  // Tcl_Size on Tcl 8.6 headers too
 
 #include <vector>
 
@@ -15,10 +15,10 @@ int ConvertList(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         Tcl_WrongNumArgs(interp, 1, objv, "list");
         return TCL_ERROR;
     }
-    int count = 0;
+    Tcl_Size count = 0;
     Tcl_Obj** elements = nullptr;
     if (Tcl_ListObjGetElements(interp, objv[1], &count, &elements) != TCL_OK) return TCL_ERROR;
-    for (int i = 0; i < count; ++i) {
+    for (Tcl_Size i = 0; i < count; ++i) {
         int value = 0;
         if (Tcl_GetIntFromObj(interp, elements[i], &value) != TCL_OK) return TCL_ERROR;
     }
@@ -47,7 +47,7 @@ int Doubles(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int Benchfloor_Init(Tcl_Interp* interp) {
-    if (!Tcl_InitStubs(interp, "8.1", 0)) return TCL_ERROR;
+    if (!Tcl_InitStubs(interp, "8.1-", 0)) return TCL_ERROR;
     Tcl_CreateObjCommand(interp, "benchfloor::nothing", Nothing, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "benchfloor::convert_list", ConvertList, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "benchfloor::doubles", Doubles, nullptr, nullptr);

@@ -357,7 +357,118 @@ streams "series " {
     macd {macd 12 26 9} {tickmetrics::series::macd $h 12 26 9 -at 0}
 }
 
-# --- (h) the further indicators as whole series ----------------------------
+# --- (h) screening on every core --------------------------------------------
+
+# examples/parallel.tcl's threads and screening, on instruments held in the
+# threads before the clock starts: instrument i is the 5,000 bars from bar i
+# on of one random walk.  Before each repetition every object is emptied and
+# refilled (so that no kept average carries over); the clock then runs from
+# sending the first thread its work to the last thread's answer, the values
+# of all the instruments.  One pool has one thread, the other T = min(8, the
+# machine's cores); the T-thread screening must take at most 1/(0.75 T) of
+# the one-thread time, and answer the same values.
+set ::parallel_embedded 1
+source [file join [file dirname [info script]] .. examples parallel.tcl]
+
+set instruments 2000
+set length 5000
+set threads [expr {min(8, [parallel::cores])}]
+
+# Each workload: a name, the command each thread runs on each object, and
+# whether the target holds it.  The floor makes as many new doubles as the
+# whole series answer, and nothing else: Tcl's allocator moves the objects
+# that a thread frees beyond a small cache through one lock shared by all
+# threads, so this shows how far making that many values can scale at all.
+set workloads {
+    "at the newest bar" parallel::screen 1
+    "as whole series" parallel::screen_series 1
+    "floor of the series" floor_series 0
+}
+
+set pool_procs {
+    proc keep {walk ids length} {
+        set ::walk $walk
+        set ::ids $ids
+        set ::length $length
+        set ::objects [lmap id $ids {tickmetrics::TSIC instrument$id}]
+    }
+    proc refill {} {
+        foreach object $::objects id $::ids {
+            $object clear
+            $object setlist [lrange $::walk [expr {5 * $id}] [expr {5 * ($id + $::length) - 1}]]
+        }
+    }
+    proc floor_series {object} {
+        foreach lists {1 1 1 6 2 1 1 1 1 1 1 1 1 1} {
+            benchfloor::doubles $::length $lists
+        }
+    }
+    proc run {command} {
+        lmap object $::objects {$command $object}
+    }
+}
+
+# A pool of count threads holding every instrument between them.
+proc pool {count} {
+    global pool_procs instruments length library
+    set pool [parallel::start $count [list apply {{library floor} {
+        load $library Tickmetrics
+        load $floor Benchfloor
+    }} [file normalize $library] [file normalize $::floor_library]]]
+    set walk [make_bars [expr {$instruments + $length - 1}] 11]
+    set ids {}
+    for {set i 0} {$i < $instruments} {incr i} {
+        lappend ids $i
+    }
+    foreach t $pool share [parallel::shares $ids $count] {
+        thread::send $t $pool_procs
+        thread::send $t [list keep $walk $share $length]
+    }
+    return $pool
+}
+
+# Microseconds for the pool to run the command on every instrument, and the
+# answers in the instruments' order.
+proc screening {pool command} {
+    parallel::each $pool [lrepeat [llength $pool] refill]
+    set start [clock microseconds]
+    set answers [parallel::each $pool [lrepeat [llength $pool] [list run $command]]]
+    set us [expr {[clock microseconds] - $start}]
+    return [list $us [concat {*}$answers]]
+}
+
+puts ""
+puts "(h) screening 2,000 instruments of 5,000 bars each (examples/parallel.tcl) on 1 and on"
+puts "    T = min(8, [parallel::cores] cores) = $threads threads, the bars already in the threads;"
+puts "    milliseconds for all the instruments"
+set one [pool 1]
+set many [pool $threads]
+foreach {name command held} $workloads {
+    set times_one {}
+    set times_many {}
+    for {set r 0} {$r < $reps} {incr r} {
+        lassign [screening $one $command] us answers_one
+        lappend times_one $us
+        lassign [screening $many $command] us answers_many
+        lappend times_many $us
+        if {$answers_many ne $answers_one} {
+            puts "    $name: $threads threads answered other values than one thread"
+            incr failures
+        }
+    }
+    set a [median $times_one]
+    set b [median $times_many]
+    puts [format "    %-22s 1 thread %8.1f ms, %d threads %7.1f ms, speed-up %.2f" $name \
+              [expr {$a / 1000.0}] $threads [expr {$b / 1000.0}] [expr {$a / $b}]]
+    if {$held} {
+        target "$name: $threads threads / 1 thread" [expr {$b / $a}] \
+            [expr {1.0 / (0.75 * $threads)}]
+    }
+}
+parallel::stop $one
+parallel::stop $many
+
+# --- (i) the further indicators as whole series ----------------------------
 
 # The sixteen further indicators, with the number of lists each answers; the
 # recurrences among them are held to the same work per list as sma.
@@ -368,7 +479,7 @@ set further {
     ichimoku {9 26 52} 4 0
 }
 puts ""
-puts "(h) the further indicators as whole series over a 100,000-bar store, milliseconds,"
+puts "(i) the further indicators as whole series over a 100,000-bar store, milliseconds,"
 puts "    and per list against the whole series of sma c 25"
 set h [store $bars100k]
 set scripts [list "tickmetrics::series::sma \$h c 25"]
@@ -387,10 +498,10 @@ foreach {name words lists recurrence} $further us [lrange $times 1 end] {
 }
 tickmetrics::delete_TSIC $h
 
-# --- (i) streaming the further recurrences ----------------------------------
+# --- (j) streaming the further recurrences ----------------------------------
 
 puts ""
-puts "(i) streaming the further recurrences: push_back one bar, then -at 0, on a store"
+puts "(j) streaming the further recurrences: push_back one bar, then -at 0, on a store"
 puts "    already holding 100,000 bars; microseconds per bar"
 streams "series " {
     sma {sma c 25} {tickmetrics::series::sma $h c 25 -at 0}

@@ -3,7 +3,7 @@
 # installed.
 add_library(benchfloor MODULE EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/floor.cpp)
 set_target_properties(benchfloor PROPERTIES PREFIX "lib" SUFFIX ".so")
-target_include_directories(benchfloor PRIVATE ${TCL_INCLUDE_DIR})
+target_include_directories(benchfloor PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${TCL_INCLUDE_DIR})
 target_compile_definitions(benchfloor PRIVATE USE_TCL_STUBS)
 target_link_libraries(benchfloor PRIVATE ${TCL_STUB_LIBRARY})
 

@@ -16,7 +16,7 @@
 #   scale  the scale used
 # A malformed file raises one error, code {BARS FORMAT}, whose message names
 # the file and the line.
-package require Tcl 8.6
+package require Tcl 8.6-
 package require csv
 
 namespace eval bars {

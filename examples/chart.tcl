@@ -9,7 +9,7 @@
 # -o     write the chart as PostScript to that file and exit; without it the
 #        chart stays in its window
 # Tk needs a display; for -o without a screen, run it under xvfb-run.
-package require Tcl 8.6
+package require Tcl 8.6-
 source [file join [file dirname [info script]] bars.tcl]
 package require tickmetrics
 

@@ -11,7 +11,7 @@
 # high-low band) are shown in price units, the rest as the package gives them.
 # A value that cannot be computed (too few bars) shows as "-".
 # On a malformed file or bad options: one error on stderr and exit status 1.
-package require Tcl 8.6
+package require Tcl 8.6-
 if {[catch {source [file join [file dirname [info script]] bars.tcl]} message]} {
     puts stderr "report.tcl: $message (tcllib provides the csv package: apt-get install tcllib)"
     exit 1

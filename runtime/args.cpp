@@ -21,6 +21,16 @@ bool IsBignum(const Tcl_Obj* obj) {
     return obj->typePtr && std::strcmp(obj->typePtr->name, "bignum") == 0;
 }
 
+// The interpreter's own integer type, read off a value of it: Tcl 9 no longer
+// registers it by name.
+const Tcl_ObjType* IntType() {
+    Tcl_Obj* value = Tcl_NewIntObj(0);
+    Tcl_IncrRefCount(value);
+    const Tcl_ObjType* type = value->typePtr;
+    Tcl_DecrRefCount(value);
+    return type;
+}
+
 int TooLarge(Tcl_Interp* interp) {
     if (interp) {
         static const char message[] = "integer value too large to represent";
@@ -95,7 +105,7 @@ int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
     // A value beyond 64 bits may read as a wrapped wide integer: its bignum
     // representation tells it apart.  A value of the interpreter's own
     // integer type is no bignum, which spares the common case that test.
-    static const Tcl_ObjType* const int_type = Tcl_GetObjType("int");
+    static const Tcl_ObjType* const int_type = IntType();
     if (value < INT32_MIN || value > INT32_MAX || (obj->typePtr != int_type && IsBignum(obj))) {
         return TooLarge(interp);
     }
@@ -130,12 +140,12 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
         }
         void* target = va_arg(targets, void*);
         if (kind == 's') {
-            int length = 0;
+            Tcl_Size length = 0;
             const char* text = Tcl_GetStringFromObj(arg, &length);
             if (target) *static_cast<const char**>(target) = text;
             if (letter[1] == '#') {
                 ++letter;
-                if (int* size = va_arg(targets, int*)) *size = length;
+                if (Tcl_Size* size = va_arg(targets, Tcl_Size*)) *size = length;
             }
         } else if (kind == 'p') {
             auto* type = va_arg(targets, const BindType*);

@@ -114,7 +114,8 @@ int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const Bin
                      int report);
 Tcl_Obj* Bind_NewInstance(Tcl_Interp* interp, void* address, const BindType* type);
 
-// Argument parsing.  Targets follow the format string's letters.
+// Argument parsing.  Targets follow the format string's letters; the length
+// after "s#" goes to a Tcl_Size.
 int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...);
 // A 32-bit signed integer from a Tcl value; a value outside the range fails
 // with "integer value too large to represent", never wraps.

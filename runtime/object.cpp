@@ -170,8 +170,16 @@ int Configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     return Bind_Fail(interp, "Invalid attribute name.", "OBJECT");
 }
 
+// The block that Tcl hands to a Tcl_FreeProc: void* from Tcl 9 on, char*
+// before.
+#if TCL_MAJOR_VERSION >= 9
+using FreedBlock = void*;
+#else
+using FreedBlock = char*;
+#endif
+
 // Frees a record once no command procedure holds it any more.
-void FreeRecord(char* data) {
+void FreeRecord(FreedBlock data) {
     auto* inst = reinterpret_cast<BindInstance*>(data);
     Tcl_DecrRefCount(inst->handle);
     delete inst;

@@ -27,7 +27,7 @@ int CreateNamespace(Tcl_Interp* interp, const BindNamespace& space) {
 
 int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables) {
     if (!interp) return TCL_ERROR;
-    if (!Tcl_InitStubs(interp, "8.1", 0)) return TCL_ERROR;
+    if (!Tcl_InitStubs(interp, "8.1-", 0)) return TCL_ERROR;
     Tcl_PkgProvide(interp, "tickmetrics", "0.0.2");
     Bind_RegisterTypes(tables.types, tables.type_count);
     for (std::size_t n = 0; n < tables.namespace_count; ++n) {

@@ -13,6 +13,29 @@ proc ::tcltest::cleanupTestsHook {} {
     }
 }
 
+# The constraint of the tests that need a package besides Tcl: it holds when
+# the script (by default a package require of it) succeeds.  Tcl 8.6 is the
+# Tcl whose packages are the suite's prerequisites: there a missing package
+# fails the test file, never passes as a skip.  A later Tcl, built by hand,
+# may have no such package: its tests are skipped and the reason printed.
+proc needsPackage {constraint package {script {}}} {
+    if {$script eq ""} {
+        set script [list package require $package]
+    }
+    set missing [catch {uplevel #0 $script} message]
+    testConstraint $constraint [expr {!$missing}]
+    if {!$missing} {
+        return
+    }
+    set tests "[file tail [info script]]: the tests that need $package"
+    if {[package vsatisfies [info patchlevel] 9-]} {
+        puts "$tests are skipped under Tcl [info patchlevel]: [lindex [split $message \n] 0]"
+    } else {
+        puts stderr "$tests FAILED, $package is missing: [lindex [split $message \n] 0]"
+        set ::tickmetrics_failed 1
+    }
+}
+
 # A new object holding the given bars, each a list {open high low close volume},
 # with pos 0 (on the newest bar).
 proc bars {args} {

@@ -76,7 +76,6 @@ private:
 
 namespace series_detail {
 
-// The outputs of an operation: how many lists, and each one's element.
 // The outputs of an operation, stored into the columns of one bar.
 template <typename T>
 void Store(SeriesColumns& columns, std::size_t bar, const T& value) {

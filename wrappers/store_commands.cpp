@@ -3,6 +3,7 @@
 #include "wrappers/store_commands.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -13,6 +14,16 @@ int ParseSelfOrNull(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
         return TCL_ERROR;
     }
     *out = static_cast<TSIC*>(address);
+    return TCL_OK;
+}
+
+// The elements of a list argument.  A Tcl 9 list may hold more elements than
+// the store's 32-bit lengths count: such a list is too long for it.
+int ListElements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elements) {
+    Tcl_Size size = 0;
+    if (Tcl_ListObjGetElements(interp, list, &size, elements) != TCL_OK) return TCL_ERROR;
+    if (!std::in_range<int>(size)) return StatusError(interp, TSIC_LISTLENGTH_ERROR);
+    *count = static_cast<int>(size);
     return TCL_OK;
 }
 
@@ -96,7 +107,7 @@ int SetlistCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
         }
         int count = 0;
         Tcl_Obj** elements = nullptr;
-        if (Tcl_ListObjGetElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
+        if (ListElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
         // Each element goes straight into the store: no copy of the list.
         int status = self->setlist_read(count, [&](int i, int& value) {
             return Bind_GetInt32(interp, elements[i], &value) == TCL_OK;
@@ -118,7 +129,7 @@ int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
         }
         int count = 0;
         Tcl_Obj** elements = nullptr;
-        if (Tcl_ListObjGetElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
+        if (ListElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
         // One bar, the common case of streaming, needs no allocation.
         int small[5];
         std::unique_ptr<int[]> large;

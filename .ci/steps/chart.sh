@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The chart example under a virtual display: its test (which skips without a
-# display) runs under Xvfb, and the PostScript of the sample chart must
-# convert to an image with Ghostscript.
+# The chart example under a virtual display: its test (run by ctest under
+# xvfb-run) must run and pass, not skip, and the PostScript of the sample
+# chart must convert to an image with Ghostscript.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-.ci/install-packages tk tcllib xvfb xauth ghostscript
+# make brings the prerequisites (.ci/prerequisites); Ghostscript is for this check.
+.ci/install-packages ghostscript
 
 BUILD=${BUILD:-build}
 make all BUILD="$BUILD"
@@ -14,7 +15,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 # The test must run, not skip: the output names every test that passed.
-xvfb-run -a ctest --test-dir "$BUILD" -R '^tcl\.chart$' --output-on-failure -V \
+ctest --test-dir "$BUILD" -R '^tcl\.chart$' --output-on-failure -V \
   | tee "$out/test.log"
 grep -q 'chart.test:.*Total.*2.*Passed.*2.*Skipped.*0.*Failed.*0' "$out/test.log" \
   || { echo "chart check FAILED: the chart tests did not all run and pass" >&2; exit 1; }

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-.ci/install-packages tcllib man-db groff-base
+# make brings the prerequisites (.ci/prerequisites); man is for this check.
+.ci/install-packages man-db groff-base
 
 fail() { echo "install check FAILED: $*" >&2; exit 1; }
 
@@ -32,6 +33,22 @@ TCL
 echo "$out"
 [[ $out == "0.0.2 12.0 "* ]] || fail "unexpected answer: $out"
 [[ $out == *"$pkgdir/libtickmetrics.so"* ]] || fail "the package was not loaded from $pkgdir"
+
+# With TCLSH9 naming the tclsh of a Tcl 9 (built by hand; CI has none), the
+# package built for it goes into the same prefix, and each Tcl then loads its
+# own library from there through the one index.
+loads() {
+  local out
+  out=$(env -u TICKMETRICS_LIBRARY TCLLIBPATH="$prefix/lib" "$1" \
+        <<<'puts "[package require tickmetrics] [info loaded]"') \
+    || fail "package require tickmetrics in $1 from $prefix/lib"
+  [[ $out == "0.0.2 "*"$pkgdir/$2"* ]] || fail "$1 did not load $pkgdir/$2: $out"
+}
+if [[ -n ${TCLSH9:-} ]]; then
+  make install BUILD=build-install-tcl9 TCLSH="$TCLSH9" PREFIX="$prefix"
+  loads tclsh libtickmetrics.so
+  loads "$TCLSH9" libtcl9tickmetrics0.0.2.so
+fi
 
 # The manual page renders without warnings.
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/mann/tickmetrics.n" 2>&1 >/dev/null)

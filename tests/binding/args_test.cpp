@@ -47,7 +47,7 @@ TEST_F(ParseArgs, ConvertsEveryLetter) {
     float f = 0;
     char c = 0;
     const char* s = nullptr;
-    int length = 0;
+    Tcl_Size length = 0;
     Tcl_Obj* o = nullptr;
     auto objv = Words({"-7", "123456789012", "65537", "258", "2.5", "1e300", "high", "text", "x"});
     ASSERT_EQ(Bind_ParseArgs(interp_, 10, objv, "ilhbdfcs#o:cmd usage", &i, &l, &h, &b, &d, &f, &c,

@@ -3,7 +3,7 @@
 // the words; the words are mostly well-formed for the chosen command so that
 // the run reaches the computations, and often malformed so that it reaches
 // every check on the way.
-#include <tcl.h>
+#include "runtime/bind.h"  // Tcl_Size on Tcl 8.6 headers too
 
 #include <cstddef>
 #include <cstdint>
@@ -194,8 +194,8 @@ public:
         Tcl_Obj* name = Tcl_NewStringObj("delete_TSIC", -1);
         Tcl_IncrRefCount(name);
         for (const std::string& handle : made_) {
-            Tcl_Obj* words[2] = {name,
-                                 Tcl_NewStringObj(handle.data(), static_cast<int>(handle.size()))};
+            Tcl_Obj* words[2] = {
+                name, Tcl_NewStringObj(handle.data(), static_cast<Tcl_Size>(handle.size()))};
             Tcl_IncrRefCount(words[1]);
             DeleteTSIC(nullptr, cleanup, 2, words);
             Tcl_DecrRefCount(words[1]);
@@ -238,17 +238,17 @@ private:
     void eval(const std::vector<std::string>& words) {
         std::vector<Tcl_Obj*> objv;
         for (const std::string& w : words) {
-            Tcl_Obj* obj = Tcl_NewStringObj(w.data(), static_cast<int>(w.size()));
+            Tcl_Obj* obj = Tcl_NewStringObj(w.data(), static_cast<Tcl_Size>(w.size()));
             Tcl_IncrRefCount(obj);
             objv.push_back(obj);
         }
         if (trace) {
-            Tcl_Obj* script = Tcl_NewListObj(static_cast<int>(objv.size()), objv.data());
+            Tcl_Obj* script = Tcl_NewListObj(static_cast<Tcl_Size>(objv.size()), objv.data());
             Tcl_IncrRefCount(script);
             std::fprintf(stderr, "%s%s\n", target_ == main_ ? "" : "(c) ", Tcl_GetString(script));
             Tcl_DecrRefCount(script);
         }
-        int rc = Tcl_EvalObjv(target_, static_cast<int>(objv.size()), objv.data(), 0);
+        int rc = Tcl_EvalObjv(target_, static_cast<Tcl_Size>(objv.size()), objv.data(), 0);
         if (trace) std::fprintf(stderr, "    -> %d %s\n", rc, Tcl_GetStringResult(target_));
         for (Tcl_Obj* obj : objv) Tcl_DecrRefCount(obj);
         note(Tcl_GetStringResult(target_));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -38,14 +39,48 @@ Range range_of(int t, const Series& high, const Series& low, std::int64_t j) {
     return r;
 }
 
-// The %D of the m bars ending at j from the ranges of those bars, ranges[0]
-// being bar j's and ranges[1] the bar before.
+// The ranges of the t-bar windows ending at each bar from first to last,
+// out[j - first], in one pass over blocks of t bars: every window is the end
+// of one block and the start of the next, so the running extremes from each
+// block's start and to each block's end give it in one step.
+const Range* window_ranges(int t, const Series& high, const Series& low, std::int64_t first,
+                           std::int64_t last) {
+    thread_local std::vector<Range> from_start, to_end, out;
+    const std::int64_t base = first - t + 1;
+    const auto count = static_cast<std::size_t>(last - base + 1);
+    if (from_start.size() < count) {
+        from_start.resize(count);
+        to_end.resize(count);
+        out.resize(count);
+    }
+    auto bar = [&](std::size_t p) {
+        const auto i = base + static_cast<std::int64_t>(p);
+        return Range{high[i], low[i]};
+    };
+    auto both = [](Range a, Range b) {
+        return Range{std::max(a.highest, b.highest), std::min(a.lowest, b.lowest)};
+    };
+    const auto block = static_cast<std::size_t>(t);
+    for (std::size_t p = 0; p < count; ++p) {
+        from_start[p] = p % block == 0 ? bar(p) : both(from_start[p - 1], bar(p));
+    }
+    for (std::size_t p = count; p-- > 0;) {
+        to_end[p] = p + 1 == count || (p + 1) % block == 0 ? bar(p) : both(to_end[p + 1], bar(p));
+    }
+    for (std::size_t p = block - 1; p < count; ++p) {
+        out[p - (block - 1)] = both(to_end[p - (block - 1)], from_start[p]);
+    }
+    return out.data();
+}
+
+// The %D of the m bars ending at j, ranges[k] being the range of bar j - k,
+// its sums taken in double from bar j back.
 double stochastic_d(int m, const Series& close, std::int64_t j, const Range* ranges) {
     double position = 0.0;
     double range = 0.0;
-    for (std::int64_t i = 0; i < m; ++i) {
-        position += static_cast<double>(close[j - i] - ranges[i].lowest);
-        range += static_cast<double>(ranges[i].highest - ranges[i].lowest);
+    for (std::int64_t k = 0; k < m; ++k) {
+        position += static_cast<double>(close[j - k] - ranges[-k].lowest);
+        range += static_cast<double>(ranges[-k].highest - ranges[-k].lowest);
     }
     return position / range * 100.0;
 }
@@ -71,39 +106,43 @@ int IndicatorCalc::stc_d(int t, int m, const Series& high, const Series& low, co
                          std::int64_t e, double* d) const {
     if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || std::int64_t{t} + m - 2 > e)
         return 1;
-    double position = 0.0;
-    double range = 0.0;
-    for (std::int64_t j = e; j > e - m; --j) {
-        const Range r = range_of(t, high, low, j);
-        position += static_cast<double>(close[j] - r.lowest);
-        range += static_cast<double>(r.highest - r.lowest);
-    }
-    if (d) *d = position / range * 100.0;
+    const Range* ranges = window_ranges(t, high, low, e - m + 1, e);
+    const double value = stochastic_d(m, close, e, &ranges[m - 1]);
+    if (d) *d = value;
     return 0;
 }
 
-// The y values of %D overlap in m + y - 1 bars, whose ranges are taken once
-// when they fit a small table; otherwise each %D is taken on its own.
+// The mean of the y values of %D ending at e, summed from bar e back.  Each
+// term of a %D sum is an integer below 2^33: up to 2^20 terms the double sums
+// are exact, so exact integer sums, slid back one bar per value, give the
+// very same doubles.
 int IndicatorCalc::stc_sd(int t, int m, int y, const Series& high, const Series& low,
                           const Series& close, std::int64_t e, double* sd) const {
     if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || y < 1 ||
         std::int64_t{t} + m + y - 3 > e)
         return 1;
-    constexpr std::int64_t kShared = 64;
-    const std::int64_t bars = std::int64_t{m} + y - 1;
-    Range ranges[kShared];
-    if (bars <= kShared) {
-        for (std::int64_t i = 0; i < bars; ++i) ranges[i] = range_of(t, high, low, e - i);
-    }
+    const std::int64_t first = e - m - y + 2;
+    const Range* ranges = window_ranges(t, high, low, first, e);
+    auto range_at = [&](std::int64_t j) { return ranges[j - first]; };
     double sum = 0.0;
-    for (std::int64_t i = e; i > e - y; --i) {
-        double d = 0.0;
-        if (bars <= kShared) {
-            d = stochastic_d(m, close, i, &ranges[e - i]);
-        } else if (stc_d(t, m, high, low, close, i, &d) != 0) {
-            return 1;
+    if (m <= (1 << 20)) {
+        std::int64_t position = 0;
+        std::int64_t width = 0;
+        for (std::int64_t j = e; j > e - m; --j) {
+            position += close[j] - range_at(j).lowest;
+            width += range_at(j).highest - range_at(j).lowest;
         }
-        sum += d;
+        for (std::int64_t i = e; i > e - y; --i) {
+            sum += static_cast<double>(position) / static_cast<double>(width) * 100.0;
+            if (i == e - y + 1) break;
+            const Range gone = range_at(i), come = range_at(i - m);
+            position += (close[i - m] - come.lowest) - (close[i] - gone.lowest);
+            width += (come.highest - come.lowest) - (gone.highest - gone.lowest);
+        }
+    } else {
+        for (std::int64_t i = e; i > e - y; --i) {
+            sum += stochastic_d(m, close, i, &ranges[i - first]);
+        }
     }
     if (sd) *sd = sum / static_cast<double>(y);
     return 0;

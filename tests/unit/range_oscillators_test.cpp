@@ -300,3 +300,61 @@ TEST(UltimateOscillator, PressureAndRangeBeyondTheIntegerRange) {
 }
 
 }  // namespace
+
+// The stochastics written out plainly: each bar's range by its own pass, the
+// %D sums in double from the newest bar back, slow %D the mean of y of them
+// summed newest first.  The calculator shares ranges between windows and
+// slides exact sums; on bars of any values, at every period and bar, the
+// two agree to the bit.
+namespace plain {
+
+double d(int t, int m, const Hlc& b, std::int64_t e) {
+    double position = 0.0;
+    double range = 0.0;
+    for (std::int64_t j = e; j > e - m; --j) {
+        std::int64_t highest = b.high[j], lowest = b.low[j];
+        for (std::int64_t i = j - 1; i > j - t; --i) {
+            highest = std::max<std::int64_t>(highest, b.high[i]);
+            lowest = std::min<std::int64_t>(lowest, b.low[i]);
+        }
+        position += static_cast<double>(b.close[j] - lowest);
+        range += static_cast<double>(highest - lowest);
+    }
+    return position / range * 100.0;
+}
+
+double sd(int t, int m, int y, const Hlc& b, std::int64_t e) {
+    double sum = 0.0;
+    for (std::int64_t i = e; i > e - y; --i) sum += d(t, m, b, i);
+    return sum / static_cast<double>(y);
+}
+
+}  // namespace plain
+
+TEST(RangeOscillators, SharedRangesAndSlidingSumsGiveThePlainValues) {
+    std::uint64_t state = 7;
+    auto next = [&] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<std::int32_t>(state >> 32);
+    };
+    const std::int32_t wild[] = {kMin, kMax, 0, -1, 1};
+    Hlc b;
+    for (int i = 0; i < 60; ++i) {
+        const bool limit = (next() & 3) == 0;
+        b.high.push_back(limit ? wild[(next() & 0x7fff) % 5] : next());
+        b.low.push_back(limit ? wild[(next() & 0x7fff) % 5] : next() / 2);
+        b.close.push_back(next());
+    }
+    for (int t = 1; t <= 9; ++t) {
+        for (int m = 1; m <= 7; ++m) {
+            for (int y = 1; y <= 6; ++y) {
+                for (std::int64_t e = t + m + y - 3; e < 60; e += 5) {
+                    EXPECT_SAME_BITS(stc_sd(t, m, y, b, e), plain::sd(t, m, y, b, e));
+                }
+            }
+            for (std::int64_t e = t + m - 2; e < 60; e += 3) {
+                EXPECT_SAME_BITS(stc_d(t, m, b, e), plain::d(t, m, b, e));
+            }
+        }
+    }
+}

@@ -374,16 +374,16 @@ set instruments 2000
 set length 5000
 set threads [expr {min(8, [parallel::cores])}]
 
-# Each workload: a name, the command each thread runs on each object, and
-# whether the target holds it.  The floor makes as many new doubles as the
-# whole series answer, and nothing else: Tcl's allocator moves the objects
-# that a thread frees beyond a small cache through one lock shared by all
-# threads, so this shows how far making that many values can scale at all.
-set workloads {
-    "at the newest bar" parallel::screen 1
-    "as whole series" parallel::screen_series 1
-    "floor of the series" floor_series 0
-}
+# Each workload: a name, the command each thread runs on each object, whether
+# the target holds it, and its repetitions (the whole series take seconds).
+# The floor makes as many new doubles as the whole series answer, and nothing
+# else: Tcl's allocator moves the objects that a thread frees beyond a small
+# cache through one lock shared by all threads, so this shows how far making
+# that many values can scale at all.
+set workloads [list \
+    "at the newest bar" parallel::screen 1 $reps \
+    "as whole series" parallel::screen_series 1 3 \
+    "floor of the series" floor_series 0 1]
 
 set pool_procs {
     proc keep {walk ids length} {
@@ -443,10 +443,10 @@ puts "    T = min(8, [parallel::cores] cores) = $threads threads, the bars alrea
 puts "    milliseconds for all the instruments"
 set one [pool 1]
 set many [pool $threads]
-foreach {name command held} $workloads {
+foreach {name command held repetitions} $workloads {
     set times_one {}
     set times_many {}
-    for {set r 0} {$r < $reps} {incr r} {
+    for {set r 0} {$r < $repetitions} {incr r} {
         lassign [screening $one $command] us answers_one
         lappend times_one $us
         lassign [screening $many $command] us answers_many

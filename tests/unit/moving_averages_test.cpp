@@ -366,3 +366,25 @@ TEST(Macd, LongSeriesInLinearTime) {
 }
 
 }  // namespace
+
+// Past 2^22 bars a window's double sum may round, and the mean is summed in
+// double from the newest bar as written; below, the exact integer sum stands
+// in for it.  Both agree with the sum written out.
+TEST(Stdev, WindowsPastTheExactSumAreSummedInDouble) {
+    const int t = (1 << 22) + 3;
+    Series x(static_cast<std::size_t>(t));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = static_cast<std::int32_t>(i % 2 ? kMax - static_cast<std::int32_t>(i % 977) : i);
+    }
+    double sum = 0.0;
+    for (std::int64_t i = t - 1; i >= 0; --i) sum += static_cast<double>(x[i]);
+    const double mean = sum / static_cast<double>(t);
+    double squares = 0.0;
+    for (std::int64_t i = t - 1; i >= 0; --i) {
+        const double d = static_cast<double>(x[i]) - mean;
+        squares += d * d;
+    }
+    double out = 0.0;
+    ASSERT_EQ(calc.stdev(t, x, t - 1, &out), 0);
+    EXPECT_SAME_BITS(out, std::sqrt(squares / static_cast<double>(t - 1)));
+}

@@ -358,3 +358,31 @@ TEST(RangeOscillators, SharedRangesAndSlidingSumsGiveThePlainValues) {
         }
     }
 }
+
+// Past the windows whose double sums are exact, slow %D sums each %D in
+// double and the ultimate oscillator accumulates in double, as written out.
+TEST(RangeOscillators, LongWindowsAreSummedInDouble) {
+    const std::int64_t n = (1 << 20) + 8;
+    Hlc b;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const auto wave = static_cast<std::int32_t>(i % 1013) * 2000000;
+        b.high.push_back(kMax - static_cast<std::int32_t>(i % 7));
+        b.low.push_back(kMin + wave);
+        b.close.push_back(wave - static_cast<std::int32_t>(i % 3));
+    }
+    const int m = (1 << 20) + 2;
+    EXPECT_SAME_BITS(stc_sd(2, m, 3, b, n - 1), plain::sd(2, m, 3, b, n - 1));
+
+    const int t = (1 << 17) + 1;
+    double pressure = 0.0, range = 0.0, a1 = 0.0, a2 = 0.0;
+    for (std::int64_t i = n - 1; i > n - 1 - 4 * std::int64_t{t}; --i) {
+        const std::int64_t previous = b.close[i - 1];
+        pressure += static_cast<double>(b.close[i] - std::min<std::int64_t>(b.low[i], previous));
+        range += static_cast<double>(std::max(
+            {std::int64_t{b.high[i]} - b.low[i], b.high[i] - previous, previous - b.low[i]}));
+        if (i == n - t) a1 = pressure / range;
+        if (i == n - 2 * std::int64_t{t}) a2 = pressure / range;
+    }
+    const double a4 = pressure / range;
+    EXPECT_SAME_BITS(ultimate(t, b, n - 1), ((a2 + a2) + a1 * 4.0 + a4) * kSeventh);
+}

@@ -90,7 +90,8 @@ int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], con
     *words = start - 2;
     if (*words < fewest || *words > most) {
         // Extra words that can only be options are reported as such.
-        for (int i = 2 + fewest; i<start&& * words> most; ++i) {
+        const bool extra = *words > most;
+        for (int i = 2 + fewest; extra && i < start; ++i) {
             if (LooksLikeOption(objv[i])) return BadOption(interp, objv[i]);
         }
         return WrongArgs(interp, objv, format, optional_type);
@@ -112,20 +113,14 @@ int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions
                        SeriesBars* bars) {
     int size = 0;
     self.size(size);
-    auto resolve = [&](bool given, int p, std::int64_t fallback, std::int64_t* index) {
-        *index = given ? BarIndex(size, p) : fallback;
-        return !given || *index >= 0;
-    };
     if (options.has_at) {
         bars->single = true;
-        if (!resolve(true, options.at, 0, &bars->first)) {
-            return StatusError(interp, TSIC_LISTLENGTH_ERROR);
-        }
-        bars->last = bars->first;
-        return TCL_OK;
+        bars->first = bars->last = BarIndex(size, options.at);
+        return bars->first < 0 ? StatusError(interp, TSIC_LISTLENGTH_ERROR) : TCL_OK;
     }
-    if (!resolve(options.has_from, options.from, 0, &bars->first) ||
-        !resolve(options.has_to, options.to, std::int64_t{size} - 1, &bars->last)) {
+    bars->first = options.has_from ? BarIndex(size, options.from) : 0;
+    bars->last = options.has_to ? BarIndex(size, options.to) : std::int64_t{size} - 1;
+    if ((options.has_from && bars->first < 0) || (options.has_to && bars->last < 0)) {
         return StatusError(interp, TSIC_LISTLENGTH_ERROR);
     }
     return TCL_OK;

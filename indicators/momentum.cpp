@@ -2,7 +2,9 @@
 // psychological line and rank correlation index.
 #include "indicators/indicator_calc.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -60,15 +62,16 @@ int IndicatorCalc::psychological(int t, const Series& x, std::int64_t e, double*
 int IndicatorCalc::rci(int t, const Series& x, std::int64_t e, double* index) const {
     if (!inside(x, e) || t < 1 || e - t + 1 < 0) return 1;
     const std::int64_t oldest = e - t + 1;
+    // The window's prices in order, so that each price's rank is found by
+    // halving: g bars at or above x[i], q of them equal to it.
+    thread_local std::vector<std::int32_t> sorted;
+    sorted.assign(x.begin() + oldest, x.begin() + e + 1);
+    std::sort(sorted.begin(), sorted.end());
     double squares = 0.0;
     for (std::int64_t i = e; i >= oldest; --i) {
-        // Price rank by counting: g bars at or above x[i], q of them equal to it.
-        std::int64_t at_or_above = 0;
-        std::int64_t equal = 0;
-        for (std::int64_t j = e; j >= oldest; --j) {
-            if (x[j] >= x[i]) ++at_or_above;
-            if (x[j] == x[i]) ++equal;
-        }
+        const auto [below, above] = std::equal_range(sorted.begin(), sorted.end(), x[i]);
+        const std::int64_t at_or_above = sorted.end() - below;
+        const std::int64_t equal = above - below;
         const double d =
             static_cast<double>(e - i + 1 - at_or_above) + static_cast<double>(equal - 1) * 0.5;
         squares += d * d;

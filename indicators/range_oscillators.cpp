@@ -61,11 +61,13 @@ const Range* window_ranges(int t, const Series& high, const Series& low, std::in
         return Range{std::max(a.highest, b.highest), std::min(a.lowest, b.lowest)};
     };
     const auto block = static_cast<std::size_t>(t);
-    for (std::size_t p = 0; p < count; ++p) {
-        from_start[p] = p % block == 0 ? bar(p) : both(from_start[p - 1], bar(p));
-    }
-    for (std::size_t p = count; p-- > 0;) {
-        to_end[p] = p + 1 == count || (p + 1) % block == 0 ? bar(p) : both(to_end[p + 1], bar(p));
+    for (std::size_t start = 0; start < count; start += block) {
+        const std::size_t end = std::min(count, start + block);
+        from_start[start] = bar(start);
+        for (std::size_t p = start + 1; p < end; ++p)
+            from_start[p] = both(from_start[p - 1], bar(p));
+        to_end[end - 1] = bar(end - 1);
+        for (std::size_t p = end - 1; p-- > start;) to_end[p] = both(to_end[p + 1], bar(p));
     }
     for (std::size_t p = block - 1; p < count; ++p) {
         out[p - (block - 1)] = both(to_end[p - (block - 1)], from_start[p]);

@@ -242,7 +242,7 @@ double sorted_rank_rci(const Series& x, std::int64_t e, int t) {
     return (1.0 - (s * 6.0) / (n * n * n - n)) * 100.0;
 }
 
-TEST(Rci, CountedRanksAgreeWithSortedRanks) {
+TEST(Rci, RanksAgreeWithSpearmansMeanRanks) {
     Series x;
     std::uint32_t state = 99;
     for (int i = 0; i < 120; ++i) {

@@ -189,18 +189,18 @@ double ultimate(std::int64_t span, const Series& high, const Series& low, const 
                 std::int64_t e) {
     Sum pressure = 0;
     Sum range = 0;
-    double a1 = 0.0;
-    double a2 = 0.0;
-    for (std::int64_t i = e; i > e - 4 * span; --i) {
-        const std::int64_t previous = close[i - 1];
-        pressure += static_cast<Sum>(close[i] - std::min<std::int64_t>(low[i], previous));
-        range += static_cast<Sum>(true_range(high[i], low[i], previous));
-        if (i == e - span + 1)
-            a1 = static_cast<double>(pressure) / static_cast<double>(range);
-        else if (i == e - 2 * span + 1)
-            a2 = static_cast<double>(pressure) / static_cast<double>(range);
-    }
-    const double a4 = static_cast<double>(pressure) / static_cast<double>(range);
+    // The sums taken back to bar `to`, then their ratio there.
+    auto back_to = [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t i = from; i >= to; --i) {
+            const std::int64_t previous = close[i - 1];
+            pressure += static_cast<Sum>(close[i] - std::min<std::int64_t>(low[i], previous));
+            range += static_cast<Sum>(true_range(high[i], low[i], previous));
+        }
+        return static_cast<double>(pressure) / static_cast<double>(range);
+    };
+    const double a1 = back_to(e, e - span + 1);
+    const double a2 = back_to(e - span, e - 2 * span + 1);
+    const double a4 = back_to(e - 2 * span, e - 4 * span + 1);
     return ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
 }
 

@@ -1,0 +1,136 @@
+// TA-Lib's functions as data: each row names a function, what it reads, its
+// optional inputs and its outputs, and points at the computation of its whole
+// series.  Nothing here knows of Tcl: the rows drive the ta commands' parsing,
+// usage texts and introspection, and the computations are plain loops.
+//
+// A computation reads n bars (element 0 the oldest) and writes every output
+// column from its first defined bar on, which it answers: TA-Lib's begIndex
+// for the whole input, n when the input is too short for any output.  The
+// elements before it are left untouched.  Integer outputs (indices, trend
+// modes, pattern values) are written as doubles holding whole numbers.  Every
+// output at bar i depends only on the bars up to i, so the element at bar i of
+// a prefix's answer is that of the whole series.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace ta {
+
+// The series a function reads, as bits.  The five prices are those of a
+// store; kReal is one series of numbers (a store's chosen price or a list),
+// kReal2 a second one (the other series of beta, correl, add, ...; the
+// periods of mavp).
+enum Input : unsigned {
+    kOpen = 1u << 0,
+    kHigh = 1u << 1,
+    kLow = 1u << 2,
+    kClose = 1u << 3,
+    kVolume = 1u << 4,
+    kReal = 1u << 5,
+    kReal2 = 1u << 6,
+};
+
+enum class ParamType { integer, real, matype };
+
+// An optional input: TA-Lib's name without its optIn prefix, in lower case,
+// its type, its default and the range it may take (both ends included).
+struct Param {
+    const char* name = nullptr;
+    ParamType type = ParamType::integer;
+    double fallback = 0.0;
+    double min = 0.0;
+    double max = 0.0;
+};
+
+enum class OutputType { real, integer };
+
+// An output: TA-Lib's name without its outReal/outInteger prefix, in lower
+// case (upperband, macdsignal, ...; "real" or "integer" for a lone output).
+struct Output {
+    const char* name = nullptr;
+    OutputType type = OutputType::real;
+};
+
+// The candle settings of the pattern functions: every threshold is
+// factor x the mean of a range over the period bars before the one tested
+// (the bar's own range when the period is 0), halved for the shadows range.
+enum class CandleRange { real_body, high_low, shadows };
+struct CandleSetting {
+    CandleRange range = CandleRange::real_body;
+    int period = 0;
+    double factor = 0.0;
+};
+enum CandleSettingName {
+    kBodyLong,
+    kBodyVeryLong,
+    kBodyShort,
+    kBodyDoji,
+    kShadowLong,
+    kShadowVeryLong,
+    kShadowShort,
+    kShadowVeryShort,
+    kNear,
+    kFar,
+    kEqual,
+    kCandleSettingCount
+};
+struct CandleSettings {
+    CandleSetting setting[kCandleSettingCount];
+};
+
+// The series of one call, n elements each; a pointer is null where the
+// function does not read that series.  candle is never null for a pattern.
+struct Inputs {
+    std::size_t n = 0;
+    const double* open = nullptr;
+    const double* high = nullptr;
+    const double* low = nullptr;
+    const double* close = nullptr;
+    const double* volume = nullptr;
+    const double* real = nullptr;
+    const double* real2 = nullptr;
+    const CandleSettings* candle = nullptr;
+};
+
+// params holds one value per Param of the row, in order, each checked
+// against its range (integers and moving-average types as whole numbers);
+// out holds one column of n elements per Output.
+using Compute = std::size_t (*)(const Inputs& in, const double* params, double* const* out);
+
+inline constexpr int kMaxParams = 8;
+inline constexpr int kMaxOutputs = 3;
+
+struct Function {
+    const char* name;   // TA-Lib's name in lower case
+    const char* group;  // TA-Lib's group: "Overlap Studies", "Momentum Indicators", ...
+    unsigned inputs;    // Input bits
+    Param params[kMaxParams];
+    Output outputs[kMaxOutputs];
+    Compute compute;
+
+    int param_count() const {
+        int k = 0;
+        while (k < kMaxParams && params[k].name) ++k;
+        return k;
+    }
+    int output_count() const {
+        int k = 0;
+        while (k < kMaxOutputs && outputs[k].name) ++k;
+        return k;
+    }
+};
+
+// The functions of each group, one table per file of this folder.
+extern const std::span<const Function> kOverlapFunctions;
+extern const std::span<const Function> kMomentumFunctions;
+extern const std::span<const Function> kVolumeFunctions;
+extern const std::span<const Function> kVolatilityFunctions;
+extern const std::span<const Function> kPriceFunctions;
+extern const std::span<const Function> kCycleFunctions;
+extern const std::span<const Function> kStatisticFunctions;
+extern const std::span<const Function> kMathFunctions;
+extern const std::span<const Function> kPatternFunctions;
+
+}  // namespace ta

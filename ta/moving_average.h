@@ -1,0 +1,19 @@
+// TA-Lib's moving averages by type, shared by every function that takes a
+// matype: 0 SMA, 1 EMA, 2 WMA, 3 DEMA, 4 TEMA, 5 TRIMA, 6 KAMA, 7 MAMA, 8 T3
+// (each with TA-Lib's defaults for its other inputs).
+#pragma once
+
+#include <cstddef>
+
+namespace ta {
+
+enum MaType { kSma, kEma, kWma, kDema, kTema, kTrima, kKama, kMama, kT3, kMaTypeCount };
+
+// TA-Lib's lookback of the average of type m and period t: its first output
+// bar over a series with no gaps.
+std::size_t moving_average_lookback(int m, int t);
+// The average of type m and period t of x[0..n) into out[0..n) from its first
+// defined bar on, which it answers (n when there is none).
+std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out);
+
+}  // namespace ta

@@ -1,0 +1,92 @@
+// Reference values of the ta functions, made by running TA-Lib (npm's
+// `talib`, built by ../shared/tools/talib-reference.sh) as a black box:
+//
+//   node tests/data/talib/make_reference.js "$(../shared/tools/talib-reference.sh)" [GROUP ...]
+//
+// For each cases/GROUP.json it writes GROUP.ref: one line per case, a Tcl
+// dict of the function (lower case), the fixture (fixtures/NAME.csv: open,
+// high, low, close, volume as integer ticks), the price read as inReal, the
+// parameters in TA-Lib's order, the shift, TA-Lib's first output bar and its
+// outputs from that bar on.
+//
+// A case is {"function": "BBANDS", "inputs": ["sample", ...], "price": "close",
+// "params": [[20, 2, 2, 0], ...], "real2": "open", "shift": 0, "moves": [1, 1, 1]}:
+// "params" lists parameter sets in TA-Lib's order (omitted: the defaults);
+// "real2" the price read as the second series; "shift" a constant taken from
+// every price before TA-Lib sees them, for the functions whose own sums of
+// squares lose digits near 2^31 ("moves" says which outputs move by it and
+// get it back).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const talib = require(process.argv[2]);
+const here = __dirname;
+const groups = process.argv.slice(3).length
+  ? process.argv.slice(3)
+  : fs.readdirSync(path.join(here, 'cases')).filter(f => f.endsWith('.json')).map(f => f.slice(0, -5));
+
+function fixture(name) {
+  const lines = fs.readFileSync(path.join(here, 'fixtures', name + '.csv'), 'utf8').trim().split('\n');
+  const columns = { open: [], high: [], low: [], close: [], volume: [] };
+  const names = lines[0].split(',');
+  for (const line of lines.slice(1)) {
+    line.split(',').forEach((v, k) => columns[names[k]].push(Number(v)));
+  }
+  return columns;
+}
+
+function number(v) {
+  if (Number.isNaN(v)) return 'nan';
+  if (!Number.isFinite(v)) return v > 0 ? 'inf' : '-inf';
+  return String(v);  // the shortest text that reads back as the same double
+}
+
+function tclWord(s) { return /^[A-Za-z0-9_.+-]+$/.test(s) ? s : '{' + s + '}'; }
+
+function run(spec, input, params, bars) {
+  const info = talib.explain(spec.function);
+  const n = bars.close.length;
+  const shift = spec.shift || 0;
+  const shifted = {};
+  for (const k of Object.keys(bars)) {
+    shifted[k] = k === 'volume' ? bars[k] : bars[k].map(v => v - shift);
+  }
+  const call = { name: spec.function, startIdx: 0, endIdx: n - 1 };
+  let real = 0;
+  for (const inp of info.inputs) {
+    if (inp.type === 'price') {
+      for (const k of Object.values(inp.flags)) call[k] = shifted[k];
+    } else if (inp.name === 'inPeriods') {
+      call.inPeriods = shifted[spec.real2 || 'volume'];
+    } else {
+      call[inp.name] = shifted[real++ === 0 ? (spec.price || 'close') : (spec.real2 || 'open')];
+    }
+  }
+  const values = params || info.optInputs.map(o => o.defaultValue);
+  info.optInputs.forEach((o, k) => { call[o.name] = values[k]; });
+  const r = talib.execute(call);
+  if (r.error) throw new Error(spec.function + ': ' + r.error);
+  const outputs = info.outputs.map(o => {
+    const name = o.name.replace(/^out(Real|Integer)/, '').toLowerCase() || (o.type === 'integer' ? 'integer' : 'real');
+    return tclWord(name) + ' {' + r.result[o.name].map(number).join(' ') + '}';
+  });
+  return [
+    'function', spec.function.toLowerCase(), 'input', input, 'price', spec.price || 'close',
+    'real2', spec.real2 || '{}', 'params', '{' + values.join(' ') + '}', 'shift', shift,
+    'moves', '{' + (spec.moves || []).join(' ') + '}', 'begin', r.begIndex,
+    'outputs', '{' + outputs.join(' ') + '}',
+  ].join(' ');
+}
+
+for (const group of groups) {
+  const cases = JSON.parse(fs.readFileSync(path.join(here, 'cases', group + '.json'), 'utf8'));
+  const lines = [];
+  for (const spec of cases) {
+    for (const input of spec.inputs) {
+      const bars = fixture(input);
+      for (const params of spec.params || [null]) lines.push(run(spec, input, params, bars));
+    }
+  }
+  fs.writeFileSync(path.join(here, group + '.ref'), lines.join('\n') + '\n');
+  console.log(group + '.ref: ' + lines.length + ' cases');
+}

@@ -33,9 +33,14 @@ struct SeriesBars {
 // with an optional type letter before them when `optional_type` is set.
 int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
                         bool optional_type, int* words, SeriesOptions* options);
+// -at given with -from or -to is an error.
+int Series_CheckRange(Tcl_Interp* interp, const SeriesOptions& options);
 // The bars of the store that the options ask for.
 int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
                        SeriesBars* bars);
+// The same for any series of `size` elements, the newest at pos 0.
+int Series_ResolveRange(Tcl_Interp* interp, std::int64_t size, const SeriesOptions& options,
+                        SeriesBars* bars);
 
 // The answer of a range: K columns of one value per bar, kept as plain
 // numbers while the bars are computed and made Tcl values afterwards, one

@@ -101,7 +101,11 @@ int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], con
             return TCL_ERROR;
         }
     }
-    if (options->has_at && (options->has_from || options->has_to)) {
+    return Series_CheckRange(interp, *options);
+}
+
+int Series_CheckRange(Tcl_Interp* interp, const SeriesOptions& options) {
+    if (options.has_at && (options.has_from || options.has_to)) {
         Tcl_SetResult(interp, const_cast<char*>("-at cannot be combined with -from or -to"),
                       TCL_STATIC);
         return Fail(interp, "ARGS");
@@ -113,13 +117,18 @@ int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions
                        SeriesBars* bars) {
     int size = 0;
     self.size(size);
+    return Series_ResolveRange(interp, size, options, bars);
+}
+
+int Series_ResolveRange(Tcl_Interp* interp, std::int64_t size, const SeriesOptions& options,
+                        SeriesBars* bars) {
     if (options.has_at) {
         bars->single = true;
         bars->first = bars->last = BarIndex(size, options.at);
         return bars->first < 0 ? StatusError(interp, TSIC_LISTLENGTH_ERROR) : TCL_OK;
     }
     bars->first = options.has_from ? BarIndex(size, options.from) : 0;
-    bars->last = options.has_to ? BarIndex(size, options.to) : std::int64_t{size} - 1;
+    bars->last = options.has_to ? BarIndex(size, options.to) : size - 1;
     if ((options.has_from && bars->first < 0) || (options.has_to && bars->last < 0)) {
         return StatusError(interp, TSIC_LISTLENGTH_ERROR);
     }

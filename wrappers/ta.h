@@ -10,7 +10,8 @@
 #pragma once
 
 #include "ta/function.h"
-#include "wrappers/series.h"
+#include "wrappers/command.h"
+#include "wrappers/range_options.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,9 +28,8 @@ struct TaSource {
 
 // The options of a call, as given.
 struct TaOptions {
-    SeriesOptions range;
+    RangeOptions range;
     char price = 'c';           // the store series read as the real input
-    Tcl_Obj* nan = nullptr;     // the -nanvalue word, or null for the number
     bool dict = false;          // answer a dict from the output names
     Tcl_Obj* candle = nullptr;  // the -candle word of a pattern, or null
 };

@@ -121,16 +121,15 @@ public:
     Tcl_Obj* element(int output, std::int64_t j) const {
         if (j < work_.begin()) return null_;
         const double v = work_.value(output, j);
-        if (std::isnan(v) && call_.options.nan) return call_.options.nan;
         if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
             std::fabs(v) < 9.2e18) {
             return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
         }
-        return Tcl_NewDoubleObj(v);
+        return Range_NewReal(v, call_.options.range.nan);
     }
 
     // The elements of bars first..last, one list per output.
-    Tcl_Obj* column(int output, const SeriesBars& bars, std::vector<Tcl_Obj*>& elements) const {
+    Tcl_Obj* column(int output, const RangeBars& bars, std::vector<Tcl_Obj*>& elements) const {
         for (std::int64_t j = bars.first; j <= bars.last; ++j) {
             elements[static_cast<std::size_t>(j - bars.first)] = element(output, j);
         }
@@ -166,8 +165,8 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
         return TCL_ERROR;
     }
     const Alignment a = Align(call);
-    SeriesBars bars;
-    if (Series_ResolveRange(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
+    RangeBars bars;
+    if (Range_ResolveBars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
     Work work(call, a, bars.last + 1);
     work.compute(Ta_IsPattern(row) ? &candle : nullptr);
     // Every memory the answer needs is had before the first Tcl value is made.

@@ -2,6 +2,7 @@
 // the function's row says; the usage text is made from the same row.
 #include "wrappers/ta.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,7 +10,7 @@
 
 namespace {
 
-enum OptionId { kPrice, kCandle, kFrom, kTo, kAt, kNull, kNan, kDict };
+enum OptionId { kPrice, kCandle, kRange, kDict };
 
 // An option: its name, the word its usage text shows for its value (none for
 // a flag) and what it sets.
@@ -22,26 +23,21 @@ struct OptionRow {
 // The options of each kind of function, in the order of the usage texts; the
 // last row ends the table.
 constexpr OptionRow kRealOptions[] = {
-    {"-price", "LETTER", kPrice},
-    {"-from", "P", kFrom},
-    {"-to", "P", kTo},
-    {"-at", "P", kAt},
-    {"-nullvalue", "TEXT", kNull},
-    {"-nanvalue", "TEXT", kNan},
-    {"-dict", nullptr, kDict},
-    {nullptr, nullptr, kDict},
+    {"-price", "LETTER", kPrice}, {"-from", "P", kRange},         {"-to", "P", kRange},
+    {"-at", "P", kRange},         {"-nullvalue", "TEXT", kRange}, {"-nanvalue", "TEXT", kRange},
+    {"-dict", nullptr, kDict},    {nullptr, nullptr, kDict},
 };
 constexpr OptionRow kPriceOptions[] = {
-    {"-from", "P", kFrom},         {"-to", "P", kTo},           {"-at", "P", kAt},
-    {"-nullvalue", "TEXT", kNull}, {"-nanvalue", "TEXT", kNan}, {"-dict", nullptr, kDict},
+    {"-from", "P", kRange},         {"-to", "P", kRange},          {"-at", "P", kRange},
+    {"-nullvalue", "TEXT", kRange}, {"-nanvalue", "TEXT", kRange}, {"-dict", nullptr, kDict},
     {nullptr, nullptr, kDict},
 };
 constexpr OptionRow kPatternOptions[] = {
     {"-candle", "SETTINGS", kCandle},
-    {"-from", "P", kFrom},
-    {"-to", "P", kTo},
-    {"-at", "P", kAt},
-    {"-nullvalue", "TEXT", kNull},
+    {"-from", "P", kRange},
+    {"-to", "P", kRange},
+    {"-at", "P", kRange},
+    {"-nullvalue", "TEXT", kRange},
     {"-dict", nullptr, kDict},
     {nullptr, nullptr, kDict},
 };
@@ -66,15 +62,6 @@ bool IsOption(Tcl_Obj* word, const OptionRow* options) {
         if (std::strcmp(word->bytes, o->name) == 0) return true;
     }
     return false;
-}
-
-// A word that can only have been meant as an option: a dash and more, and
-// no number (a parameter may be negative).
-bool LooksLikeOption(Tcl_Obj* word) {
-    Tcl_Size length = 0;
-    const char* text = Tcl_GetStringFromObj(word, &length);
-    double value = 0.0;
-    return length > 1 && text[0] == '-' && Tcl_GetDoubleFromObj(nullptr, word, &value) != TCL_OK;
 }
 
 const char* const kMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
@@ -120,59 +107,41 @@ int BadOption(Tcl_Interp* interp, const OptionRow* options, Tcl_Obj* word) {
     return Fail(interp, "ARGS");
 }
 
-int ParsePrice(Tcl_Interp* interp, Tcl_Obj* word, char* price) {
-    static const char* const names[] = {"o",    "h",   "l",     "c",      "v",    "open",
-                                        "high", "low", "close", "volume", nullptr};
+// One option and its value, if it takes one; the range options are parsed
+// as every command that answers a range parses them.
+int ParseOption(Tcl_Interp* interp, const OptionRow* options, int i, int objc,
+                Tcl_Obj* const objv[], TaOptions* out, int* used) {
     int index = 0;
-    if (Tcl_GetIndexFromObj(nullptr, word, names, "price", TCL_EXACT, &index) != TCL_OK) {
-        Tcl_SetObjResult(interp,
-                         Tcl_ObjPrintf("bad -price \"%s\": must be o, h, l, c, v, open, high, "
-                                       "low, close or volume",
-                                       Tcl_GetString(word)));
-        return Fail(interp, "PARAM");
-    }
-    *price = names[index % 5][0];
-    return TCL_OK;
-}
-
-int ParseOption(Tcl_Interp* interp, const OptionRow* options, Tcl_Obj* const* words, int left,
-                TaOptions* out, int* used) {
-    int index = 0;
-    if (Tcl_GetIndexFromObjStruct(interp, words[0], options, sizeof(OptionRow), "option", TCL_EXACT,
+    if (Tcl_GetIndexFromObjStruct(interp, objv[i], options, sizeof(OptionRow), "option", TCL_EXACT,
                                   &index) != TCL_OK) {
         return Fail(interp, "ARGS");
     }
     const OptionRow& option = options[index];
     *used = option.value ? 2 : 1;
-    if (option.value && left < 2) {
+    switch (option.id) {
+    case kDict: out->dict = true; return TCL_OK;
+    case kRange: return Range_ParseOptions(interp, std::min(i + 2, objc), objv, i, &out->range);
+    default: break;
+    }
+    if (i + 1 == objc) {
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("value for \"%s\" missing", option.name));
         return Fail(interp, "ARGS");
     }
-    Tcl_Obj* value = words[1];
-    SeriesOptions& range = out->range;
-    switch (option.id) {
-    case kPrice: return ParsePrice(interp, value, &out->price);
-    case kCandle: out->candle = value; return TCL_OK;
-    case kFrom: range.has_from = true; return Bind_GetInt32(interp, value, &range.from);
-    case kTo: range.has_to = true; return Bind_GetInt32(interp, value, &range.to);
-    case kAt: range.has_at = true; return Bind_GetInt32(interp, value, &range.at);
-    case kNull: range.null = value; return TCL_OK;
-    case kNan: out->nan = value; return TCL_OK;
-    case kDict: out->dict = true; return TCL_OK;
+    if (option.id == kCandle) {
+        out->candle = objv[i + 1];
+        return TCL_OK;
     }
-    return TCL_OK;
+    return Param_Type(interp, objv[i + 1], &out->price);
 }
 
 int ParseOptions(Tcl_Interp* interp, const OptionRow* options, int first, int objc,
                  Tcl_Obj* const objv[], TaOptions* out) {
     for (int i = first; i < objc;) {
         int used = 0;
-        if (ParseOption(interp, options, objv + i, objc - i, out, &used) != TCL_OK) {
-            return TCL_ERROR;
-        }
+        if (ParseOption(interp, options, i, objc, objv, out, &used) != TCL_OK) return TCL_ERROR;
         i += used;
     }
-    return Series_CheckRange(interp, out->range);
+    return TCL_OK;
 }
 
 // --- parameters ---------------------------------------------------------
@@ -253,7 +222,7 @@ bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
         }
     }
     if (Tcl_GetDoubleFromObj(nullptr, element, &value) != TCL_OK) {
-        if (!IsNan(element, options.nan)) return false;
+        if (!IsNan(element, options.range.nan)) return false;
         value = std::nan("");
     }
     source->values.push_back(value);
@@ -317,7 +286,7 @@ int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* con
     if (words < fewest || words > most) {
         // Extra words that can only be options are reported as such.
         for (int i = 1 + most; words > most && i < start; ++i) {
-            if (LooksLikeOption(objv[i])) return BadOption(interp, options, objv[i]);
+            if (Range_LooksLikeOption(objv[i])) return BadOption(interp, options, objv[i]);
         }
         return WrongArgs(interp, row, objv);
     }

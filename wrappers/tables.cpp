@@ -6,6 +6,7 @@
 #include "wrappers/formats.h"
 #include "wrappers/series.h"
 #include "wrappers/store_commands.h"
+#include "wrappers/ta.h"
 
 #include <array>
 #include <cstring>
@@ -147,7 +148,8 @@ constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
 
 constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
 
-constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace};
+constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace,
+                                                &kTaNamespace};
 
 }  // namespace
 

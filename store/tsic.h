@@ -41,6 +41,9 @@ public:
     int at(int n, std::vector<int>& out) const;
     int ref(char type, int pos, int& out) const;
     int value(char type, int& out) const;
+    // The series of a type letter (o h l c v, close for any other), lent
+    // read-only to the computations that read whole series.
+    const Series& series(char type) const { return select(type); }
 
     // Moving averages and deviation.
     int stdev(char type, int t, double& out) const;

@@ -7,6 +7,7 @@
 #include "wrappers/formats.h"
 #include "wrappers/series.h"
 #include "wrappers/store_commands.h"
+#include "wrappers/ta.h"
 
 #include <array>
 #include <cstring>
@@ -149,7 +150,7 @@ constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
 constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
 
 constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace,
-                                                &kBarsNamespace};
+                                                &kTaNamespace, &kBarsNamespace};
 
 }  // namespace
 

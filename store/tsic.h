@@ -31,8 +31,6 @@ public:
     // close, volume; of equal length), which are left holding the bars
     // replaced, and sets pos to 0.  Cannot fail.
     void replace(std::array<Series, 5>& bars);
-    // The series of a type letter, read only.
-    const Series& series(char type) const { return select(type); }
     int push_front(const int* list, int len);
     int push_back(const int* list, int len);
     int pop_front();

@@ -20,7 +20,7 @@ const CandleSettings kDefaultCandleSettings{{
 const char* const kCandleSettingNames[kCandleSettingCount] = {
     "BodyLong",    "BodyVeryLong",    "BodyShort", "BodyDoji", "ShadowLong", "ShadowVeryLong",
     "ShadowShort", "ShadowVeryShort", "Near",      "Far",      "Equal"};
-const char* const kCandleRangeNames[3] = {"realbody", "highlow", "shadows"};
+const char* const kCandleRangeNames[4] = {"realbody", "highlow", "shadows", nullptr};
 
 std::size_t candle_lookback(const CandleSettings& s, std::initializer_list<CandleSettingName> used,
                             std::size_t later_bars) {

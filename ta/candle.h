@@ -23,7 +23,7 @@ extern const CandleSettings kDefaultCandleSettings;
 
 // The names of the settings and of their ranges as the ta commands spell them.
 extern const char* const kCandleSettingNames[kCandleSettingCount];
-extern const char* const kCandleRangeNames[3];
+extern const char* const kCandleRangeNames[4];  // null after the last
 
 // The bars before the first one a pattern can be told at: the longest period
 // of the settings it uses, plus the bars of the pattern after its first.
@@ -61,7 +61,6 @@ public:
     double average(CandleSettingName k, std::size_t i) const;
 
     bool long_body(std::size_t i) const { return body(i) > average(kBodyLong, i); }
-    bool very_long_body(std::size_t i) const { return body(i) > average(kBodyVeryLong, i); }
     bool short_body(std::size_t i) const { return body(i) < average(kBodyShort, i); }
     bool small_body(std::size_t i) const { return body(i) <= average(kBodyShort, i); }
     bool doji(std::size_t i) const { return body(i) <= average(kBodyDoji, i); }

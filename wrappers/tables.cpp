@@ -3,6 +3,7 @@
 // status constants.
 #include "wrappers/tables.h"
 
+#include "wrappers/bars.h"
 #include "wrappers/formats.h"
 #include "wrappers/series.h"
 #include "wrappers/store_commands.h"
@@ -149,7 +150,7 @@ constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
 constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
 
 constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace,
-                                                &kTaNamespace};
+                                                &kTaNamespace, &kBarsNamespace};
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace {
 
 std::size_t simple(int t, const double* x, std::size_t n, double* out) {
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
-    WindowSum sum(x, t);
+    TrailingSum sum(x, t);
     for (std::size_t i = 0; i < n; ++i) {
         const double s = sum.add(i);
         if (i >= begin) out[i] = s / t;
@@ -74,7 +74,7 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
     const std::size_t lag = static_cast<std::size_t>(p2);
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     const double divisor = static_cast<double>(p1) * p2;
-    WindowSum inner(x, p1), lagging(x, p1);
+    TrailingSum inner(x, p1), lagging(x, p1);
     double outer = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = inner.add(i);
@@ -162,6 +162,18 @@ std::size_t moving_average(int m, int t, const double* x, std::size_t n, double*
     case kMama: return mama(kMamaFastLimit, kMamaSlowLimit, x, n, out, nullptr);
     default: return t3(t, kT3VolumeFactor, x, n, out);
     }
+}
+
+}  // namespace ta
+
+namespace ta {
+
+std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, std::size_t begin,
+                                double* out) {
+    if (begin >= n) return n;
+    const std::size_t skip = begin - moving_average_lookback(m, t);
+    moving_average(m, t, x + skip, n - skip, out + skip);
+    return begin;
 }
 
 }  // namespace ta

@@ -42,9 +42,9 @@ private:
 
 // The sum of the t values of x ending at bar i, slid one bar at a time: add(i)
 // takes in x[i] and, from bar t on, lets go of x[i - t].
-class WindowSum {
+class TrailingSum {
 public:
-    WindowSum(const double* x, int t) : x_(x), t_(static_cast<std::size_t>(t)) {}
+    TrailingSum(const double* x, int t) : x_(x), t_(static_cast<std::size_t>(t)) {}
     double add(std::size_t i) {
         sum_ += x_[i];
         if (i >= t_) sum_ -= x_[i - t_];

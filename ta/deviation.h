@@ -8,7 +8,6 @@ namespace ta {
 
 // Writes out[i] for i in [from, n), from >= t - 1: the deviation of the t
 // bars x[i - t + 1 .. i] around their mean.
-void window_deviation(const double* x, std::size_t n, std::size_t t, std::size_t from,
-                      double* out);
+void window_deviation(const double* x, std::size_t n, std::size_t t, std::size_t from, double* out);
 
 }  // namespace ta

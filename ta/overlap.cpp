@@ -13,6 +13,9 @@
 #include "ta/smoothing.h"
 
 namespace ta {
+
+std::size_t ht_trendline(const Inputs& in, const double* p, double* const* out);
+
 namespace {
 
 constexpr const char* kGroup = "Overlap Studies";
@@ -187,6 +190,7 @@ const Function rows[] = {
      bbands},
     {"dema", kGroup, kReal, {period(30)}, {kLine}, average<kDema>},
     {"ema", kGroup, kReal, {period(30)}, {kLine}, average<kEma>},
+    {"ht_trendline", kGroup, kReal, {}, {kLine}, ht_trendline},
     {"kama", kGroup, kReal, {period(30)}, {kLine}, average<kKama>},
     {"mama",
      kGroup,

@@ -8,8 +8,8 @@
 
 namespace ta {
 
-std::size_t parabolic_sar(const SarParams& p, const double* high, const double* low,
-                          std::size_t n, double* out) {
+std::size_t parabolic_sar(const SarParams& p, const double* high, const double* low, std::size_t n,
+                          double* out) {
     if (n < 2) return n;
     // Auto: short when the second bar's fall below the first's low is a
     // directional move down, long otherwise.

@@ -5,12 +5,18 @@
 // WORDS are those of the point command.  The element for bar P is what the
 // point command answers with pos at P, or the null value where it fails with
 // "calc error!!": each bar is evaluated by the point operation itself, under
-// an evaluation at that bar, so both agree to the bit by construction.
+// an evaluation at that bar, so both agree to the bit by construction.  A
+// windowed indicator whose row names its window (TSIC::NAME_window) instead
+// slides that window along the bars, which gives the same values at O(1) a
+// bar; -at always asks the point operation.
 #pragma once
 
 #include "wrappers/command.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -95,7 +101,30 @@ void Store(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& value
     columns.set(1, bar, values.second);
 }
 
-template <auto Op, const char* Format, int K, typename... A>
+template <typename T, std::size_t K>
+void Store(SeriesColumns& columns, std::size_t bar, const std::array<T, K>& values) {
+    for (std::size_t k = 0; k < K; ++k) columns.set(static_cast<int>(k), bar, values[k]);
+}
+
+// The bars of a range answered by a window slid along them; the bars before
+// its first are null.
+template <typename W>
+void Slide(W window, const SeriesBars& bars, SeriesColumns& columns) {
+    const std::int64_t from = std::min(std::max(bars.first, window.first()), bars.last + 1);
+    auto bar = [&](std::int64_t e) { return static_cast<std::size_t>(e - bars.first); };
+    for (std::int64_t e = bars.first; e < from; ++e) columns.set_null(bar(e));
+    if (from > bars.last) return;
+    Store(columns, bar(from), window.start(from));
+    for (std::int64_t e = from + 1; e <= bars.last; ++e) Store(columns, bar(e), window.next());
+}
+
+// The window that Make, a TSIC maker, gives for the words of a call.
+template <auto Make, typename Call, std::size_t... I>
+auto WindowOf(Call& call, std::index_sequence<I...>) {
+    return ((*call.self).*Make)(std::get<I>(call.args)...);
+}
+
+template <auto Op, const char* Format, int K, auto Window, typename... A>
 int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options) {
     using Operation = detail::Call<Format, A...>;
     Operation call;
@@ -114,6 +143,10 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options)
         return TCL_OK;
     }
     SeriesColumns columns(K, bars.last - bars.first + 1);
+    if constexpr (std::is_member_function_pointer_v<decltype(Window)>) {
+        Slide(WindowOf<Window>(call, std::make_index_sequence<Operation::inputs>{}), bars, columns);
+        return columns.answer(interp, options.null);
+    }
     for (std::int64_t e = bars.first; e <= bars.last; ++e) {
         evaluation.at(e);
         const auto bar = static_cast<std::size_t>(e - bars.first);
@@ -129,34 +162,36 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options)
     return columns.answer(interp, options.null);
 }
 
-template <auto Op, const char* Format, int K, typename... A>
+template <auto Op, const char* Format, int K, auto Window, typename... A>
 int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
              int (TSIC::*)(A...) const) {
-    return Run<Op, Format, K, A...>(interp, objv, options);
+    return Run<Op, Format, K, Window, A...>(interp, objv, options);
 }
 
-template <auto Op, const char* Format, int K>
+template <auto Op, const char* Format, int K, auto Window>
 int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options) {
-    return Guarded(interp, [&] { return Dispatch<Op, Format, K>(interp, objv, options, Op); });
+    return Guarded(interp,
+                   [&] { return Dispatch<Op, Format, K, Window>(interp, objv, options, Op); });
 }
 
 }  // namespace series_detail
 
-// The series command of an operation with K outputs.
-template <auto Op, const char* Format, int K = 1>
+// The series command of an operation with K outputs, slid along the bars by
+// its Window maker where it has one.
+template <auto Op, const char* Format, int K = 1, auto Window = nullptr>
 int SeriesCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
     if (Series_ParseOptions(interp, objc, objv, Format, false, &words, &options) != TCL_OK) {
         return TCL_ERROR;
     }
-    return series_detail::Answer<Op, Format, K>(interp, objv, options);
+    return series_detail::Answer<Op, Format, K, Window>(interp, objv, options);
 }
 
 // The series command of an operation with two variants, one without and one
 // with a type letter, told apart as the point dispatcher tells them.
 template <auto Plain, const char* PlainFormat, auto Typed, const char* TypedFormat,
-          const char* Message, int K = 1>
+          const char* Message, int K = 1, auto PlainWindow = nullptr, auto TypedWindow = nullptr>
 int SeriesOverloaded(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
@@ -164,12 +199,18 @@ int SeriesOverloaded(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         return TCL_ERROR;
     }
     if (words == 1 && IsInteger(objv[2])) {
-        return series_detail::Answer<Plain, PlainFormat, K>(interp, objv, options);
+        return series_detail::Answer<Plain, PlainFormat, K, PlainWindow>(interp, objv, options);
     }
     if (words == 2 && IsLetter(objv[2]) && IsInteger(objv[3])) {
-        return series_detail::Answer<Typed, TypedFormat, K>(interp, objv, options);
+        return series_detail::Answer<Typed, TypedFormat, K, TypedWindow>(interp, objv, options);
     }
     return Bind_Fail(interp, Message, "OVERLOAD");
+}
+
+// Picks one variant of an overloaded window maker.
+template <typename... A, typename W>
+constexpr auto WindowMaker(W (TSIC::*make)(A...) const) {
+    return make;
 }
 
 // The series namespace's commands.

@@ -15,4 +15,10 @@ enum class Extreme { lowest, highest };
 std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
                                    double* out);
 
+// Writes into out[i], for every bar i >= t - 1, the extreme value among bars
+// i - t + 1 .. i: x[index] for the index above, and answers t - 1 (n when
+// n < t).
+std::size_t window_extreme_values(const double* x, std::size_t n, std::size_t t, Extreme which,
+                                  double* out);
+
 }  // namespace ta

@@ -135,7 +135,12 @@ TEST(TaStatistic, WindowExtremesResolveTiesAsARescanDoes) {
         std::vector<double> out(x.size(), -1.0);
         for (auto which : {ta::Extreme::lowest, ta::Extreme::highest}) {
             EXPECT_EQ(ta::window_extreme_indices(x.data(), x.size(), t, which, out.data()), t - 1);
-            EXPECT_EQ(out, rescan(x, t, which == ta::Extreme::highest)) << t;
+            const std::vector<double> indices = rescan(x, t, which == ta::Extreme::highest);
+            EXPECT_EQ(out, indices) << t;
+            // The values, in blocks, are those at the indices.
+            EXPECT_EQ(ta::window_extreme_values(x.data(), x.size(), t, which, out.data()), t - 1);
+            for (std::size_t i = t - 1; i < x.size(); ++i)
+                ASSERT_EQ(out[i], x[static_cast<std::size_t>(indices[i])]) << t << " at " << i;
         }
     }
 }

@@ -16,4 +16,8 @@ std::size_t moving_average_lookback(int m, int t);
 // defined bar on, which it answers (n when there is none).
 std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out);
 
+// T3 of period t with the volume factor v, TA-Lib's default for the matype.
+inline constexpr double kT3VolumeFactor = 0.7;
+std::size_t t3(int t, double v, const double* x, std::size_t n, double* out);
+
 }  // namespace ta

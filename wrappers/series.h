@@ -1,38 +1,50 @@
 // The series commands: an indicator at every bar of a range in one call.
 //
-//   tickmetrics::series::NAME handle WORDS... ?-from P? ?-to P? ?-at P? ?-nullvalue TEXT?
+//   tickmetrics::series::NAME handle WORDS... ?-from P? ?-to P? ?-at P?
+//                                            ?-nullvalue TEXT? ?-nanvalue TEXT?
 //
-// WORDS are those of the point command.  The element for bar P is what the
+// WORDS are those of the point command, checked first against limits that
+// hold whatever the bars (a type word names a series, a period is not below
+// the least the indicator takes).  The element for bar P is what the
 // point command answers with pos at P, or the null value where it fails with
 // "calc error!!": each bar is evaluated by the point operation itself, under
 // an evaluation at that bar, so both agree to the bit by construction.
 #pragma once
 
 #include "wrappers/command.h"
+#include "wrappers/range_options.h"
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-// The options of a series command, as given.
-struct SeriesOptions {
-    bool has_from = false, has_to = false, has_at = false;
-    int from = 0, to = 0, at = 0;
-    Tcl_Obj* null = nullptr;  // the -nullvalue word, or null for the empty string
+using SeriesOptions = RangeOptions;
+using SeriesBars = RangeBars;
+
+// What the words of a series command must be whatever the bars: a type word
+// names a series; each integer word, in word order, is at least its least
+// value; each real word is finite and above 0, named in messages as given
+// here; with `bounded`, the first real word is at most the second.  A row
+// of the series table points at the limits of its command.
+struct SeriesLimits {
+    int least[3] = {};
+    const char* reals[2] = {};
+    bool bounded = false;
 };
 
-// The bars to answer for, as series indices, once the store is known.
-struct SeriesBars {
-    bool single = false;  // -at: one bar, answered as the point command answers
-    std::int64_t first = 0;
-    std::int64_t last = -1;
-};
+constexpr ClientData Limits(const SeriesLimits& limits) {
+    return const_cast<SeriesLimits*>(&limits);
+}
 
 // Splits the words after the handle into the indicator's words, counted
 // into `words`, and the options.  The words are those of the point format,
-// with an optional type letter before them when `optional_type` is set.
+// with an optional type word before them when `optional_type` is set.
 int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
                         bool optional_type, int* words, SeriesOptions* options);
+// Checks the words after the handle, converted by the point format, against
+// the limits of the command, before any bar is read.
+int Series_CheckWords(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format,
+                      const SeriesLimits& limits);
 // The bars of the store that the options ask for.
 int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
                        SeriesBars* bars);
@@ -51,8 +63,9 @@ public:
     void set(int output, std::size_t bar, int value) { cell(output, bar, kInt).integer = value; }
     // A bar where the indicator cannot be computed.
     void set_null(std::size_t bar) { computed_[bar] = 0; }
-    // One flat list for a single output, else the list of the K lists.
-    int answer(Tcl_Interp* interp, Tcl_Obj* null) const;
+    // One flat list for a single output, else the list of the K lists, with
+    // the options' null value and NaN value.
+    int answer(Tcl_Interp* interp, const SeriesOptions& options) const;
 
 private:
     enum Kind : char { kDouble, kWide, kInt };
@@ -66,7 +79,7 @@ private:
         computed_[bar] = 1;
         return cells_[static_cast<std::size_t>(output) * bars_ + bar];
     }
-    Tcl_Obj* column(int output, Tcl_Obj* null, std::vector<Tcl_Obj*>& elements) const;
+    Tcl_Obj* column(int output, Tcl_Obj* null, Tcl_Obj* nan, std::vector<Tcl_Obj*>& elements) const;
 
     std::size_t bars_;
     std::vector<Kind> kinds_;
@@ -75,6 +88,31 @@ private:
 };
 
 namespace series_detail {
+
+inline Tcl_Obj* NewElement(double value, Tcl_Obj* nan) { return Range_NewReal(value, nan); }
+template <typename T>
+Tcl_Obj* NewElement(T value, Tcl_Obj*) {
+    return NewValue(value);
+}
+
+// The answer at a single bar: what the point command answers, NaN as asked.
+template <typename T>
+void SetAnswer(Tcl_Interp* interp, const T& value, Tcl_Obj* nan) {
+    Tcl_SetObjResult(interp, NewElement(value, nan));
+}
+
+template <typename T>
+void SetAnswer(Tcl_Interp* interp, const std::vector<T>& values, Tcl_Obj* nan) {
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (const T& value : values) Tcl_ListObjAppendElement(nullptr, list, NewElement(value, nan));
+    Tcl_SetObjResult(interp, list);
+}
+
+template <typename A, typename B>
+void SetAnswer(Tcl_Interp* interp, const std::pair<A, B>& values, Tcl_Obj* nan) {
+    Tcl_Obj* both[] = {NewElement(values.first, nan), NewElement(values.second, nan)};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(2, both));
+}
 
 // The outputs of an operation, stored into the columns of one bar.
 template <typename T>
@@ -96,10 +134,12 @@ void Store(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& value
 }
 
 template <auto Op, const char* Format, int K, typename... A>
-int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options) {
+int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+        const SeriesLimits& limits) {
     using Operation = detail::Call<Format, A...>;
     Operation call;
-    if (call.parse(interp, 2 + static_cast<int>(Operation::inputs), objv) != TCL_OK) {
+    if (call.parse(interp, 2 + static_cast<int>(Operation::inputs), objv) != TCL_OK ||
+        Series_CheckWords(interp, objv, Format, limits) != TCL_OK) {
         return TCL_ERROR;
     }
     SeriesBars bars;
@@ -110,7 +150,7 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options)
         evaluation.at(bars.first);
         int status = call.template invoke<Op>();
         if (status != TSIC_OK) return StatusError(interp, status);
-        SetResult(interp, out);
+        SetAnswer(interp, out, options.nan);
         return TCL_OK;
     }
     SeriesColumns columns(K, bars.last - bars.first + 1);
@@ -126,48 +166,54 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options)
             return StatusError(interp, status);
         }
     }
-    return columns.answer(interp, options.null);
+    return columns.answer(interp, options);
 }
 
 template <auto Op, const char* Format, int K, typename... A>
 int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
-             int (TSIC::*)(A...) const) {
-    return Run<Op, Format, K, A...>(interp, objv, options);
+             const SeriesLimits& limits, int (TSIC::*)(A...) const) {
+    return Run<Op, Format, K, A...>(interp, objv, options, limits);
 }
 
 template <auto Op, const char* Format, int K>
-int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options) {
-    return Guarded(interp, [&] { return Dispatch<Op, Format, K>(interp, objv, options, Op); });
+int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+           ClientData limits) {
+    return Guarded(interp, [&] {
+        return Dispatch<Op, Format, K>(interp, objv, options,
+                                       *static_cast<const SeriesLimits*>(limits), Op);
+    });
 }
 
 }  // namespace series_detail
 
 // The series command of an operation with K outputs.
+// The client data is the command's SeriesLimits.
 template <auto Op, const char* Format, int K = 1>
-int SeriesCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int SeriesCommand(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
     if (Series_ParseOptions(interp, objc, objv, Format, false, &words, &options) != TCL_OK) {
         return TCL_ERROR;
     }
-    return series_detail::Answer<Op, Format, K>(interp, objv, options);
+    return series_detail::Answer<Op, Format, K>(interp, objv, options, limits);
 }
 
 // The series command of an operation with two variants, one without and one
-// with a type letter, told apart as the point dispatcher tells them.
+// with a type word, told apart by their number of words; a typed call with a
+// word that names no series is a bad type, not a missing variant.
 template <auto Plain, const char* PlainFormat, auto Typed, const char* TypedFormat,
           const char* Message, int K = 1>
-int SeriesOverloaded(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int SeriesOverloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
     if (Series_ParseOptions(interp, objc, objv, PlainFormat, true, &words, &options) != TCL_OK) {
         return TCL_ERROR;
     }
     if (words == 1 && IsInteger(objv[2])) {
-        return series_detail::Answer<Plain, PlainFormat, K>(interp, objv, options);
+        return series_detail::Answer<Plain, PlainFormat, K>(interp, objv, options, limits);
     }
-    if (words == 2 && IsLetter(objv[2]) && IsInteger(objv[3])) {
-        return series_detail::Answer<Typed, TypedFormat, K>(interp, objv, options);
+    if (words == 2 && IsInteger(objv[3])) {
+        return series_detail::Answer<Typed, TypedFormat, K>(interp, objv, options, limits);
     }
     return Bind_Fail(interp, Message, "OVERLOAD");
 }

@@ -393,7 +393,8 @@ private:
         std::vector<std::string> words{std::string("tickmetrics::series::") + name};
         words.push_back(self());
         add_words(words, shape.words);
-        static const char* const options[] = {"-from", "-to", "-at", "-nullvalue", "-bogus"};
+        static const char* const options[] = {"-from",      "-to",       "-at",
+                                              "-nullvalue", "-nanvalue", "-bogus"};
         for (std::size_t n = in_.pick(4); n > 0; --n) {
             words.push_back(options[in_.pick(std::size(options))]);
             if (in_.pick(8)) words.push_back(in_.pick(3) ? position() : integer());

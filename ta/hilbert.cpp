@@ -1,0 +1,68 @@
+// Ehlers' Hilbert transform and MAMA, after "Rocket Science for Traders".
+#include "ta/hilbert.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace ta {
+
+namespace {
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+}
+
+void Hilbert::push(History& h, double v) {
+    for (int k = 6; k > 0; --k) h[k] = h[k - 1];
+    h[0] = v;
+}
+
+void Hilbert::step(const double* x, std::size_t i) {
+    const double adjust = 0.075 * period_ + 0.54;
+    push(smooth_, (4.0 * x[i] + 3.0 * x[i - 1] + 2.0 * x[i - 2] + x[i - 3]) / 10.0);
+    push(detrender_, transform(smooth_) * adjust);
+    push(q1_, transform(detrender_) * adjust);
+    push(i1_, detrender_[3]);
+    const double ji = transform(i1_) * adjust;
+    const double jq = transform(q1_) * adjust;
+    const double i2 = 0.2 * (i1_[0] - jq) + 0.8 * i2_;
+    const double q2 = 0.2 * (q1_[0] + ji) + 0.8 * q2_;
+    re_ = 0.2 * (i2 * i2_ + q2 * q2_) + 0.8 * re_;
+    im_ = 0.2 * (i2 * q2_ - q2 * i2_) + 0.8 * im_;
+    i2_ = i2;
+    q2_ = q2;
+    const double previous = period_;
+    double p = previous;
+    if (im_ != 0.0 && re_ != 0.0) p = 360.0 / (std::atan(im_ / re_) * kDegrees);
+    if (p > 1.5 * previous) p = 1.5 * previous;
+    if (p < 0.67 * previous) p = 0.67 * previous;
+    if (p < 6.0) p = 6.0;
+    if (p > 50.0) p = 50.0;
+    period_ = 0.2 * p + 0.8 * previous;
+    smooth_period_ = 0.33 * period_ + 0.67 * smooth_period_;
+}
+
+std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,
+                 double* mama_out, double* fama_out) {
+    if (n <= kMamaLookback) return n;
+    Hilbert h;
+    double phase = 0.0, m = 0.0, f = 0.0;
+    for (std::size_t i = kHilbertStart; i < n; ++i) {
+        h.step(x, i);
+        const double previous = phase;
+        if (h.in_phase() != 0.0) phase = std::atan(h.quadrature() / h.in_phase()) * kDegrees;
+        const double delta = previous - phase;
+        double alpha = fast_limit;
+        if (delta > 1.0) {
+            alpha = fast_limit / delta;
+            if (alpha < slow_limit) alpha = slow_limit;
+        }
+        m = alpha * x[i] + (1.0 - alpha) * m;
+        f = 0.5 * alpha * m + (1.0 - 0.5 * alpha) * f;
+        if (i >= kMamaLookback) {
+            mama_out[i] = m;
+            if (fama_out) fama_out[i] = f;
+        }
+    }
+    return kMamaLookback;
+}
+
+}  // namespace ta

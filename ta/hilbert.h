@@ -1,0 +1,48 @@
+// Ehlers' Hilbert transform of a price series as TA-Lib computes it: the
+// smoothed price, its in-phase and quadrature parts, the dominant cycle
+// period, and the adaptive average built on the phase (MAMA).
+#pragma once
+
+#include <cstddef>
+
+namespace ta {
+
+inline constexpr double kMamaFastLimit = 0.5;
+inline constexpr double kMamaSlowLimit = 0.05;
+inline constexpr std::size_t kMamaLookback = 32;
+
+// The transform starts at this bar: the smoothed price of the bars before it
+// is never read (TA-Lib's warm-up of the price smoother).
+inline constexpr std::size_t kHilbertStart = 12;
+
+// The state of the transform after a bar: stepped once per bar from
+// kHilbertStart on, every earlier value taken as 0.
+class Hilbert {
+public:
+    // Takes bar i of x (i >= 3).
+    void step(const double* x, std::size_t i);
+    double smooth() const { return smooth_[0]; }
+    double in_phase() const { return i1_[0]; }
+    double quadrature() const { return q1_[0]; }
+    double period() const { return period_; }
+    double smooth_period() const { return smooth_period_; }
+
+private:
+    // The last 7 values of a series, newest first.
+    using History = double[7];
+    static void push(History& h, double v);
+    static double transform(const History& h) {
+        return 0.0962 * (h[0] - h[6]) + 0.5769 * (h[2] - h[4]);
+    }
+
+    History smooth_{}, detrender_{}, i1_{}, q1_{};
+    double i2_ = 0.0, q2_ = 0.0, re_ = 0.0, im_ = 0.0;
+    double period_ = 0.0, smooth_period_ = 0.0;
+};
+
+// MAMA and FAMA of x[0..n) into mama_out and fama_out (fama_out may be null)
+// from their first defined bar on, which it answers.
+std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,
+                 double* mama_out, double* fama_out);
+
+}  // namespace ta

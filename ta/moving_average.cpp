@@ -1,0 +1,167 @@
+// TA-Lib's moving averages, each one pass over the series.
+#include "ta/moving_average.h"
+
+#include <cmath>
+
+#include "ta/hilbert.h"
+#include "ta/smoothing.h"
+
+namespace ta {
+namespace {
+
+std::size_t simple(int t, const double* x, std::size_t n, double* out) {
+    const std::size_t begin = static_cast<std::size_t>(t) - 1;
+    TrailingSum sum(x, t);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = sum.add(i);
+        if (i >= begin) out[i] = s / t;
+    }
+    return first_bar(begin, n);
+}
+
+std::size_t exponential(int t, const double* x, std::size_t n, double* out) {
+    EmaStage e(t);
+    for (std::size_t i = 0; i < n; ++i)
+        if (e.feed(x[i])) out[i] = e.value();
+    return first_bar(moving_average_lookback(kEma, t), n);
+}
+
+// Weights t for the newest bar down to 1 for the oldest of the window; the
+// weighted sum slides by t x[i] less the plain sum of the window before.
+std::size_t weighted(int t, const double* x, std::size_t n, double* out) {
+    const std::size_t w = static_cast<std::size_t>(t);
+    const double divisor = t * (t + 1.0) / 2.0;
+    double weighted_sum = 0.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < w) {
+            weighted_sum += (i + 1.0) * x[i];
+            sum += x[i];
+        } else {
+            weighted_sum += t * x[i] - sum;
+            sum += x[i] - x[i - w];
+        }
+        if (i + 1 >= w) out[i] = weighted_sum / divisor;
+    }
+    return first_bar(w - 1, n);
+}
+
+// 2 EMA - EMA(EMA), each EMA seeded with the mean of its first t inputs.
+std::size_t double_exponential(int t, const double* x, std::size_t n, double* out) {
+    EmaStage e1(t), e2(t);
+    for (std::size_t i = 0; i < n; ++i)
+        if (e1.feed(x[i]) && e2.feed(e1.value())) out[i] = 2.0 * e1.value() - e2.value();
+    return first_bar(moving_average_lookback(kDema, t), n);
+}
+
+// 3 EMA - 3 EMA(EMA) + EMA(EMA(EMA)).
+std::size_t triple_exponential(int t, const double* x, std::size_t n, double* out) {
+    EmaStage e1(t), e2(t), e3(t);
+    for (std::size_t i = 0; i < n; ++i)
+        if (e1.feed(x[i]) && e2.feed(e1.value()) && e3.feed(e2.value()))
+            out[i] = 3.0 * e1.value() - 3.0 * e2.value() + e3.value();
+    return first_bar(moving_average_lookback(kTema, t), n);
+}
+
+// The simple average of a simple average: periods (t + 1) / 2 twice for an
+// odd t, t / 2 and t / 2 + 1 for an even one, so triangular weights over t
+// bars.  The outer sum slides by the inner sum now less the one p2 bars ago,
+// which a second inner sum lagging p2 bars behind gives.
+std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
+    const int p1 = t % 2 ? (t + 1) / 2 : t / 2;
+    const int p2 = t % 2 ? p1 : p1 + 1;
+    const std::size_t inner_begin = static_cast<std::size_t>(p1) - 1;
+    const std::size_t lag = static_cast<std::size_t>(p2);
+    const std::size_t begin = static_cast<std::size_t>(t) - 1;
+    const double divisor = static_cast<double>(p1) * p2;
+    TrailingSum inner(x, p1), lagging(x, p1);
+    double outer = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = inner.add(i);
+        if (i >= inner_begin) outer += s;
+        if (i >= lag) {
+            const double old = lagging.add(i - lag);
+            if (i - lag >= inner_begin) outer -= old;
+        }
+        if (i >= begin) out[i] = outer / divisor;
+    }
+    return first_bar(begin, n);
+}
+
+// Kaufman's adaptive average: the efficiency ratio er = |x[i] - x[i - t]|
+// over the sum of the t absolute one-bar changes (1 when that sum is no
+// larger than the change, as over a flat window) sets the constant
+// (er (2/3 - 2/31) + 2/31)^2 of one smoothing step.  It starts from the bar
+// before its first output.
+std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
+    const std::size_t w = static_cast<std::size_t>(t);
+    if (n <= w) return n;
+    constexpr double fast = 2.0 / 3.0;
+    constexpr double slow = 2.0 / 31.0;
+    double path = 0.0;
+    for (std::size_t i = 1; i < w; ++i) path += std::fabs(x[i] - x[i - 1]);
+    double kama = x[w - 1];
+    for (std::size_t i = w; i < n; ++i) {
+        path += std::fabs(x[i] - x[i - 1]);
+        if (i > w) path -= std::fabs(x[i - w] - x[i - w - 1]);
+        const double change = std::fabs(x[i] - x[i - w]);
+        const double er = path <= change ? 1.0 : change / path;
+        const double c = er * (fast - slow) + slow;
+        kama += c * c * (x[i] - kama);
+        out[i] = kama;
+    }
+    return w;
+}
+
+}  // namespace
+
+// Tillson's T3: six chained EMAs e1..e6 and
+// c1 e6 + c2 e5 + c3 e4 + c4 e3 with c1 = -v^3, c2 = 3v^2 + 3v^3,
+// c3 = -6v^2 - 3v - 3v^3, c4 = 1 + 3v + v^3 + 3v^2 (v the volume factor).
+std::size_t t3(int t, double v, const double* x, std::size_t n, double* out) {
+    const double v2 = v * v, v3 = v2 * v;
+    const double c1 = -v3, c2 = 3.0 * v2 + 3.0 * v3, c3 = -6.0 * v2 - 3.0 * v - 3.0 * v3,
+                 c4 = 1.0 + 3.0 * v + v3 + 3.0 * v2;
+    EmaStage e[6] = {EmaStage(t), EmaStage(t), EmaStage(t), EmaStage(t), EmaStage(t), EmaStage(t)};
+    for (std::size_t i = 0; i < n; ++i) {
+        double y = x[i];
+        int k = 0;
+        while (k < 6 && e[k].feed(y)) y = e[k++].value();
+        if (k == 6)
+            out[i] = c1 * e[5].value() + c2 * e[4].value() + c3 * e[3].value() + c4 * e[2].value();
+    }
+    return first_bar(moving_average_lookback(kT3, t), n);
+}
+
+std::size_t moving_average_lookback(int m, int t) {
+    if (t <= 1) return 0;
+    if (m == kMama) return kMamaLookback;
+    const std::size_t span = static_cast<std::size_t>(t) - 1;
+    switch (m) {
+    case kDema: return 2 * span;
+    case kTema: return 3 * span;
+    case kKama: return span + 1;
+    case kT3: return 6 * span;
+    default: return span;
+    }
+}
+
+std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out) {
+    if (t <= 1) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = x[i];
+        return 0;
+    }
+    switch (m) {
+    case kSma: return simple(t, x, n, out);
+    case kEma: return exponential(t, x, n, out);
+    case kWma: return weighted(t, x, n, out);
+    case kDema: return double_exponential(t, x, n, out);
+    case kTema: return triple_exponential(t, x, n, out);
+    case kTrima: return triangular(t, x, n, out);
+    case kKama: return kaufman(t, x, n, out);
+    case kMama: return mama(kMamaFastLimit, kMamaSlowLimit, x, n, out, nullptr);
+    default: return t3(t, kT3VolumeFactor, x, n, out);
+    }
+}
+
+}  // namespace ta

@@ -1,0 +1,61 @@
+// The running parts of TA-Lib's averages, fed one value at a time so that a
+// chain of them (DEMA, TEMA, T3, ...) walks the series once without buffers.
+#pragma once
+
+#include <cstddef>
+
+namespace ta {
+
+// The first output bar over n bars of a function whose lookback is begin:
+// n when the series is too short for any.
+inline std::size_t first_bar(std::size_t begin, std::size_t n) { return begin < n ? begin : n; }
+
+// The smoothing constant of an exponential average of period t.
+inline double ema_constant(int t) { return 2.0 / (t + 1.0); }
+
+// An exponential average: the mean of its first t values, then
+// k (x - previous) + previous for each later one.
+class EmaStage {
+public:
+    EmaStage(int t, double k) : t_(t), k_(k) {}
+    explicit EmaStage(int t) : EmaStage(t, ema_constant(t)) {}
+    // Takes the next value; true once the average is defined.
+    bool feed(double x) {
+        if (seen_ == t_) {
+            value_ = k_ * (x - value_) + value_;
+            return true;
+        }
+        sum_ += x;
+        if (++seen_ < t_) return false;
+        value_ = sum_ / t_;
+        return true;
+    }
+    double value() const { return value_; }
+
+private:
+    int t_;
+    double k_;
+    int seen_ = 0;
+    double sum_ = 0.0;
+    double value_ = 0.0;
+};
+
+// The sum of the t values of x ending at bar i, slid one bar at a time: add(i)
+// takes in x[i] and, from bar t on, lets go of x[i - t].
+class TrailingSum {
+public:
+    TrailingSum(const double* x, int t) : x_(x), t_(static_cast<std::size_t>(t)) {}
+    double add(std::size_t i) {
+        sum_ += x_[i];
+        if (i >= t_) sum_ -= x_[i - t_];
+        return sum_;
+    }
+    double sum() const { return sum_; }
+
+private:
+    const double* x_;
+    std::size_t t_;
+    double sum_ = 0.0;
+};
+
+}  // namespace ta

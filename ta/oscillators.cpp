@@ -4,6 +4,7 @@
 #include "ta/window.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ta {
 namespace {
@@ -39,14 +40,54 @@ double pressure_ratio(const WindowSum& buying, const WindowSum& range) {
     return near_zero(range.sum()) ? 0.0 : buying.sum() / range.sum();
 }
 
+// A line x defined from bar from and its average of type m and period t:
+// both into out[0] and out[1] from the average's first bar, which it answers.
+std::size_t line_and_average(const std::vector<double>& x, std::size_t from, int m, int t,
+                             double* const* out) {
+    const std::size_t n = x.size();
+    const std::size_t begin = average_from(m, t, x.data(), from, n, out[1]);
+    for (std::size_t i = begin; i < n; ++i) out[0][i] = x[i];
+    return begin;
+}
+
 }  // namespace
 
 std::size_t fast_k_series(const double* high, const double* low, const double* close,
                           std::size_t from, std::size_t n, std::size_t t, double* out) {
     return window_range(high, low, from, n, t, [=](std::size_t i, double highest, double lowest) {
-        const double range = highest - lowest;
-        out[i] = range != 0.0 ? (close[i] - lowest) / range * 100.0 : 0.0;
+        // Divided by the range in hundredths, as TA-Lib rounds it.
+        const double hundredth = (highest - lowest) / 100.0;
+        out[i] = hundredth != 0.0 ? (close[i] - lowest) / hundredth : 0.0;
     });
+}
+
+// The fast stochastic: %K and its average %D.
+std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out) {
+    std::vector<double> k(in.n);
+    const std::size_t from =
+        fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
+    return line_and_average(k, from, static_cast<int>(p[2]), static_cast<int>(p[1]), out);
+}
+
+// The slow stochastic: %K smoothed once as the slow %K, and again as the
+// slow %D.
+std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out) {
+    std::vector<double> k(in.n), slow_k(in.n);
+    const std::size_t from =
+        fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
+    const std::size_t slow_from = average_from(static_cast<int>(p[2]), static_cast<int>(p[1]),
+                                               k.data(), from, in.n, slow_k.data());
+    return line_and_average(slow_k, slow_from, static_cast<int>(p[4]), static_cast<int>(p[3]), out);
+}
+
+// The stochastic RSI as TA-Lib chains it: the fast stochastic of the RSI,
+// the RSI standing for the high, the low and the close of each bar.
+std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out) {
+    std::vector<double> rsi(in.n), k(in.n);
+    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi.data());
+    const double* r = rsi.data();
+    const std::size_t from = fast_k_series(r, r, r, rsi_from, in.n, bars(p[1]), k.data());
+    return line_and_average(k, from, static_cast<int>(p[3]), static_cast<int>(p[2]), out);
 }
 
 // Williams' %R: -100 (highest - close) / (highest - lowest), 0 for a window
@@ -57,7 +98,7 @@ std::size_t compute_willr(const Inputs& in, const double* p, double* const* out)
     return window_range(in.high, in.low, 0, in.n, bars(p[0]),
                         [=](std::size_t i, double highest, double lowest) {
                             const double range = highest - lowest;
-                            r[i] = range != 0.0 ? (highest - close[i]) / range * -100.0 : 0.0;
+                            r[i] = range != 0.0 ? (highest - close[i]) * (-100.0 / range) : 0.0;
                         });
 }
 

@@ -67,7 +67,7 @@ function run(spec, input, params, bars) {
   const r = talib.execute(call);
   if (r.error) throw new Error(spec.function + ': ' + r.error);
   const outputs = info.outputs.map(o => {
-    const name = o.name.replace(/^out(Real|Integer)/, '').toLowerCase() || (o.type === 'integer' ? 'integer' : 'real');
+    const name = o.name.replace(/^out(Real|Integer)?/, '').toLowerCase() || (o.type === 'integer' ? 'integer' : 'real');
     return tclWord(name) + ' {' + r.result[o.name].map(number).join(' ') + '}';
   });
   return [

@@ -62,6 +62,13 @@ int TSIC::clear() {
     return TSIC_OK;
 }
 
+void TSIC::replace(std::array<Series, 5>& bars) {
+    kept_.drop();
+    Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
+    for (std::size_t k = 0; k < bars.size(); ++k) series[k]->swap(bars[k]);
+    pos = 0;
+}
+
 int TSIC::push_front(const int* list, int len) {
     if (len != kFields) return TSIC_LISTLENGTH_ERROR;
     reserve(1);

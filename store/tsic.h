@@ -11,6 +11,7 @@
 #include "store/kept_states.h"
 #include "store/status.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     template <typename Read>
     int setlist_read(int len, Read&& read);
     int clear();
+    // Replaces every bar at once by the five series given (open, high, low,
+    // close, volume; of equal length), which are left holding the bars
+    // replaced, and sets pos to 0.  Cannot fail.
+    void replace(std::array<Series, 5>& bars);
     int push_front(const int* list, int len);
     int push_back(const int* list, int len);
     int pop_front();
@@ -34,6 +39,9 @@ public:
     int at(int n, std::vector<int>& out) const;
     int ref(char type, int pos, int& out) const;
     int value(char type, int& out) const;
+    // The series of a type letter (o h l c v, close for any other), lent
+    // read-only to the computations that read whole series.
+    const Series& series(char type) const { return select(type); }
 
     // Moving averages and deviation.
     int stdev(char type, int t, double& out) const;

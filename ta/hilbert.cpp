@@ -40,6 +40,41 @@ void Hilbert::step(const double* x, std::size_t i) {
     smooth_period_ = 0.33 * period_ + 0.67 * smooth_period_;
 }
 
+void DominantCycle::step(const double* x, std::size_t i) {
+    h_.step(x, i);
+    smooth_[next_] = h_.smooth();
+    next_ = (next_ + 1) % kMaxPeriod;
+}
+
+double DominantCycle::phase() {
+    const int period = whole_period();
+    double real = 0.0, imaginary = 0.0;
+    for (int k = 0; k < period; ++k) {
+        const double angle = k * 2.0 * std::numbers::pi / period;
+        const double smooth = smooth_[(next_ - 1 - k + kMaxPeriod) % kMaxPeriod];
+        real += std::sin(angle) * smooth;
+        imaginary += std::cos(angle) * smooth;
+    }
+    if (std::fabs(imaginary) > 0.0) phase_ = std::atan(real / imaginary) * kDegrees;
+    if (std::fabs(imaginary) <= 0.01) phase_ += real < 0.0 ? -90.0 : real > 0.0 ? 90.0 : 0.0;
+    phase_ += 90.0;
+    // The smoothing of the price lags one bar: a bar of the period's turn.
+    phase_ += 360.0 / h_.smooth_period();
+    if (imaginary < 0.0) phase_ += 180.0;
+    if (phase_ > 315.0) phase_ -= 360.0;
+    return phase_;
+}
+
+double DominantCycle::trendline(const double* x, std::size_t i) {
+    const int period = whole_period();
+    double mean = 0.0;
+    for (int k = 0; k < period; ++k) mean += x[i - k];
+    if (period > 0) mean /= period;
+    for (int k = 3; k > 0; --k) trend_[k] = trend_[k - 1];
+    trend_[0] = mean;
+    return (4.0 * trend_[0] + 3.0 * trend_[1] + 2.0 * trend_[2] + trend_[3]) / 10.0;
+}
+
 std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,
                  double* mama_out, double* fama_out) {
     if (n <= kMamaLookback) return n;

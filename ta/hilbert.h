@@ -40,6 +40,37 @@ private:
     double period_ = 0.0, smooth_period_ = 0.0;
 };
 
+// The functions of the cycle's phase and trend answer from bar 63 on, and
+// TA-Lib starts their transform 25 bars later than that of the period's.
+inline constexpr std::size_t kCycleLookback = 63;
+inline constexpr std::size_t kCycleStart = kHilbertStart + 25;
+
+// The dominant cycle: the transform with the smoothed prices of the longest
+// period kept, the phase of the cycle they hold and the trend line of the
+// prices over one period.
+class DominantCycle {
+public:
+    static constexpr int kMaxPeriod = 50;
+    void step(const double* x, std::size_t i);
+    const Hilbert& hilbert() const { return h_; }
+    // The whole period in bars: the smoothed period rounded.
+    int whole_period() const { return static_cast<int>(h_.smooth_period() + 0.5); }
+    // The phase in degrees of the last whole period of smoothed prices, from
+    // their discrete Fourier sums, kept from the bar before where the cosine
+    // sum is 0.
+    double phase();
+    // The mean of the prices of the last whole period, smoothed over 4 bars
+    // as the price is.
+    double trendline(const double* x, std::size_t i);
+
+private:
+    Hilbert h_;
+    double smooth_[kMaxPeriod] = {};  // a ring, newest at next_ - 1
+    int next_ = 0;
+    double phase_ = 0.0;
+    double trend_[4] = {};  // the last 4 means, newest first
+};
+
 // MAMA and FAMA of x[0..n) into mama_out and fama_out (fama_out may be null)
 // from their first defined bar on, which it answers.
 std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,

@@ -1,8 +1,99 @@
-// TA-Lib's functions of this group.
+// TA-Lib's math transforms (a function of each value), math operators (two
+// series combined bar by bar) and windowed operators (sums and extremes).
 #include "ta/function.h"
+#include "ta/per_bar.h"
+#include "ta/window_extremes.h"
+#include "ta/window_sums.h"
+
+#include <cmath>
 
 namespace ta {
 
-const std::span<const Function> kMathFunctions{};
+namespace {
+
+template <auto f>
+constexpr auto of_real = [](const Inputs& in, std::size_t i) { return f(in.real[i]); };
+template <auto f>
+constexpr auto of_both = [](const Inputs& in, std::size_t i) { return f(in.real[i], in.real2[i]); };
+
+template <auto f>
+constexpr Compute transform = per_bar<of_real<f>>;
+template <auto f>
+constexpr Compute combine = per_bar<of_both<f>>;
+
+std::size_t period(const double* params) { return static_cast<std::size_t>(params[0]); }
+
+std::size_t sum(const Inputs& in, const double* params, double* const* out) {
+    return window_sum(in.real, in.n, period(params), out[0]);
+}
+
+// The extreme's index into out, then its value in place of the index.
+std::size_t extreme_value(const Inputs& in, std::size_t t, Extreme which, double* out) {
+    const std::size_t begin = window_extreme_indices(in.real, in.n, t, which, out);
+    for (std::size_t i = begin; i < in.n; ++i) out[i] = in.real[static_cast<std::size_t>(out[i])];
+    return begin;
+}
+
+template <Extreme which>
+std::size_t extreme(const Inputs& in, const double* params, double* const* out) {
+    return extreme_value(in, period(params), which, out[0]);
+}
+
+template <Extreme which>
+std::size_t extreme_index(const Inputs& in, const double* params, double* const* out) {
+    return window_extreme_indices(in.real, in.n, period(params), which, out[0]);
+}
+
+std::size_t minmax(const Inputs& in, const double* params, double* const* out) {
+    extreme_value(in, period(params), Extreme::lowest, out[0]);
+    return extreme_value(in, period(params), Extreme::highest, out[1]);
+}
+
+std::size_t minmaxindex(const Inputs& in, const double* params, double* const* out) {
+    window_extreme_indices(in.real, in.n, period(params), Extreme::lowest, out[0]);
+    return window_extreme_indices(in.real, in.n, period(params), Extreme::highest, out[1]);
+}
+
+constexpr const char* kTransform = "Math Transform";
+constexpr const char* kOperator = "Math Operators";
+constexpr Param kPeriod{"timeperiod", ParamType::integer, 30, 2, 100000};
+constexpr Output kValue{"real"};
+constexpr Output kIndex{"integer", OutputType::integer};
+
+// clang-format off
+const Function rows[] = {
+    {"acos", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::acos(x); }>},
+    {"asin", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::asin(x); }>},
+    {"atan", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::atan(x); }>},
+    {"ceil", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::ceil(x); }>},
+    {"cos", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::cos(x); }>},
+    {"cosh", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::cosh(x); }>},
+    {"exp", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::exp(x); }>},
+    {"floor", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::floor(x); }>},
+    {"ln", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::log(x); }>},
+    {"log10", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::log10(x); }>},
+    {"sin", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::sin(x); }>},
+    {"sinh", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::sinh(x); }>},
+    {"sqrt", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::sqrt(x); }>},
+    {"tan", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::tan(x); }>},
+    {"tanh", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::tanh(x); }>},
+    {"add", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a + b; }>},
+    {"div", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a / b; }>},
+    {"max", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::highest>},
+    {"maxindex", kOperator, kReal, {kPeriod}, {kIndex}, extreme_index<Extreme::highest>},
+    {"min", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::lowest>},
+    {"minindex", kOperator, kReal, {kPeriod}, {kIndex}, extreme_index<Extreme::lowest>},
+    {"minmax", kOperator, kReal, {kPeriod}, {{"min"}, {"max"}}, minmax},
+    {"minmaxindex", kOperator, kReal, {kPeriod},
+     {{"minidx", OutputType::integer}, {"maxidx", OutputType::integer}}, minmaxindex},
+    {"mult", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a * b; }>},
+    {"sub", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a - b; }>},
+    {"sum", kOperator, kReal, {kPeriod}, {kValue}, sum},
+};
+// clang-format on
+
+}  // namespace
+
+const std::span<const Function> kMathFunctions{rows};
 
 }  // namespace ta

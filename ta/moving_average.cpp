@@ -165,3 +165,15 @@ std::size_t moving_average(int m, int t, const double* x, std::size_t n, double*
 }
 
 }  // namespace ta
+
+namespace ta {
+
+std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, std::size_t begin,
+                                double* out) {
+    if (begin >= n) return n;
+    const std::size_t skip = begin - moving_average_lookback(m, t);
+    moving_average(m, t, x + skip, n - skip, out + skip);
+    return begin;
+}
+
+}  // namespace ta

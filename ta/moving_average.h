@@ -16,6 +16,13 @@ std::size_t moving_average_lookback(int m, int t);
 // defined bar on, which it answers (n when there is none).
 std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out);
 
+// The average as TA-Lib computes it when its first output is asked for at bar
+// begin (at least the lookback): over x from begin less the lookback on, which
+// changes the averages that depend on where they start (EMA, DEMA, TEMA, KAMA,
+// MAMA, T3).  Writes out[begin..n) and answers begin (n when begin >= n).
+std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, std::size_t begin,
+                                double* out);
+
 // T3 of period t with the volume factor v, TA-Lib's default for the matype.
 inline constexpr double kT3VolumeFactor = 0.7;
 std::size_t t3(int t, double v, const double* x, std::size_t n, double* out);

@@ -1,9 +1,21 @@
 // TA-Lib's overlap studies: averages and bands drawn over the prices.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "ta/deviation.h"
 #include "ta/function.h"
 #include "ta/hilbert.h"
 #include "ta/moving_average.h"
+#include "ta/sar.h"
+#include "ta/smoothing.h"
 
 namespace ta {
+
+std::size_t ht_trendline(const Inputs& in, const double* p, double* const* out);
+
 namespace {
 
 constexpr const char* kGroup = "Overlap Studies";
@@ -37,13 +49,148 @@ std::size_t mesa(const Inputs& in, const double* p, double* const* out) {
     return mama(p[0], p[1], in.real, in.n, out[0], out[1]);
 }
 
+// The middle band is the average of the chosen type; the bands lie nbdevup
+// and nbdevdn deviations of the simple window above and below it.  An
+// average that starts before the deviation (MAMA, defined from bar 32, with a
+// window longer than 33 bars) is taken as TA-Lib takes it: from its own first
+// bar on, so that it lags behind the bands by the bars between the two.
+std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
+    const int t = whole(p[0]), m = whole(p[3]);
+    const std::size_t n = in.n;
+    const std::size_t lookback = moving_average_lookback(m, t);
+    const std::size_t begin = std::max(lookback, static_cast<std::size_t>(t) - 1);
+    if (begin >= n) return n;
+    double* middle = out[1];
+    moving_average(m, t, in.real, n, middle);
+    const std::size_t lag = begin - lookback;
+    for (std::size_t i = n; lag && i-- > begin;) middle[i] = middle[i - lag];
+    window_deviation(in.real, n, static_cast<std::size_t>(t), begin, out[0]);
+    for (std::size_t i = begin; i < n; ++i) {
+        const double deviation = out[0][i];
+        out[0][i] = middle[i] + p[1] * deviation;
+        out[2][i] = middle[i] - p[2] * deviation;
+    }
+    return begin;
+}
+
+// The simple average over t bars of term(i), written from bar t - 1 on.
+template <class Term>
+std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += term(i);
+        if (i >= t) sum -= term(i - t);
+        if (i + 1 >= t) out[i] = sum / static_cast<double>(t);
+    }
+    return first_bar(t - 1, n);
+}
+
+// Headley's acceleration bands: the averages of the high widened and of the
+// low narrowed by 4 (h - l) / (h + l) of themselves, around that of the close.
+std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = static_cast<std::size_t>(whole(p[0]));
+    const double *h = in.high, *l = in.low, *c = in.close;
+    auto width = [&](std::size_t i) { return 4.0 * (h[i] - l[i]) / (h[i] + l[i]); };
+    window_mean(
+        t, in.n, [&](std::size_t i) { return h[i] * (1.0 + width(i)); }, out[0]);
+    window_mean(
+        t, in.n, [&](std::size_t i) { return c[i]; }, out[1]);
+    return window_mean(
+        t, in.n, [&](std::size_t i) { return l[i] * (1.0 - width(i)); }, out[2]);
+}
+
+// A bar's period: its number truncated, then brought into [lo, hi]; a number
+// beyond the integers (or NaN) counts as lo, as TA-Lib's conversion has it.
+int bar_period(double v, int lo, int hi) {
+    if (!(v > -2147483649.0 && v < 2147483648.0)) return lo;
+    const auto t = static_cast<std::int64_t>(v);
+    return t < lo ? lo : t > hi ? hi : static_cast<int>(t);
+}
+
+// Each bar takes the average of its own period.  The average of each period
+// met is computed once, started as TA-Lib starts it: with its first output on
+// the first output bar of the longest period.
+std::size_t mavp(const Inputs& in, const double* p, double* const* out) {
+    const int lo = whole(p[0]), hi = whole(p[1]), m = whole(p[2]);
+    const std::size_t n = in.n;
+    const std::size_t begin = moving_average_lookback(m, std::max(lo, hi));
+    if (begin >= n) return n;
+    std::vector<int> periods(n - begin);
+    for (std::size_t i = begin; i < n; ++i) periods[i - begin] = bar_period(in.real2[i], lo, hi);
+    std::vector<int> met = periods;
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    std::vector<double> average(n);
+    for (int t : met) {
+        moving_average_from(m, t, in.real, n, begin, average.data());
+        for (std::size_t i = begin; i < n; ++i)
+            if (periods[i - begin] == t) out[0][i] = average[i];
+    }
+    return begin;
+}
+
+// The middle of the range of the last t bars: (highest high + lowest low) / 2.
+std::size_t midrange(const double* high, const double* low, std::size_t n, std::size_t t,
+                     double* out) {
+    std::deque<std::size_t> highest, lowest;  // bars that may yet be the extreme, oldest first
+    for (std::size_t i = 0; i < n; ++i) {
+        while (!highest.empty() && high[highest.back()] <= high[i]) highest.pop_back();
+        while (!lowest.empty() && low[lowest.back()] >= low[i]) lowest.pop_back();
+        highest.push_back(i);
+        lowest.push_back(i);
+        if (highest.front() + t <= i) highest.pop_front();
+        if (lowest.front() + t <= i) lowest.pop_front();
+        if (i + 1 >= t) out[i] = (high[highest.front()] + low[lowest.front()]) / 2.0;
+    }
+    return first_bar(t - 1, n);
+}
+
+std::size_t midpoint(const Inputs& in, const double* p, double* const* out) {
+    return midrange(in.real, in.real, in.n, static_cast<std::size_t>(whole(p[0])), out[0]);
+}
+
+std::size_t midprice(const Inputs& in, const double* p, double* const* out) {
+    return midrange(in.high, in.low, in.n, static_cast<std::size_t>(whole(p[0])), out[0]);
+}
+
+std::size_t sar(const Inputs& in, const double* p, double* const* out) {
+    const Acceleration a{p[0], p[0], p[1]};
+    return parabolic_sar({0.0, 0.0, a, a, false}, in.high, in.low, in.n, out[0]);
+}
+
+std::size_t sarext(const Inputs& in, const double* p, double* const* out) {
+    const SarParams s{p[0], p[1], {p[2], p[3], p[4]}, {p[5], p[6], p[7]}, true};
+    return parabolic_sar(s, in.high, in.low, in.n, out[0]);
+}
+
+constexpr double kMaxReal = 3e37;
+constexpr Param real(const char* name, double fallback, double min = 0) {
+    return {name, ParamType::real, fallback, min, kMaxReal};
+}
+constexpr Output kBands[] = {{"upperband", OutputType::real},
+                             {"middleband", OutputType::real},
+                             {"lowerband", OutputType::real}};
+
 constexpr Param limit(const char* name, double fallback) {
     return {name, ParamType::real, fallback, 0.01, 0.99};
 }
 
 const Function rows[] = {
+    {"accbands",
+     kGroup,
+     kHigh | kLow | kClose,
+     {period(20)},
+     {kBands[0], kBands[1], kBands[2]},
+     accbands},
+    {"bbands",
+     kGroup,
+     kReal,
+     {period(5), real("nbdevup", 2, -kMaxReal), real("nbdevdn", 2, -kMaxReal), matype()},
+     {kBands[0], kBands[1], kBands[2]},
+     bbands},
     {"dema", kGroup, kReal, {period(30)}, {kLine}, average<kDema>},
     {"ema", kGroup, kReal, {period(30)}, {kLine}, average<kEma>},
+    {"ht_trendline", kGroup, kReal, {}, {kLine}, ht_trendline},
     {"kama", kGroup, kReal, {period(30)}, {kLine}, average<kKama>},
     {"mama",
      kGroup,
@@ -52,6 +199,26 @@ const Function rows[] = {
      {{"mama", OutputType::real}, {"fama", OutputType::real}},
      mesa},
     {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}, ma},
+    {"mavp",
+     kGroup,
+     kReal | kReal2,
+     {{"minperiod", ParamType::integer, 2, 2, kMaxPeriod},
+      {"maxperiod", ParamType::integer, 30, 2, kMaxPeriod},
+      matype()},
+     {kLine},
+     mavp},
+    {"midpoint", kGroup, kReal, {period(14)}, {kLine}, midpoint},
+    {"midprice", kGroup, kHigh | kLow, {period(14)}, {kLine}, midprice},
+    {"sar", kGroup, kHigh | kLow, {real("acceleration", 0.02), real("maximum", 0.2)}, {kLine}, sar},
+    {"sarext",
+     kGroup,
+     kHigh | kLow,
+     {real("startvalue", 0, -kMaxReal), real("offsetonreverse", 0),
+      real("accelerationinitlong", 0.02), real("accelerationlong", 0.02),
+      real("accelerationmaxlong", 0.2), real("accelerationinitshort", 0.02),
+      real("accelerationshort", 0.02), real("accelerationmaxshort", 0.2)},
+     {kLine},
+     sarext},
     {"sma", kGroup, kReal, {period(30)}, {kLine}, average<kSma>},
     {"t3",
      kGroup,

@@ -1,8 +1,35 @@
-// TA-Lib's functions of this group.
+// TA-Lib's price transforms: averages of a bar's own prices.
 #include "ta/function.h"
+#include "ta/per_bar.h"
 
 namespace ta {
 
-const std::span<const Function> kPriceFunctions{};
+namespace {
+
+double average_price(const Inputs& in, std::size_t i) {
+    return (in.open[i] + in.high[i] + in.low[i] + in.close[i]) / 4.0;
+}
+double median_price(const Inputs& in, std::size_t i) { return (in.high[i] + in.low[i]) / 2.0; }
+double typical_price(const Inputs& in, std::size_t i) {
+    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
+}
+// The close counts twice.
+double weighted_close(const Inputs& in, std::size_t i) {
+    return (in.high[i] + in.low[i] + in.close[i] * 2.0) / 4.0;
+}
+
+constexpr const char* kGroup = "Price Transform";
+constexpr Output kValue{"real"};
+
+const Function rows[] = {
+    {"avgprice", kGroup, kOpen | kHigh | kLow | kClose, {}, {kValue}, per_bar<average_price>},
+    {"medprice", kGroup, kHigh | kLow, {}, {kValue}, per_bar<median_price>},
+    {"typprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<typical_price>},
+    {"wclprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<weighted_close>},
+};
+
+}  // namespace
+
+const std::span<const Function> kPriceFunctions{rows};
 
 }  // namespace ta

@@ -1,8 +1,230 @@
-// TA-Lib's functions of this group.
+// TA-Lib's statistic functions.  The window sums slide (see window_sums.h):
+// exact for whole numbers, so a variance or a correlation of prices near 2^31
+// keeps every digit.
 #include "ta/function.h"
+#include "ta/window_sums.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace ta {
 
-const std::span<const Function> kStatisticFunctions{};
+namespace {
+
+std::size_t period(const double* params) { return static_cast<std::size_t>(params[0]); }
+
+// Below this, TA-Lib takes a variance (or a product of two) for zero.
+constexpr double kZero = 1e-14;
+
+// The population variance of each window of t bars: (t Sxx - Sx^2) / t^2.
+std::size_t variance(const double* x, std::size_t n, std::size_t t, double* out) {
+    if (n < t) return n;
+    by_exactness({x}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+        using A = decltype(a);
+        typename A::Sum s{}, ss{};
+        const typename A::Value w = t;
+        const double w2 = static_cast<double>(t) * static_cast<double>(t);
+        const double c = reference(x, from + 1 - t);
+        slide(
+            t, from, to,
+            [&](std::size_t i) {
+                s += A::of(x[i] - c);
+                ss += A::of(x[i] - c) * A::of(x[i] - c);
+            },
+            [&](std::size_t i) {
+                s -= A::of(x[i] - c);
+                ss -= A::of(x[i] - c) * A::of(x[i] - c);
+            },
+            [&](std::size_t i) {
+                const auto sx = A::value(s);
+                const double d = static_cast<double>(w * A::value(ss) - sx * sx);
+                out[i] = (d < 0.0 ? 0.0 : d) / w2;
+            });
+    });
+    return t - 1;
+}
+
+std::size_t var(const Inputs& in, const double* params, double* const* out) {
+    return variance(in.real, in.n, period(params), out[0]);
+}
+
+std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t begin = variance(in.real, in.n, period(params), out[0]);
+    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = std::sqrt(out[0][i]) * params[1];
+    return begin;
+}
+
+// The mean absolute deviation from the window's mean S / t, as the sum of
+// |t x - S| over t^2: for whole numbers every t x - S is exact, so a mean
+// near 2^31 rounds nothing away.  Every bar of the window is read again at
+// each bar.
+std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = period(params);
+    const std::size_t begin = window_sum(in.real, in.n, t, out[0]);
+    const double w = static_cast<double>(t);
+    for (std::size_t i = begin; i < in.n; ++i) {
+        double deviation = 0.0;
+        for (std::size_t j = i + 1 - t; j <= i; ++j)
+            deviation += std::fabs(w * in.real[j] - out[0][i]);
+        out[0][i] = deviation / (w * w);
+    }
+    return begin;
+}
+
+// What a least-squares line through the window gives: x counts the bars of
+// the window from 0 (the oldest) to t - 1.
+enum class Fit { slope, angle, intercept, end, forecast };
+
+// With Sx = t (t - 1) / 2, Sxx = (t - 1) t (2t - 1) / 6 and D = t Sxx - Sx^2,
+// the slope is (t Sxy - Sx Sy) / D and the line's value at x = p is
+// (Sy Sxx - Sx Sxy + p (t Sxy - Sx Sy)) / D.  Sxy slides by the bars' ages:
+// each new bar ages every bar in the window by one.
+std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, double* out) {
+    if (n < t) return n;
+    by_exactness({y}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+        using A = decltype(a);
+        using V = typename A::Value;
+        typename A::Sum sy{}, aged{};  // aged: the sum of each bar's age times its value
+        const V w = t;
+        const V sx = w * (w - 1) / 2;
+        const V sxx = (w - 1) * w * (2 * w - 1) / 6;
+        const double d = static_cast<double>(w * sxx - sx * sx);
+        const double p = fit == Fit::intercept ? 0.0
+                         : fit == Fit::end     ? static_cast<double>(t - 1)
+                                               : static_cast<double>(t);
+        const double c = reference(y, from + 1 - t);
+        slide(
+            t, from, to,
+            [&](std::size_t i) {
+                aged += A::value(sy);
+                sy += A::of(y[i] - c);
+            },
+            [&](std::size_t i) {
+                aged -= w * A::of(y[i] - c);
+                sy -= A::of(y[i] - c);
+            },
+            [&](std::size_t i) {
+                const V s = A::value(sy);
+                const V sxy = (w - 1) * s - A::value(aged);
+                const double slope = static_cast<double>(w * sxy - sx * s) / d;
+                if (fit == Fit::slope) {
+                    out[i] = slope;
+                } else if (fit == Fit::angle) {
+                    out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
+                } else {
+                    const double base = static_cast<double>(s * sxx - sx * sxy);
+                    out[i] = c + (base + p * static_cast<double>(w * sxy - sx * s)) / d;
+                }
+            });
+    });
+    return t - 1;
+}
+
+template <Fit F>
+std::size_t line(const Inputs& in, const double* params, double* const* out) {
+    return regression(in.real, in.n, period(params), F, out[0]);
+}
+
+// Pearson's coefficient of the two series over the window; 0 where either is
+// flat (TA-Lib's 0/0).
+std::size_t correl(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = period(params);
+    const double* x = in.real;
+    const double* y = in.real2;
+    if (in.n < t) return in.n;
+    by_exactness({x, y}, in.n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+        using A = decltype(a);
+        typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
+        const typename A::Value w = t;
+        const double cx = reference(x, from + 1 - t);
+        const double cy = reference(y, from + 1 - t);
+        const auto step = [&](std::size_t i, auto add) {
+            const auto dx = A::of(x[i] - cx);
+            const auto dy = A::of(y[i] - cy);
+            add(sx, dx);
+            add(sy, dy);
+            add(sxx, dx * dx);
+            add(syy, dy * dy);
+            add(sxy, dx * dy);
+        };
+        slide(
+            t, from, to, [&](std::size_t i) { step(i, [](auto& s, auto v) { s += v; }); },
+            [&](std::size_t i) { step(i, [](auto& s, auto v) { s -= v; }); },
+            [&](std::size_t i) {
+                const auto mx = A::value(sx);
+                const auto my = A::value(sy);
+                const double dx = static_cast<double>(w * A::value(sxx) - mx * mx);
+                const double dy = static_cast<double>(w * A::value(syy) - my * my);
+                const double tw = static_cast<double>(t);
+                const double spread = dx * dy;  // past the doubles only for huge lists
+                const double root =
+                    std::isfinite(spread) ? std::sqrt(spread) : std::sqrt(dx) * std::sqrt(dy);
+                out[0][i] = (dx / tw) * (dy / tw) < kZero
+                                ? 0.0
+                                : static_cast<double>(w * A::value(sxy) - mx * my) / root;
+            });
+    });
+    return t - 1;
+}
+
+// The change of bar i over bar i - 1 as a fraction of it, 0 after a zero.
+double change(const double* x, std::size_t i) {
+    return x[i - 1] != 0.0 ? (x[i] - x[i - 1]) / x[i - 1] : 0.0;
+}
+
+// The slope of the second series' changes regressed on the first's over the
+// t changes ending at each bar; 0 where the first's changes are all alike.
+std::size_t beta(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = period(params);
+    const double* x = in.real;
+    const double* y = in.real2;
+    if (in.n <= t) return in.n;
+    CompensatedSum sx, sy, sxx, sxy;
+    const double w = static_cast<double>(t);
+    const auto step = [&](std::size_t i, double sign) {
+        const double cx = change(x, i);
+        const double cy = change(y, i);
+        sx += sign * cx;
+        sy += sign * cy;
+        sxx += sign * (cx * cx);
+        sxy += sign * (cx * cy);
+    };
+    slide(
+        t, t, in.n, [&](std::size_t i) { step(i, 1.0); }, [&](std::size_t i) { step(i, -1.0); },
+        [&](std::size_t i) {
+            const double d = w * sxx.value() - sx.value() * sx.value();
+            out[0][i] =
+                std::fabs(d) < kZero ? 0.0 : (w * sxy.value() - sx.value() * sy.value()) / d;
+        });
+    return t;
+}
+
+constexpr Param kPeriod2(double fallback) {
+    return {"timeperiod", ParamType::integer, fallback, 2, 100000};
+}
+constexpr Param kPeriod1(double fallback) {
+    return {"timeperiod", ParamType::integer, fallback, 1, 100000};
+}
+constexpr Param kNbDev{"nbdev", ParamType::real, 1, -3e37, 3e37};
+constexpr const char* kGroup = "Statistic Functions";
+constexpr Output kValue{"real"};
+
+const Function rows[] = {
+    // TA-Lib files avgdev under the price transforms.
+    {"avgdev", "Price Transform", kReal, {kPeriod2(14)}, {kValue}, avgdev},
+    {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {kValue}, beta},
+    {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {kValue}, correl},
+    {"linearreg", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::end>},
+    {"linearreg_angle", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::angle>},
+    {"linearreg_intercept", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::intercept>},
+    {"linearreg_slope", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::slope>},
+    {"stddev", kGroup, kReal, {kPeriod2(5), kNbDev}, {kValue}, stddev},
+    {"tsf", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::forecast>},
+    {"var", kGroup, kReal, {kPeriod1(5), kNbDev}, {kValue}, var},
+};
+
+}  // namespace
+
+const std::span<const Function> kStatisticFunctions{rows};
 
 }  // namespace ta

@@ -1,8 +1,88 @@
-// TA-Lib's functions of this group.
+// TA-Lib's volume functions: the accumulation/distribution line, its
+// oscillator and on-balance volume, each summed from bar 0.
 #include "ta/function.h"
+
+#include "indicators/recurrences.h"
+
+#include <algorithm>
 
 namespace ta {
 
-const std::span<const Function> kVolumeFunctions{};
+namespace {
+
+// The bar's volume weighted by where the close lies in its range, from -1 at
+// the low to +1 at the high; nothing for a bar without range.
+double flow(const Inputs& in, std::size_t i) {
+    const double range = in.high[i] - in.low[i];
+    if (!(range > 0.0)) return 0.0;
+    return ((in.close[i] - in.low[i]) - (in.high[i] - in.close[i])) / range * in.volume[i];
+}
+
+std::size_t ad(const Inputs& in, const double*, double* const* out) {
+    double line = 0.0;
+    for (std::size_t i = 0; i < in.n; ++i) {
+        line += flow(in, i);
+        out[0][i] = line;
+    }
+    return 0;
+}
+
+// The fast minus the slow exponential average of the line, both seeded with
+// its value at bar 0 (not with a mean) and stepped from bar 1; the first
+// answer is at the longer period's bar period - 1.
+std::size_t adosc(const Inputs& in, const double* params, double* const* out) {
+    const int fast_period = static_cast<int>(params[0]);
+    const int slow_period = static_cast<int>(params[1]);
+    const std::size_t begin = static_cast<std::size_t>(std::max(fast_period, slow_period)) - 1;
+    if (in.n <= begin) return in.n;
+    const double kf = smoothing(fast_period);
+    const double ks = smoothing(slow_period);
+    double line = flow(in, 0);
+    double fast = line;
+    double slow = line;
+    for (std::size_t i = 1; i < in.n; ++i) {
+        line += flow(in, i);
+        fast = smooth(fast, line, kf);
+        slow = smooth(slow, line, ks);
+        if (i >= begin) out[0][i] = fast - slow;
+    }
+    return begin;
+}
+
+// The volume of bar 0, then each bar's volume added when its value rises,
+// taken away when it falls.
+std::size_t obv(const Inputs& in, const double*, double* const* out) {
+    if (in.n == 0) return 0;
+    double balance = in.volume[0];
+    out[0][0] = balance;
+    for (std::size_t i = 1; i < in.n; ++i) {
+        if (in.real[i] > in.real[i - 1])
+            balance += in.volume[i];
+        else if (in.real[i] < in.real[i - 1])
+            balance -= in.volume[i];
+        out[0][i] = balance;
+    }
+    return 0;
+}
+
+constexpr const char* kGroup = "Volume Indicators";
+constexpr unsigned kBars = kHigh | kLow | kClose | kVolume;
+constexpr Output kValue{"real"};
+
+const Function rows[] = {
+    {"ad", kGroup, kBars, {}, {kValue}, ad},
+    {"adosc",
+     kGroup,
+     kBars,
+     {{"fastperiod", ParamType::integer, 3, 2, 100000},
+      {"slowperiod", ParamType::integer, 10, 2, 100000}},
+     {kValue},
+     adosc},
+    {"obv", kGroup, kReal | kVolume, {}, {kValue}, obv},
+};
+
+}  // namespace
+
+const std::span<const Function> kVolumeFunctions{rows};
 
 }  // namespace ta

@@ -3,9 +3,11 @@
 // status constants.
 #include "wrappers/tables.h"
 
+#include "wrappers/bars.h"
 #include "wrappers/formats.h"
 #include "wrappers/series.h"
 #include "wrappers/store_commands.h"
+#include "wrappers/ta.h"
 
 #include <array>
 #include <cstring>
@@ -147,7 +149,8 @@ constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
 
 constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
 
-constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace};
+constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace,
+                                                &kTaNamespace, &kBarsNamespace};
 
 }  // namespace
 

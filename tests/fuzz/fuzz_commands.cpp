@@ -213,7 +213,7 @@ private:
     std::vector<std::string> made_;     // every handle ever answered
 
     void step() {
-        switch (in_.pick(18)) {
+        switch (in_.pick(20)) {
         case 0:
         case 1:
         case 2:
@@ -231,6 +231,8 @@ private:
         case 14: child_interp(); break;
         case 15:
         case 16: series_command(); break;
+        case 17:
+        case 18: ta_command(); break;
         default: eval({"tickmetrics::new_TSIC"}); break;
         }
     }
@@ -398,6 +400,82 @@ private:
         for (std::size_t n = in_.pick(4); n > 0; --n) {
             words.push_back(options[in_.pick(std::size(options))]);
             if (in_.pick(8)) words.push_back(in_.pick(3) ? position() : integer());
+        }
+        eval(words);
+    }
+
+    // The ta functions, as tickmetrics::ta::info lists them.
+    const std::vector<std::string>& ta_names() {
+        static const std::vector<std::string> names = [this] {
+            std::vector<std::string> all;
+            Tcl_Obj* list = nullptr;
+            if (Tcl_Eval(main_, "tickmetrics::ta::info") == TCL_OK) list = Tcl_GetObjResult(main_);
+            Tcl_Size n = 0;
+            Tcl_Obj** elements = nullptr;
+            if (list && Tcl_ListObjGetElements(nullptr, list, &n, &elements) == TCL_OK) {
+                for (Tcl_Size i = 0; i < n; ++i) all.emplace_back(Tcl_GetString(elements[i]));
+            }
+            Tcl_ResetResult(main_);
+            return all;
+        }();
+        return names;
+    }
+
+    // A series of numbers as a ta source takes it: warm-up elements first
+    // now and then, NaN among them, or words that are no numbers.
+    std::string ta_list() {
+        std::string s;
+        for (std::size_t n = in_.pick(4); n > 0; --n) s += in_.pick(2) ? "{} " : "NA ";
+        for (std::size_t n = in_.pick(40); n > 0; --n) {
+            switch (in_.pick(12)) {
+            case 0: s += "NaN "; break;
+            case 1: s += real() + " "; break;
+            case 2: s += integer() + " "; break;
+            default: s += std::to_string(static_cast<int>(in_.pick(200)) - 50) + " "; break;
+            }
+        }
+        return s;
+    }
+
+    std::string ta_source() {
+        switch (in_.pick(6)) {
+        case 0: return list();
+        case 1:
+        case 2: return ta_list();
+        default: return self();
+        }
+    }
+
+    // A ta function with sources, parameters and options, mostly well-formed.
+    void ta_command() {
+        const auto& names = ta_names();
+        std::vector<std::string> words{"tickmetrics::ta::" + (names.empty() || in_.pick(16) == 0
+                                                                  ? std::string("info")
+                                                                  : names[in_.pick(names.size())])};
+        words.push_back(in_.pick(12) ? ta_source() : std::string("candle"));
+        if (in_.pick(3) == 0) words.push_back(ta_source());
+        static const char* const matypes[] = {"sma", "ema", "t3", "mama", "9", "-1", "kama"};
+        for (std::size_t n = in_.pick(5); n > 0; --n) {
+            switch (in_.pick(3)) {
+            case 0: words.push_back(integer()); break;
+            case 1: words.push_back(real()); break;
+            default: words.push_back(matypes[in_.pick(std::size(matypes))]); break;
+            }
+        }
+        static const char* const options[] = {"-price", "-from",      "-to",
+                                              "-at",    "-nullvalue", "-nanvalue",
+                                              "-dict",  "-candle",    "-bogus"};
+        for (std::size_t n = in_.pick(4); n > 0; --n) {
+            const std::string option = options[in_.pick(std::size(options))];
+            words.push_back(option);
+            if (option == "-dict" || in_.pick(8) == 0) continue;
+            if (option == "-price") {
+                words.push_back(type_letter());
+            } else if (option == "-nullvalue" || option == "-nanvalue" || option == "-candle") {
+                words.push_back(in_.pick(2) ? "NA" : in_.text(6));
+            } else {
+                words.push_back(in_.pick(3) ? position() : integer());
+            }
         }
         eval(words);
     }

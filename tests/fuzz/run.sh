@@ -18,10 +18,15 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off
        -I"$root" -I/usr/include/tcl8.6)
 
 objects=()
-for src in "$root"/runtime/*.cpp "$root"/wrappers/*.cpp "$root"/store/*.cpp "$root"/indicators/*.cpp; do
+shopt -s nullglob
+sources=("$root"/runtime/*.cpp "$root"/wrappers/*.cpp "$root"/store/*.cpp "$root"/indicators/*.cpp
+         "$root"/ta/*.cpp "$root"/bars/*.cpp)
+headers=("$root/runtime" "$root/wrappers" "$root/store" "$root/indicators" "$root/ta")
+[[ -d $root/bars ]] && headers+=("$root/bars")
+for src in "${sources[@]}"; do
   rel=${src#"$root"/}
   obj=$build/obj/${rel//\//_}.o
-  if [[ ! -e $obj || $src -nt $obj || -n $(find "$root/runtime" "$root/wrappers" "$root/store" "$root/indicators" -name '*.h' -newer "$obj" -print -quit) ]]; then
+  if [[ ! -e $obj || $src -nt $obj || -n $(find "${headers[@]}" -name '*.h' -newer "$obj" -print -quit) ]]; then
     "$cxx" "${flags[@]}" -DUSE_TCL_STUBS -c "$src" -o "$obj"
   fi
   objects+=("$obj")

@@ -12,7 +12,8 @@
 // A case is {"function": "BBANDS", "inputs": ["sample", ...], "price": "close",
 // "params": [[20, 2, 2, 0], ...], "real2": "open", "shift": 0, "moves": [1, 1, 1]}:
 // "params" lists parameter sets in TA-Lib's order (omitted: the defaults);
-// "real2" the price read as the second series; "shift" a constant taken from
+// "real2" the price read as the second series (the ref names the one read:
+// open by default, volume for mavp's periods); "shift" a constant taken from
 // every price before TA-Lib sees them, for the functions whose own sums of
 // squares lose digits near 2^31 ("moves" says which outputs move by it and
 // get it back).
@@ -53,13 +54,18 @@ function run(spec, input, params, bars) {
   }
   const call = { name: spec.function, startIdx: 0, endIdx: n - 1 };
   let real = 0;
+  let real2 = '';  // the price read as the second series, when there is one
   for (const inp of info.inputs) {
     if (inp.type === 'price') {
       for (const k of Object.values(inp.flags)) call[k] = shifted[k];
     } else if (inp.name === 'inPeriods') {
-      call.inPeriods = shifted[spec.real2 || 'volume'];
+      real2 = spec.real2 || 'volume';
+      call.inPeriods = shifted[real2];
+    } else if (real++ === 0) {
+      call[inp.name] = shifted[spec.price || 'close'];
     } else {
-      call[inp.name] = shifted[real++ === 0 ? (spec.price || 'close') : (spec.real2 || 'open')];
+      real2 = spec.real2 || 'open';
+      call[inp.name] = shifted[real2];
     }
   }
   const values = params || info.optInputs.map(o => o.defaultValue);
@@ -72,7 +78,7 @@ function run(spec, input, params, bars) {
   });
   return [
     'function', spec.function.toLowerCase(), 'input', input, 'price', spec.price || 'close',
-    'real2', spec.real2 || '{}', 'params', '{' + values.join(' ') + '}', 'shift', shift,
+    'real2', real2 || '{}', 'params', '{' + values.join(' ') + '}', 'shift', shift,
     'moves', '{' + (spec.moves || []).join(' ') + '}', 'begin', r.begIndex,
     'outputs', '{' + outputs.join(' ') + '}',
   ].join(' ');

@@ -1,0 +1,18 @@
+// The highest or lowest value of a sliding window of bars, in one pass.
+#pragma once
+
+#include <cstddef>
+
+namespace ta {
+
+enum class Extreme { lowest, highest };
+
+// Writes into out[i], for every bar i >= t - 1, the index (from bar 0) of the
+// extreme value among bars i - t + 1 .. i, and answers t - 1 (n when n < t).
+// Ties go as TA-Lib resolves them: a new bar that equals the extreme so far
+// takes its place, and when the extreme leaves the window the oldest of the
+// equal extremes left takes over.
+std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
+                                   double* out);
+
+}  // namespace ta

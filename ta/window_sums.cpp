@@ -1,0 +1,18 @@
+#include "ta/window_sums.h"
+
+namespace ta {
+
+std::size_t window_sum(const double* x, std::size_t n, std::size_t t, double* out) {
+    if (n < t) return n;
+    by_exactness({x}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+        using A = decltype(a);
+        typename A::Sum s{};
+        slide(
+            t, from, to, [&](std::size_t i) { s += A::of(x[i]); },
+            [&](std::size_t i) { s -= A::of(x[i]); },
+            [&](std::size_t i) { out[i] = static_cast<double>(A::value(s)); });
+    });
+    return t - 1;
+}
+
+}  // namespace ta

@@ -1,0 +1,100 @@
+// Sums over a sliding window of bars, exact where the series allows it.
+//
+// A series of whole numbers (every store price and volume) is summed in 128-bit
+// integers: sums, sums of squares and products, and the differences of their
+// products that a variance, a correlation or a regression forms, are exact, and
+// only the final quotient rounds.  A double sum of squares of prices near 2^31
+// would lose the digits that those differences keep.  Other series are summed
+// in doubles with the rounding error of each step kept apart.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+
+namespace ta {
+
+// A double sum with Neumaier's compensation: the error of each addition is
+// gathered apart and added back when the value is read.
+class CompensatedSum {
+public:
+    void operator+=(double x) {
+        const double s = sum_ + x;
+        error_ += std::fabs(sum_) >= std::fabs(x) ? (sum_ - s) + x : (x - s) + sum_;
+        sum_ = s;
+    }
+    void operator-=(double x) { *this += -x; }
+    double value() const { return sum_ + error_; }
+
+private:
+    double sum_ = 0.0;
+    double error_ = 0.0;
+};
+
+// Whole numbers up to 2^40, and their distances from another one (below
+// 2^41): a window of up to 100000 of them, the sums of their squares and
+// products (below 2^99) and the differences of products of such sums (below
+// 2^117) fit in 128 bits.
+inline bool exactly_summable(double x) { return std::fabs(x) <= 0x1p40 && x == std::floor(x); }
+
+// The two arithmetics a windowed loop is written against: Sum accumulates,
+// Value is what a sum is read as, of(x) is a bar's value as a term.
+struct ExactArithmetic {
+    using Sum = __int128;
+    using Value = __int128;
+    static __int128 of(double x) { return static_cast<__int128>(x); }
+    static __int128 value(__int128 s) { return s; }
+};
+struct DoubleArithmetic {
+    using Sum = CompensatedSum;
+    using Value = double;
+    static double of(double x) { return x; }
+    static double value(const CompensatedSum& s) { return s.value(); }
+};
+
+// Calls loop(arithmetic, from, to) for the output bars [first, n): in exact
+// arithmetic up to the first bar where one of the series holds anything but a
+// summable whole number, in doubles from there on.  Each call starts its sums
+// afresh, so a bar's value depends only on the bars up to it.
+template <class Loop>
+void by_exactness(std::initializer_list<const double*> series, std::size_t n, std::size_t first,
+                  Loop loop) {
+    std::size_t exact_end = 0;
+    for (; exact_end < n; ++exact_end) {
+        bool whole = true;
+        for (const double* x : series) whole = whole && exactly_summable(x[exact_end]);
+        if (!whole) break;
+    }
+    if (first < exact_end) loop(ExactArithmetic{}, first, exact_end);
+    if (exact_end < n) loop(DoubleArithmetic{}, first > exact_end ? first : exact_end, n);
+}
+
+// The value a run's sums measure its bars from: the first bar of its first
+// window.  Double sums of distances keep the digits that sums of prices near
+// 2^31 and of their squares would lose; for whole numbers the distances are
+// exact.
+inline double reference(const double* x, std::size_t start) {
+    return std::isfinite(x[start]) ? x[start] : 0.0;
+}
+
+// Slides a window of t bars over the bars [from + 1 - t, to), from >= t - 1:
+// enter(i) takes bar i in, leave(i) takes bar i out once bar i + t is in, and
+// emit(i) answers bar i for every i in [from, to).
+template <class Enter, class Leave, class Emit>
+void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave leave, Emit emit) {
+    for (std::size_t i = from + 1 - t; i < to; ++i) {
+        enter(i);
+        if (i >= from + 1) leave(i - t);
+        if (i >= from) emit(i);
+    }
+}
+
+}  // namespace ta
+
+namespace ta {
+
+// The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
+// (n when n < t).
+std::size_t window_sum(const double* x, std::size_t n, std::size_t t, double* out);
+
+}  // namespace ta

@@ -1,0 +1,151 @@
+// The ta statistic and math functions where the TA-Lib references cannot
+// reach: exact sums near 2^31, the switch to doubles, short inputs and the
+// tie rules of the window extremes against a plain rescan.
+#include "ta/function.h"
+#include "ta/window_extremes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const ta::Function& row(const std::string& name) {
+    for (auto table : {ta::kVolumeFunctions, ta::kVolatilityFunctions, ta::kPriceFunctions,
+                       ta::kStatisticFunctions, ta::kMathFunctions})
+        for (const auto& f : table)
+            if (name == f.name) return f;
+    throw std::runtime_error("no function " + name);
+}
+
+struct Answer {
+    std::size_t begin;
+    std::vector<double> values;
+};
+
+// The first output of a function of one series (two for beta, correl, ...).
+Answer run(const std::string& name, const std::vector<double>& x, std::vector<double> params,
+           const std::vector<double>& y = {}) {
+    ta::Inputs in;
+    in.n = x.size();
+    in.real = x.data();
+    in.real2 = y.empty() ? x.data() : y.data();
+    std::vector<std::vector<double>> out(ta::kMaxOutputs, std::vector<double>(x.size(), -1.0));
+    double* columns[ta::kMaxOutputs] = {out[0].data(), out[1].data(), out[2].data()};
+    const std::size_t begin = row(name).compute(in, params.data(), columns);
+    return {begin, out[0]};
+}
+
+constexpr double kTop = 2147483647.0;
+
+TEST(TaStatistic, SumsOfSquaresNearTheTopStayExact) {
+    const std::vector<double> x{kTop, kTop - 1, kTop, kTop - 3, kTop - 3};
+    EXPECT_EQ(run("var", x, {2, 1}).values[1], 0.25);
+    EXPECT_EQ(run("stddev", x, {2, 2}).values[3], 3.0);
+    EXPECT_EQ(run("var", x, {3, 1}).values[4], 2.0);
+    EXPECT_EQ(run("avgdev", x, {2}).values[1], 0.5);
+    // x against x + 1 correlates exactly; a flat window is 0, not 0/0.
+    std::vector<double> y;
+    for (double v : x) y.push_back(v - 1);
+    EXPECT_EQ(run("correl", x, {3}, y).values[4], 1.0);
+    const std::vector<double> flat(6, kTop);
+    EXPECT_EQ(run("correl", flat, {3}, y.size() == 6 ? y : std::vector<double>(6, 1.0)).values[5],
+              0.0);
+    EXPECT_EQ(run("linearreg_slope", x, {2}).values[3], -3.0);
+    EXPECT_EQ(run("tsf", x, {2}).values[3], kTop - 6);
+    EXPECT_EQ(run("sum", std::vector<double>(40, kTop), {30}).values[39], 30 * kTop);
+}
+
+// Sums are exact up to the first value that is not a whole number and in
+// doubles from there on; a bar's value never depends on later bars.
+TEST(TaStatistic, ValuesDependOnlyOnEarlierBars) {
+    std::mt19937 random(7);
+    std::vector<double> x;
+    for (int i = 0; i < 300; ++i) x.push_back(kTop - static_cast<double>(random() % 1000));
+    std::vector<double> mixed = x;
+    for (std::size_t i = 150; i < mixed.size(); ++i) mixed[i] -= 0.5;
+    for (const char* name : {"var", "stddev", "sum", "avgdev", "linearreg", "linearreg_angle"}) {
+        const Answer whole = run(name, x, {20, 1});
+        const Answer half = run(name, mixed, {20, 1});
+        EXPECT_EQ(whole.begin, 19u);
+        for (std::size_t i = whole.begin; i < 150; ++i)
+            ASSERT_EQ(std::memcmp(&whole.values[i], &half.values[i], sizeof(double)), 0)
+                << name << " at " << i;
+        // Past the switch too, a prefix of the series answers the same values.
+        for (std::size_t i = 150; i < 300; i += 7) {
+            const std::vector<double> prefix(mixed.begin(), mixed.begin() + i + 1);
+            ASSERT_EQ(run(name, prefix, {20, 1}).values[i], half.values[i]) << name << " at " << i;
+        }
+    }
+    // The same window of halves, read in doubles, gives the exact variance.
+    EXPECT_NEAR(run("var", mixed, {20, 1}).values[299], run("var", x, {20, 1}).values[299], 1e-6);
+}
+
+TEST(TaStatistic, ShortInputsAnswerNoBar) {
+    const std::vector<double> x{1, 2, 3};
+    struct Case {
+        const char* name;
+        std::vector<double> params;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"var", {4, 1}},
+                                                     {"avgdev", {4}},
+                                                     {"beta", {3}},
+                                                     {"correl", {4}},
+                                                     {"tsf", {4}},
+                                                     {"sum", {4}},
+                                                     {"max", {4}},
+                                                     {"minmaxindex", {4}}}) {
+        const Answer a = run(c.name, x, c.params);
+        EXPECT_EQ(a.begin, 3u) << c.name;
+        EXPECT_EQ(a.values, std::vector<double>(3, -1.0)) << c.name;
+    }
+    EXPECT_EQ(run("sqrt", {}, {}).begin, 0u);
+}
+
+// TA-Lib's rule, as a rescan: a bar equal to the extreme so far takes its
+// place; when the extreme leaves the window the oldest extreme left wins.
+std::vector<double> rescan(const std::vector<double>& x, std::size_t t, bool highest) {
+    std::vector<double> out(x.size(), -1.0);
+    std::size_t extreme = 0;
+    const auto beats = [&](double a, double b) { return highest ? a > b : a < b; };
+    for (std::size_t i = t - 1; i < x.size(); ++i) {
+        if (i + 1 == t || extreme + t <= i) {
+            extreme = i + 1 - t;
+            for (std::size_t j = extreme; j <= i; ++j)
+                if (beats(x[j], x[extreme])) extreme = j;
+        } else if (!beats(x[extreme], x[i])) {
+            extreme = i;
+        }
+        out[i] = static_cast<double>(extreme);
+    }
+    return out;
+}
+
+TEST(TaStatistic, WindowExtremesResolveTiesAsARescanDoes) {
+    std::mt19937 random(16);
+    std::vector<double> x;
+    for (int i = 0; i < 2000; ++i) x.push_back(static_cast<double>(random() % 4));
+    for (std::size_t t : {2u, 3u, 7u, 30u, 500u}) {
+        std::vector<double> out(x.size(), -1.0);
+        for (auto which : {ta::Extreme::lowest, ta::Extreme::highest}) {
+            EXPECT_EQ(ta::window_extreme_indices(x.data(), x.size(), t, which, out.data()), t - 1);
+            EXPECT_EQ(out, rescan(x, t, which == ta::Extreme::highest)) << t;
+        }
+    }
+}
+
+TEST(TaStatistic, NanInAListStaysInsideItsWindows) {
+    std::vector<double> x{1, 5, std::numeric_limits<double>::quiet_NaN(), 2, 3, 4, 1, 0};
+    const Answer max = run("max", x, {3});
+    EXPECT_EQ(max.values[2], 5.0);  // NaN beats nothing and is beaten by nothing
+    EXPECT_EQ(max.values[7], 4.0);
+    EXPECT_EQ(run("maxindex", x, {3}).values[7], 5.0);
+}
+
+}  // namespace

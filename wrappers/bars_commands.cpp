@@ -1,0 +1,191 @@
+// The bars commands: files read into objects, and an object's summary.
+#include "bars/load.h"
+#include "wrappers/bars.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind) {
+    Tcl_SetObjResult(interp, message);
+    Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
+    return TCL_ERROR;
+}
+
+// A text from a file as a Tcl string, whatever its bytes.
+Tcl_Obj* FileText(std::string_view text) {
+    Tcl_DString converted;
+    Tcl_ExternalToUtfDString(Tcl_GetEncoding(nullptr, "utf-8"), text.data(),
+                             static_cast<Tcl_Size>(text.size()), &converted);
+    Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
+    Tcl_DStringFree(&converted);
+    return obj;
+}
+
+// A whole number from 1 to 10^9, the range of the scales.
+int GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* option, std::int64_t& out) {
+    if (!word) return TCL_OK;
+    Tcl_WideInt value = 0;
+    if (Tcl_GetWideIntFromObj(nullptr, word, &value) != TCL_OK || value < 1 || value > 1000000000) {
+        return Fail(interp,
+                    Tcl_ObjPrintf("bad %s \"%s\": must be a whole number from 1 to 1000000000",
+                                  option, Tcl_GetString(word)),
+                    "PARAM");
+    }
+    out = value;
+    return TCL_OK;
+}
+
+int GetSeparator(Tcl_Interp* interp, Tcl_Obj* word, char& out) {
+    if (!word) return TCL_OK;
+    Tcl_Size length = 0;
+    const char* text = Tcl_GetStringFromObj(word, &length);
+    if (length != 1 || text[0] == '"' || text[0] == '\n' || text[0] == '\r') {
+        return Fail(interp,
+                    Tcl_ObjPrintf("bad -separator \"%s\": must be one character, not a quote or "
+                                  "a line end",
+                                  Tcl_GetString(word)),
+                    "PARAM");
+    }
+    out = text[0];
+    return TCL_OK;
+}
+
+int GetColumns(Tcl_Interp* interp, Tcl_Obj* word, std::vector<std::string>& out) {
+    if (!word) return TCL_OK;
+    Tcl_Size count = 0;
+    Tcl_Obj** names = nullptr;
+    if (Tcl_ListObjGetElements(interp, word, &count, &names) != TCL_OK) {
+        Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
+        return TCL_ERROR;
+    }
+    for (Tcl_Size i = 0; i < count; ++i) out.emplace_back(Tcl_GetString(names[i]));
+    if (out.empty())
+        return Fail(interp, Tcl_NewStringObj("bad -columns \"\": names no column", -1), "PARAM");
+    return TCL_OK;
+}
+
+int GetLoadOptions(Tcl_Interp* interp, const BarsCall& call, bars::LoadOptions& options) {
+    if (GetScale(interp, call.options[0], "-scale", options.scale) != TCL_OK ||
+        GetScale(interp, call.options[1], "-volumescale", options.volume_scale) != TCL_OK ||
+        GetColumns(interp, call.options[2], options.columns) != TCL_OK ||
+        GetSeparator(interp, call.options[3], options.separator) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    return TCL_OK;
+}
+
+int NoFiles(Tcl_Interp* interp) {
+    return Fail(interp, Tcl_NewStringObj("a safe interpreter reads and writes no files", -1),
+                "ARGS");
+}
+
+// The whole file in one buffer, read in binary.
+int ReadFile(Tcl_Interp* interp, Tcl_Obj* path, std::string& text) {
+    if (Tcl_IsSafe(interp)) return NoFiles(interp);
+    Tcl_Channel channel = Tcl_FSOpenFileChannel(interp, path, "r", 0);
+    if (!channel) return TCL_ERROR;
+    Tcl_SetChannelOption(nullptr, channel, "-translation", "binary");
+    constexpr std::size_t kChunk = 1 << 20;
+    // A file of known size is read into a buffer of its size; a pipe in
+    // chunks.
+    const Tcl_WideInt size = Tcl_Seek(channel, 0, SEEK_END);
+    if (size > 0 && Tcl_Seek(channel, 0, SEEK_SET) == 0) {
+        text.reserve(static_cast<std::size_t>(size) + kChunk);
+    }
+    while (true) {
+        const std::size_t have = text.size();
+        text.resize(have + kChunk);
+        const Tcl_Size got = Tcl_Read(channel, text.data() + have, kChunk);
+        if (got < 0) {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("error reading \"%s\": %s", Tcl_GetString(path),
+                                                   Tcl_PosixError(interp)));
+            Tcl_Close(nullptr, channel);
+            return TCL_ERROR;
+        }
+        text.resize(have + static_cast<std::size_t>(got));
+        if (got == 0 || Tcl_Eof(channel)) break;
+    }
+    return Tcl_Close(interp, channel);
+}
+
+int LoadError(Tcl_Interp* interp, Tcl_Obj* path, const bars::LoadError& error) {
+    Tcl_Obj* message =
+        Tcl_ObjPrintf("%s line %d", Tcl_GetString(path), static_cast<int>(error.line));
+    if (!error.column.empty()) {
+        Tcl_AppendToObj(message, ", column ", -1);
+        Tcl_AppendObjToObj(message, FileText(error.column));
+    }
+    Tcl_AppendToObj(message, ": ", -1);
+    Tcl_AppendObjToObj(message, FileText(error.message));
+    return Fail(interp, message, "FORMAT");
+}
+
+}  // namespace
+
+// The times in ISO form, as a list.
+Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock) {
+    std::vector<Tcl_Obj*> elements(times.size());
+    char text[bars::kTimeTextSize];
+    bars::TimeWriter writer(clock);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        elements[i] = Tcl_NewStringObj(text, static_cast<Tcl_Size>(writer.write(times[i], text)));
+    }
+    return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
+}
+
+int Bars_Load(Tcl_Interp* interp, const BarsCall& call) {
+    bars::LoadOptions options;
+    TSIC* self = nullptr;
+    if (GetLoadOptions(interp, call, options) != TCL_OK ||
+        ParseSelf(interp, call.words[0], &self) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    bars::LoadedBars loaded;
+    {
+        std::string text;
+        if (ReadFile(interp, call.words[1], text) != TCL_OK) return TCL_ERROR;
+        bars::LoadError error;
+        if (!bars::LoadBars(text, options, loaded, error)) {
+            return LoadError(interp, call.words[1], error);
+        }
+    }
+    // Reading the file may have run scripts: the object is found again.
+    if (ParseSelf(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
+    if (loaded.times.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return StatusError(interp, TSIC_LISTLENGTH_ERROR);
+    }
+    Tcl_SetObjResult(interp, Bars_TimeList(loaded.times, loaded.clock));
+    self->replace(loaded.fields);
+    return TCL_OK;
+}
+
+int Bars_Info(Tcl_Interp* interp, const BarsCall& call) {
+    TSIC* self = nullptr;
+    if (ParseSelf(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
+    int size = 0;
+    self->size(size);
+    Tcl_Obj* dict = Tcl_NewDictObj();
+    auto put = [&](const char* key, Tcl_Obj* value) {
+        Tcl_DictObjPut(nullptr, dict, Tcl_NewStringObj(key, -1), value);
+    };
+    put("size", Tcl_NewIntObj(size));
+    put("pos", Tcl_NewIntObj(self->pos));
+    static const struct {
+        const char* name;
+        char type;
+    } kSeries[] = {{"open", 'o'}, {"high", 'h'}, {"low", 'l'}, {"close", 'c'}, {"volume", 'v'}};
+    for (const auto& row : kSeries) {
+        const Series& series = self->series(row.type);
+        Tcl_Obj* ends = Tcl_NewListObj(0, nullptr);
+        if (!series.empty()) {
+            Tcl_ListObjAppendElement(nullptr, ends, Tcl_NewIntObj(series.front()));
+            Tcl_ListObjAppendElement(nullptr, ends, Tcl_NewIntObj(series.back()));
+        }
+        put(row.name, ends);
+    }
+    Tcl_SetObjResult(interp, dict);
+    return TCL_OK;
+}

@@ -1,0 +1,57 @@
+// The bars namespace as data, and the dispatcher that checks a call's words
+// against its row.
+#include "wrappers/bars.h"
+
+#include <array>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+int Fail(Tcl_Interp* interp) {
+    Tcl_SetErrorCode(interp, "TICKMETRICS", "ARGS", nullptr);
+    return TCL_ERROR;
+}
+
+int Dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    const auto* row = static_cast<const BarsRow*>(data);
+    const int options = objc - 1 - row->words;
+    if (options < 0 || (options > 0 && !row->options[0])) {
+        Tcl_WrongNumArgs(interp, 1, objv, row->usage);
+        return Fail(interp);
+    }
+    BarsCall call;
+    call.words = objv + 1;
+    for (int i = 1 + row->words; i < objc; i += 2) {
+        int index = 0;
+        if (Tcl_GetIndexFromObj(interp, objv[i], row->options, "option", TCL_EXACT, &index) !=
+            TCL_OK) {
+            return Fail(interp);
+        }
+        if (i + 1 >= objc) {
+            Tcl_SetObjResult(interp,
+                             Tcl_ObjPrintf("value for \"%s\" missing", Tcl_GetString(objv[i])));
+            return Fail(interp);
+        }
+        call.options[index] = objv[i + 1];
+    }
+    return Guarded(interp, [&] { return row->run(interp, call); });
+}
+
+constexpr BarsRow kRows[] = {
+    {"tickmetrics::bars::load", Bars_Load, 2, bars_options::load,
+     "object file ?-scale N? ?-volumescale N? ?-columns LIST? ?-separator C?"},
+    {"tickmetrics::bars::info", Bars_Info, 1, bars_options::none, "object"},
+};
+
+template <std::size_t... I>
+constexpr auto Commands(std::index_sequence<I...>) {
+    return std::array<BindCommand, sizeof...(I)>{
+        BindCommand{kRows[I].name, Dispatch, const_cast<BarsRow*>(&kRows[I])}...};
+}
+
+constexpr auto kCommands = Commands(std::make_index_sequence<std::size(kRows)>{});
+
+}  // namespace
+
+const BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(), kCommands.size()};

@@ -1,0 +1,69 @@
+// The ta commands: TA-Lib's functions over a store's bars or lists of numbers.
+//
+//   tickmetrics::ta::NAME SOURCE ?SOURCE2? ?PARAM ...? ?-price LETTER? ?-from P?
+//       ?-to P? ?-at P? ?-nullvalue TEXT? ?-nanvalue TEXT? ?-dict?
+//
+// One command per row of the function tables: the row drives the parsing of
+// the words, the usage text and tickmetrics::ta::info.  The whole series is
+// computed from the first bar of the source, so the options that name bars
+// only choose which elements are answered.
+#pragma once
+
+#include "ta/function.h"
+#include "wrappers/command.h"
+#include "wrappers/range_options.h"
+
+#include <cstdint>
+#include <vector>
+
+// One series a function reads: a store's bars, or a list of numbers whose
+// leading empty (or null-valued) elements are warm-up.
+struct TaSource {
+    const TSIC* store = nullptr;
+    std::uint64_t serial = 0;    // the store's, while it lives
+    std::vector<double> values;  // a list's elements, warm-up ones as 0
+    std::int64_t size = 0;       // bars, warm-up included
+    std::int64_t warm = 0;       // the elements before the first number
+};
+
+// The options of a call, as given.
+struct TaOptions {
+    RangeOptions range;
+    char price = 'c';           // the store series read as the real input
+    bool dict = false;          // answer a dict from the output names
+    Tcl_Obj* candle = nullptr;  // the -candle word of a pattern, or null
+};
+
+// A call parsed: its sources, its parameters in the row's order and its
+// options.
+struct TaCall {
+    const ta::Function* function = nullptr;
+    TaSource sources[2];
+    int source_count = 1;
+    double params[ta::kMaxParams] = {};
+    TaOptions options;
+};
+
+// Parses the words of a call of the row's function into `call`.
+int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],
+             TaCall* call);
+
+// Whether the row is one of the candlestick patterns, which read a store's
+// four prices under candle settings.
+bool Ta_IsPattern(const ta::Function& row);
+
+// The candle settings of a pattern call: TA-Lib's, changed for this call
+// by the -candle word when one is given (word may be null).
+int Ta_CandleSettings(Tcl_Interp* interp, Tcl_Obj* word, ta::CandleSettings* out);
+// tickmetrics::ta::info candle: the settings a pattern call starts from.
+int Ta_CandleInfo(Tcl_Interp* interp);
+
+// The command procedure of every function; the client data is its row.
+int Ta_Command(ClientData row, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+// tickmetrics::ta::info ?NAME?
+int Ta_Info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+// The row of a function name, or null.
+const ta::Function* Ta_Find(const char* name);
+
+// The namespace's commands: info and one per row of the function tables.
+extern const BindNamespace kTaNamespace;

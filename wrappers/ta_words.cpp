@@ -1,0 +1,318 @@
+// The words of a ta call: its sources, its parameters and its options, as
+// the function's row says; the usage text is made from the same row.
+#include "wrappers/ta.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum OptionId { kPrice, kCandle, kRange, kDict };
+
+// An option: its name, the word its usage text shows for its value (none for
+// a flag) and what it sets.
+struct OptionRow {
+    const char* name;
+    const char* value;
+    OptionId id;
+};
+
+// The options of each kind of function, in the order of the usage texts; the
+// last row ends the table.
+constexpr OptionRow kRealOptions[] = {
+    {"-price", "LETTER", kPrice}, {"-from", "P", kRange},         {"-to", "P", kRange},
+    {"-at", "P", kRange},         {"-nullvalue", "TEXT", kRange}, {"-nanvalue", "TEXT", kRange},
+    {"-dict", nullptr, kDict},    {nullptr, nullptr, kDict},
+};
+constexpr OptionRow kPriceOptions[] = {
+    {"-from", "P", kRange},         {"-to", "P", kRange},          {"-at", "P", kRange},
+    {"-nullvalue", "TEXT", kRange}, {"-nanvalue", "TEXT", kRange}, {"-dict", nullptr, kDict},
+    {nullptr, nullptr, kDict},
+};
+constexpr OptionRow kPatternOptions[] = {
+    {"-candle", "SETTINGS", kCandle},
+    {"-from", "P", kRange},
+    {"-to", "P", kRange},
+    {"-at", "P", kRange},
+    {"-nullvalue", "TEXT", kRange},
+    {"-dict", nullptr, kDict},
+    {nullptr, nullptr, kDict},
+};
+
+const OptionRow* OptionsOf(const ta::Function& row) {
+    if (Ta_IsPattern(row)) return kPatternOptions;
+    return row.inputs & (ta::kReal | ta::kReal2) ? kRealOptions : kPriceOptions;
+}
+
+int SourceCount(const ta::Function& row) { return row.inputs & ta::kReal2 ? 2 : 1; }
+
+int Fail(Tcl_Interp* interp, const char* kind) {
+    Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
+    return TCL_ERROR;
+}
+
+// An option's name typed as a word; a value made by a command (a list, a
+// number) has no text yet and is never one, so that asking costs nothing.
+bool IsOption(Tcl_Obj* word, const OptionRow* options) {
+    if (!word->bytes) return false;
+    for (const OptionRow* o = options; o->name; ++o) {
+        if (std::strcmp(word->bytes, o->name) == 0) return true;
+    }
+    return false;
+}
+
+const char* const kMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
+                                    "trima", "kama", "mama", "t3",   nullptr};
+
+// The shortest text of a bound that reads back as it, integers as integers.
+std::string Bound(const ta::Param& p, double value) {
+    char text[32];
+    auto end = p.type == ta::ParamType::real
+                   ? std::to_chars(text, text + sizeof text, value).ptr
+                   : std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr;
+    return std::string(text, end);
+}
+
+std::string Usage(const ta::Function& row) {
+    std::string usage = SourceCount(row) == 2 ? "source source2" : "source";
+    for (int k = 0; k < row.param_count(); ++k) {
+        usage += " ?";
+        usage += row.params[k].name;
+        usage += '?';
+    }
+    for (const OptionRow* o = OptionsOf(row); o->name; ++o) {
+        usage += " ?";
+        usage += o->name;
+        if (o->value) {
+            usage += ' ';
+            usage += o->value;
+        }
+        usage += '?';
+    }
+    return usage;
+}
+
+int WrongArgs(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[]) {
+    Tcl_WrongNumArgs(interp, 1, objv, Usage(row).c_str());
+    return Fail(interp, "ARGS");
+}
+
+int BadOption(Tcl_Interp* interp, const OptionRow* options, Tcl_Obj* word) {
+    int index = 0;
+    Tcl_GetIndexFromObjStruct(interp, word, options, sizeof(OptionRow), "option", TCL_EXACT,
+                              &index);
+    return Fail(interp, "ARGS");
+}
+
+// One option and its value, if it takes one; the range options are parsed
+// as every command that answers a range parses them.
+int ParseOption(Tcl_Interp* interp, const OptionRow* options, int i, int objc,
+                Tcl_Obj* const objv[], TaOptions* out, int* used) {
+    int index = 0;
+    if (Tcl_GetIndexFromObjStruct(interp, objv[i], options, sizeof(OptionRow), "option", TCL_EXACT,
+                                  &index) != TCL_OK) {
+        return Fail(interp, "ARGS");
+    }
+    const OptionRow& option = options[index];
+    *used = option.value ? 2 : 1;
+    switch (option.id) {
+    case kDict: out->dict = true; return TCL_OK;
+    case kRange: return Range_ParseOptions(interp, std::min(i + 2, objc), objv, i, &out->range);
+    default: break;
+    }
+    if (i + 1 == objc) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("value for \"%s\" missing", option.name));
+        return Fail(interp, "ARGS");
+    }
+    if (option.id == kCandle) {
+        out->candle = objv[i + 1];
+        return TCL_OK;
+    }
+    return Param_Type(interp, objv[i + 1], &out->price);
+}
+
+int ParseOptions(Tcl_Interp* interp, const OptionRow* options, int first, int objc,
+                 Tcl_Obj* const objv[], TaOptions* out) {
+    for (int i = first; i < objc;) {
+        int used = 0;
+        if (ParseOption(interp, options, i, objc, objv, out, &used) != TCL_OK) return TCL_ERROR;
+        i += used;
+    }
+    return TCL_OK;
+}
+
+// --- parameters ---------------------------------------------------------
+
+int BadParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word) {
+    const char* text = Tcl_GetString(word);
+    if (p.type == ta::ParamType::matype) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad matype \"%s\": must be sma, ema, wma, dema, "
+                                               "tema, trima, kama, mama, t3 or 0 to 8",
+                                               text));
+    } else {
+        const char* kind = p.type == ta::ParamType::integer ? "an integer" : "a number";
+        Tcl_SetObjResult(
+            interp, Tcl_ObjPrintf("bad %s \"%s\": must be %s from %s to %s", p.name, text, kind,
+                                  Bound(p, p.min).c_str(), Bound(p, p.max).c_str()));
+    }
+    return Fail(interp, "PARAM");
+}
+
+int ParseParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word, double* out) {
+    if (!word) {
+        *out = p.fallback;
+        return TCL_OK;
+    }
+    Tcl_WideInt whole = 0;
+    double value = 0.0;
+    if (p.type == ta::ParamType::real) {
+        if (Tcl_GetDoubleFromObj(nullptr, word, &value) != TCL_OK) return BadParam(interp, p, word);
+    } else if (Tcl_GetWideIntFromObj(nullptr, word, &whole) == TCL_OK) {
+        // Beyond the range, a wide integer is refused whatever its rounding.
+        value = whole < -(Tcl_WideInt{1} << 53) || whole > (Tcl_WideInt{1} << 53)
+                    ? std::copysign(HUGE_VAL, static_cast<double>(whole))
+                    : static_cast<double>(whole);
+    } else {
+        int index = 0;
+        if (p.type != ta::ParamType::matype ||
+            Tcl_GetIndexFromObj(nullptr, word, kMaTypeNames, "matype", TCL_EXACT, &index) !=
+                TCL_OK) {
+            return BadParam(interp, p, word);
+        }
+        value = index;
+    }
+    if (!(value >= p.min && value <= p.max)) return BadParam(interp, p, word);
+    *out = value;
+    return TCL_OK;
+}
+
+// --- sources -------------------------------------------------------------
+
+bool SameText(Tcl_Obj* element, Tcl_Obj* text) {
+    if (!text) return false;
+    Tcl_Size a = 0, b = 0;
+    const char* x = Tcl_GetStringFromObj(element, &a);
+    const char* y = Tcl_GetStringFromObj(text, &b);
+    return a == b && std::memcmp(x, y, static_cast<std::size_t>(a)) == 0;
+}
+
+// NaN as this package writes it ("NaN", "-NaN"), or the call's -nanvalue.
+bool IsNan(Tcl_Obj* element, Tcl_Obj* nan) {
+    if (SameText(element, nan)) return true;
+    const char* text = Tcl_GetString(element);
+    if (*text == '-' || *text == '+') ++text;
+    return (text[0] == 'n' || text[0] == 'N') && (text[1] == 'a' || text[1] == 'A') &&
+           (text[2] == 'n' || text[2] == 'N') && (text[3] == '\0' || text[3] == '(');
+}
+
+// Reads one element of a list; false when it is no number.
+bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
+    double value = 0.0;
+    const bool leading = source->warm == static_cast<std::int64_t>(source->values.size());
+    if (leading) {
+        Tcl_Size length = 0;
+        Tcl_GetStringFromObj(element, &length);
+        if (length == 0 || SameText(element, options.range.null)) {
+            source->values.push_back(0.0);
+            ++source->warm;
+            return true;
+        }
+    }
+    if (Tcl_GetDoubleFromObj(nullptr, element, &value) != TCL_OK) {
+        if (!IsNan(element, options.range.nan)) return false;
+        value = std::nan("");
+    }
+    source->values.push_back(value);
+    return true;
+}
+
+int NoSource(Tcl_Interp* interp, Tcl_Obj* word) {
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("expected a handle, an object command or a list of "
+                                           "numbers but got \"%s\"",
+                                           Tcl_GetString(word)));
+    return Fail(interp, "TYPE");
+}
+
+int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaSource* source) {
+    Tcl_Size count = 0;
+    Tcl_Obj** elements = nullptr;
+    if (Tcl_ListObjGetElements(nullptr, word, &count, &elements) == TCL_OK) {
+        source->values.reserve(static_cast<std::size_t>(count));
+        Tcl_Size i = 0;
+        while (i < count && ReadElement(elements[i], options, source)) ++i;
+        if (i == count) {
+            source->size = count;
+            return TCL_OK;
+        }
+        if (count > 1) {
+            Tcl_SetObjResult(
+                interp, Tcl_ObjPrintf("expected a number but got \"%s\" at index "
+                                      "%" TCL_LL_MODIFIER "d of the list",
+                                      Tcl_GetString(elements[i]), static_cast<Tcl_WideInt>(i)));
+            return Fail(interp, "TYPE");
+        }
+        source->values.clear();
+        source->warm = 0;
+    }
+    void* address = nullptr;
+    if (Bind_ParseHandle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK ||
+        !address) {
+        return NoSource(interp, word);
+    }
+    source->store = static_cast<const TSIC*>(address);
+    source->serial = Bind_LiveSerial(address, &kTSICType);
+    return TCL_OK;
+}
+
+}  // namespace
+
+bool Ta_IsPattern(const ta::Function& row) {
+    return std::strcmp(row.group, "Pattern Recognition") == 0;
+}
+
+int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],
+             TaCall* call) {
+    call->function = &row;
+    call->source_count = SourceCount(row);
+    const OptionRow* options = OptionsOf(row);
+    const int fewest = call->source_count;
+    const int most = fewest + row.param_count();
+    int start = 1;
+    while (start < objc && !IsOption(objv[start], options)) ++start;
+    const int words = start - 1;
+    if (words < fewest || words > most) {
+        // Extra words that can only be options are reported as such.
+        for (int i = 1 + most; words > most && i < start; ++i) {
+            if (Range_LooksLikeOption(objv[i])) return BadOption(interp, options, objv[i]);
+        }
+        return WrongArgs(interp, row, objv);
+    }
+    if (ParseOptions(interp, options, start, objc, objv, &call->options) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    for (int k = 0; k < row.param_count(); ++k) {
+        Tcl_Obj* word = fewest + k < words ? objv[1 + fewest + k] : nullptr;
+        if (ParseParam(interp, row.params[k], word, &call->params[k]) != TCL_OK) return TCL_ERROR;
+    }
+    for (int s = 0; s < call->source_count; ++s) {
+        if (ParseSource(interp, objv[1 + s], call->options, &call->sources[s]) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    // Naming the second source may have run a command: the stores are taken
+    // as they are now, and only while they live.
+    for (int s = 0; s < call->source_count; ++s) {
+        TaSource& source = call->sources[s];
+        if (!source.store) continue;
+        if (Bind_LiveSerial(source.store, &kTSICType) != source.serial) {
+            return NoSource(interp, objv[1 + s]);
+        }
+        int size = 0;
+        source.store->size(size);
+        source.size = size;
+    }
+    return TCL_OK;
+}

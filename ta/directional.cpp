@@ -12,7 +12,7 @@ namespace {
 
 // The moves of bar i (i >= 1) against bar i - 1: the rise of the high as +DM
 // when it beats the fall of the low, that fall as -DM when it beats the rise,
-// and the true range.
+// and the true range (left 0 for the functions that read no closes).
 struct Move {
     double plus = 0.0, minus = 0.0, range = 0.0;
 };
@@ -20,12 +20,14 @@ struct Move {
 Move move_at(const Inputs& in, std::size_t i) {
     const double up = in.high[i] - in.high[i - 1];
     const double down = in.low[i - 1] - in.low[i];
-    const double c = in.close[i - 1];
     Move m;
     if (up > 0.0 && up > down) m.plus = up;
     if (down > 0.0 && down > up) m.minus = down;
-    m.range =
-        std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - c), std::fabs(in.low[i] - c)});
+    if (in.close) {
+        const double c = in.close[i - 1];
+        m.range =
+            std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - c), std::fabs(in.low[i] - c)});
+    }
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include "ta/moving_average.h"
 #include "ta/smoothing.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,8 @@ std::size_t exponential_macd(const Inputs& in, int fast, double kf, int slow, do
 }  // namespace
 
 std::size_t compute_apo(const Inputs& in, const double* p, double* const* out) {
-    return two_averages(in, p, [out](std::size_t i, double fast, double slow) { out[0][i] = fast - slow; });
+    return two_averages(
+        in, p, [out](std::size_t i, double fast, double slow) { out[0][i] = fast - slow; });
 }
 
 // 100 (fast - slow) / slow, 0 where the slow average is 0.
@@ -78,8 +80,8 @@ std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out) {
 
 std::size_t compute_macd(const Inputs& in, const double* p, double* const* out) {
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), 0, 0});
-    return exponential_macd(in, t.fast, ema_constant(t.fast), t.slow, ema_constant(t.slow), static_cast<int>(p[2]),
-                            out);
+    return exponential_macd(in, t.fast, ema_constant(t.fast), t.slow, ema_constant(t.slow),
+                            static_cast<int>(p[2]), out);
 }
 
 // MACD of 12 and 26 bars with the fixed constants 0.15 and 0.075.
@@ -90,18 +92,20 @@ std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* ou
 // MACD with averages by type.  As in MACD, each average starts as late as it
 // can to answer at the later of their first bars.
 std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out) {
-    const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[2]), static_cast<int>(p[1]),
-                               static_cast<int>(p[3])});
+    const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[2]),
+                               static_cast<int>(p[1]), static_cast<int>(p[3])});
     const std::size_t lf = moving_average_lookback(t.fast_type, t.fast);
     const std::size_t ls = moving_average_lookback(t.slow_type, t.slow);
     const std::size_t first = std::max(lf, ls);
-    const std::size_t begin = first + moving_average_lookback(static_cast<int>(p[5]), static_cast<int>(p[4]));
+    const std::size_t begin =
+        first + moving_average_lookback(static_cast<int>(p[5]), static_cast<int>(p[4]));
     if (in.n <= begin) return in.n;
     std::vector<double> line(in.n), slow(in.n);
-    average_from(t.fast_type, t.fast, in.real, first - lf, in.n, line.data());
-    average_from(t.slow_type, t.slow, in.real, first - ls, in.n, slow.data());
+    moving_average_from(t.fast_type, t.fast, in.real, in.n, first, line.data());
+    moving_average_from(t.slow_type, t.slow, in.real, in.n, first, slow.data());
     for (std::size_t i = first; i < in.n; ++i) line[i] -= slow[i];
-    average_from(static_cast<int>(p[5]), static_cast<int>(p[4]), line.data(), first, in.n, out[1]);
+    moving_average_from(static_cast<int>(p[5]), static_cast<int>(p[4]), line.data(), in.n, begin,
+                        out[1]);
     for (std::size_t i = begin; i < in.n; ++i) {
         out[0][i] = line[i];
         out[2][i] = line[i] - out[1][i];

@@ -1,9 +1,11 @@
 // TA-Lib's momentum indicators: the changes over a span, the oscillators of
 // gains and losses and of flows, and the table of the whole group.
 #include "ta/momentum.h"
+#include "ta/moving_average.h"
 #include "ta/window.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace ta {
@@ -104,8 +106,8 @@ std::size_t compute_bop(const Inputs& in, const double*, double* const* out) {
 }
 
 // The intraday momentum index: the rises of the close over the open as a
-// share of all bodies over the last t bars (NaN, 0 / 0, where every body is
-// flat).
+// share of all bodies over the last t bars (NaN, as TA-Lib's 0 / 0, where
+// every body is flat).
 std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n < t) return in.n;
@@ -114,7 +116,10 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
         const double body = in.close[i] - in.open[i];
         up.add(body > 0.0 ? body : 0.0);
         down.add(body < 0.0 ? -body : 0.0);
-        if (i + 1 >= t) out[0][i] = 100.0 * (up.sum() / (up.sum() + down.sum()));
+        if (i + 1 < t) continue;
+        const double both = up.sum() + down.sum();
+        out[0][i] =
+            both != 0.0 ? 100.0 * (up.sum() / both) : std::numeric_limits<double>::quiet_NaN();
     }
     return t - 1;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "ta/function.h"
-#include "ta/moving_average.h"
 
 #include <cstddef>
 
@@ -15,14 +14,6 @@ inline bool near_zero(double v) { return -1e-14 < v && v < 1e-14; }
 
 // A period parameter as a count of bars.
 inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }
-
-// The average of type m and period t of x from bar from on into out, from
-// its first defined bar, which it answers (n when there is none).
-inline std::size_t average_from(int m, int t, const double* x, std::size_t from, std::size_t n,
-                                double* out) {
-    if (from >= n) return n;
-    return from + moving_average(m, t, x + from, n - from, out + from);
-}
 
 // Wilder's RSI of period t of x[0..n) into out from bar t.
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out);

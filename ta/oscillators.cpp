@@ -1,6 +1,7 @@
 // The range oscillators: where the close stands in the window's range
 // (Williams' %R, the stochastics' %K) and the ultimate oscillator.
 #include "ta/momentum.h"
+#include "ta/moving_average.h"
 #include "ta/window.h"
 
 #include <algorithm>
@@ -40,12 +41,18 @@ double pressure_ratio(const WindowSum& buying, const WindowSum& range) {
     return near_zero(range.sum()) ? 0.0 : buying.sum() / range.sum();
 }
 
+// The average of type m and period t of a line x defined from bar from on.
+std::size_t line_average(int m, int t, const double* x, std::size_t from, std::size_t n,
+                         double* out) {
+    return moving_average_from(m, t, x, n, from + moving_average_lookback(m, t), out);
+}
+
 // A line x defined from bar from and its average of type m and period t:
 // both into out[0] and out[1] from the average's first bar, which it answers.
 std::size_t line_and_average(const std::vector<double>& x, std::size_t from, int m, int t,
                              double* const* out) {
     const std::size_t n = x.size();
-    const std::size_t begin = average_from(m, t, x.data(), from, n, out[1]);
+    const std::size_t begin = line_average(m, t, x.data(), from, n, out[1]);
     for (std::size_t i = begin; i < n; ++i) out[0][i] = x[i];
     return begin;
 }
@@ -75,7 +82,7 @@ std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out)
     std::vector<double> k(in.n), slow_k(in.n);
     const std::size_t from =
         fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
-    const std::size_t slow_from = average_from(static_cast<int>(p[2]), static_cast<int>(p[1]),
+    const std::size_t slow_from = line_average(static_cast<int>(p[2]), static_cast<int>(p[1]),
                                                k.data(), from, in.n, slow_k.data());
     return line_and_average(slow_k, slow_from, static_cast<int>(p[4]), static_cast<int>(p[3]), out);
 }

@@ -27,16 +27,9 @@ std::size_t sum(const Inputs& in, const double* params, double* const* out) {
     return window_sum(in.real, in.n, period(params), out[0]);
 }
 
-// The extreme's index into out, then its value in place of the index.
-std::size_t extreme_value(const Inputs& in, std::size_t t, Extreme which, double* out) {
-    const std::size_t begin = window_extreme_indices(in.real, in.n, t, which, out);
-    for (std::size_t i = begin; i < in.n; ++i) out[i] = in.real[static_cast<std::size_t>(out[i])];
-    return begin;
-}
-
 template <Extreme which>
 std::size_t extreme(const Inputs& in, const double* params, double* const* out) {
-    return extreme_value(in, period(params), which, out[0]);
+    return window_extreme_values(in.real, in.n, period(params), which, out[0]);
 }
 
 template <Extreme which>
@@ -45,8 +38,8 @@ std::size_t extreme_index(const Inputs& in, const double* params, double* const*
 }
 
 std::size_t minmax(const Inputs& in, const double* params, double* const* out) {
-    extreme_value(in, period(params), Extreme::lowest, out[0]);
-    return extreme_value(in, period(params), Extreme::highest, out[1]);
+    window_extreme_values(in.real, in.n, period(params), Extreme::lowest, out[0]);
+    return window_extreme_values(in.real, in.n, period(params), Extreme::highest, out[1]);
 }
 
 std::size_t minmaxindex(const Inputs& in, const double* params, double* const* out) {

@@ -1,8 +1,105 @@
-// TA-Lib's functions of this group.
+// TA-Lib's candlestick patterns: each row reads the four prices of a store
+// and answers one whole number per bar, as its rule in the pattern_*.cpp
+// files tells it under the call's candle settings.
 #include "ta/function.h"
+#include "ta/pattern_rules.h"
 
 namespace ta {
+namespace {
 
-const std::span<const Function> kPatternFunctions{};
+template <const PatternRule& Rule, bool Penetrating>
+std::size_t pattern(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t first = Rule.lookback(*in.candle);
+    if (first >= in.n) return in.n;
+    const Candles bars(in);
+    const double penetration = Penetrating ? params[0] : 0.0;
+    double* answer = out[0];
+    for (std::size_t i = first; i < in.n; ++i) answer[i] = Rule.at(bars, i, penetration);
+    return first;
+}
+
+constexpr unsigned kPrices = kOpen | kHigh | kLow | kClose;
+constexpr const char* kGroup = "Pattern Recognition";
+constexpr Output kAnswer{"integer", OutputType::integer};
+
+template <const PatternRule& Rule>
+constexpr Function plain(const char* name) {
+    return {name, kGroup, kPrices, {}, {kAnswer}, pattern<Rule, false>};
+}
+
+template <const PatternRule& Rule>
+constexpr Function penetrating(const char* name, double fallback) {
+    return {name,      kGroup,
+            kPrices,   {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
+            {kAnswer}, pattern<Rule, true>};
+}
+
+const Function rows[] = {
+    plain<kCdl2Crows>("cdl2crows"),
+    plain<kCdl3BlackCrows>("cdl3blackcrows"),
+    plain<kCdl3Inside>("cdl3inside"),
+    plain<kCdl3LineStrike>("cdl3linestrike"),
+    plain<kCdl3Outside>("cdl3outside"),
+    plain<kCdl3StarsInSouth>("cdl3starsinsouth"),
+    plain<kCdl3WhiteSoldiers>("cdl3whitesoldiers"),
+    penetrating<kCdlAbandonedBaby>("cdlabandonedbaby", 0.3),
+    plain<kCdlAdvanceBlock>("cdladvanceblock"),
+    plain<kCdlBeltHold>("cdlbelthold"),
+    plain<kCdlBreakaway>("cdlbreakaway"),
+    plain<kCdlClosingMarubozu>("cdlclosingmarubozu"),
+    plain<kCdlConcealBabysWall>("cdlconcealbabyswall"),
+    plain<kCdlCounterAttack>("cdlcounterattack"),
+    penetrating<kCdlDarkCloudCover>("cdldarkcloudcover", 0.5),
+    plain<kCdlDoji>("cdldoji"),
+    plain<kCdlDojiStar>("cdldojistar"),
+    plain<kCdlDragonflyDoji>("cdldragonflydoji"),
+    plain<kCdlEngulfing>("cdlengulfing"),
+    penetrating<kCdlEveningDojiStar>("cdleveningdojistar", 0.3),
+    penetrating<kCdlEveningStar>("cdleveningstar", 0.3),
+    plain<kCdlGapSideSideWhite>("cdlgapsidesidewhite"),
+    plain<kCdlGravestoneDoji>("cdlgravestonedoji"),
+    plain<kCdlHammer>("cdlhammer"),
+    plain<kCdlHangingMan>("cdlhangingman"),
+    plain<kCdlHarami>("cdlharami"),
+    plain<kCdlHaramiCross>("cdlharamicross"),
+    plain<kCdlHighWave>("cdlhighwave"),
+    plain<kCdlHikkake>("cdlhikkake"),
+    plain<kCdlHikkakeMod>("cdlhikkakemod"),
+    plain<kCdlHomingPigeon>("cdlhomingpigeon"),
+    plain<kCdlIdentical3Crows>("cdlidentical3crows"),
+    plain<kCdlInNeck>("cdlinneck"),
+    plain<kCdlInvertedHammer>("cdlinvertedhammer"),
+    plain<kCdlKicking>("cdlkicking"),
+    plain<kCdlKickingByLength>("cdlkickingbylength"),
+    plain<kCdlLadderBottom>("cdlladderbottom"),
+    plain<kCdlLongLeggedDoji>("cdllongleggeddoji"),
+    plain<kCdlLongLine>("cdllongline"),
+    plain<kCdlMarubozu>("cdlmarubozu"),
+    plain<kCdlMatchingLow>("cdlmatchinglow"),
+    penetrating<kCdlMatHold>("cdlmathold", 0.5),
+    penetrating<kCdlMorningDojiStar>("cdlmorningdojistar", 0.3),
+    penetrating<kCdlMorningStar>("cdlmorningstar", 0.3),
+    plain<kCdlOnNeck>("cdlonneck"),
+    plain<kCdlPiercing>("cdlpiercing"),
+    plain<kCdlRickshawMan>("cdlrickshawman"),
+    plain<kCdlRiseFall3Methods>("cdlrisefall3methods"),
+    plain<kCdlSeparatingLines>("cdlseparatinglines"),
+    plain<kCdlShootingStar>("cdlshootingstar"),
+    plain<kCdlShortLine>("cdlshortline"),
+    plain<kCdlSpinningTop>("cdlspinningtop"),
+    plain<kCdlStalledPattern>("cdlstalledpattern"),
+    plain<kCdlStickSandwich>("cdlsticksandwich"),
+    plain<kCdlTakuri>("cdltakuri"),
+    plain<kCdlTasukiGap>("cdltasukigap"),
+    plain<kCdlThrusting>("cdlthrusting"),
+    plain<kCdlTriStar>("cdltristar"),
+    plain<kCdlUnique3River>("cdlunique3river"),
+    plain<kCdlUpsideGap2Crows>("cdlupsidegap2crows"),
+    plain<kCdlXSideGap3Methods>("cdlxsidegap3methods"),
+};
+
+}  // namespace
+
+const std::span<const Function> kPatternFunctions{rows};
 
 }  // namespace ta

@@ -37,7 +37,7 @@ std::size_t variance(const double* x, std::size_t n, std::size_t t, double* out)
             },
             [&](std::size_t i) {
                 const auto sx = A::value(s);
-                const double d = static_cast<double>(w * A::value(ss) - sx * sx);
+                const double d = to_double(w * A::value(ss) - sx * sx);
                 out[i] = (d < 0.0 ? 0.0 : d) / w2;
             });
     });
@@ -88,7 +88,7 @@ std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, d
         const V w = t;
         const V sx = w * (w - 1) / 2;
         const V sxx = (w - 1) * w * (2 * w - 1) / 6;
-        const double d = static_cast<double>(w * sxx - sx * sx);
+        const double d = to_double(w * sxx - sx * sx);
         const double p = fit == Fit::intercept ? 0.0
                          : fit == Fit::end     ? static_cast<double>(t - 1)
                                                : static_cast<double>(t);
@@ -106,14 +106,14 @@ std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, d
             [&](std::size_t i) {
                 const V s = A::value(sy);
                 const V sxy = (w - 1) * s - A::value(aged);
-                const double slope = static_cast<double>(w * sxy - sx * s) / d;
+                const double slope = to_double(w * sxy - sx * s) / d;
                 if (fit == Fit::slope) {
                     out[i] = slope;
                 } else if (fit == Fit::angle) {
                     out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
                 } else {
-                    const double base = static_cast<double>(s * sxx - sx * sxy);
-                    out[i] = c + (base + p * static_cast<double>(w * sxy - sx * s)) / d;
+                    const double base = to_double(s * sxx - sx * sxy);
+                    out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
                 }
             });
     });
@@ -153,15 +153,15 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
             [&](std::size_t i) {
                 const auto mx = A::value(sx);
                 const auto my = A::value(sy);
-                const double dx = static_cast<double>(w * A::value(sxx) - mx * mx);
-                const double dy = static_cast<double>(w * A::value(syy) - my * my);
+                const double dx = to_double(w * A::value(sxx) - mx * mx);
+                const double dy = to_double(w * A::value(syy) - my * my);
                 const double tw = static_cast<double>(t);
                 const double spread = dx * dy;  // past the doubles only for huge lists
                 const double root =
                     std::isfinite(spread) ? std::sqrt(spread) : std::sqrt(dx) * std::sqrt(dy);
                 out[0][i] = (dx / tw) * (dy / tw) < kZero
                                 ? 0.0
-                                : static_cast<double>(w * A::value(sxy) - mx * my) / root;
+                                : to_double(w * A::value(sxy) - mx * my) / root;
             });
     });
     return t - 1;

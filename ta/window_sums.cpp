@@ -10,7 +10,7 @@ std::size_t window_sum(const double* x, std::size_t n, std::size_t t, double* ou
         slide(
             t, from, to, [&](std::size_t i) { s += A::of(x[i]); },
             [&](std::size_t i) { s -= A::of(x[i]); },
-            [&](std::size_t i) { out[i] = static_cast<double>(A::value(s)); });
+            [&](std::size_t i) { out[i] = to_double(A::value(s)); });
     });
     return t - 1;
 }

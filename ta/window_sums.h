@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 namespace ta {
@@ -39,12 +40,22 @@ inline bool exactly_summable(double x) { return std::fabs(x) <= 0x1p40 && x == s
 
 // The two arithmetics a windowed loop is written against: Sum accumulates,
 // Value is what a sum is read as, of(x) is a bar's value as a term.
+// Terms go through 64 bits (one instruction each way, exact below 2^63) and
+// products of two terms are single 64 x 64 -> 128-bit multiplications.
 struct ExactArithmetic {
     using Sum = __int128;
     using Value = __int128;
-    static __int128 of(double x) { return static_cast<__int128>(x); }
+    static __int128 of(double x) { return static_cast<std::int64_t>(x); }
     static __int128 value(__int128 s) { return s; }
 };
+
+// A 128-bit integer as the nearest double, through 64 bits where it fits
+// (both conversions round to nearest, so the result is the same).
+inline double to_double(__int128 v) {
+    const auto narrow = static_cast<std::int64_t>(v);
+    return narrow == v ? static_cast<double>(narrow) : static_cast<double>(v);
+}
+inline double to_double(double v) { return v; }
 struct DoubleArithmetic {
     using Sum = CompensatedSum;
     using Value = double;

@@ -6,7 +6,11 @@
 // row and hands the operation the words and the options' values.
 #pragma once
 
+#include "bars/times.h"
 #include "wrappers/command.h"
+
+#include <cstdint>
+#include <vector>
 
 // The words of one call, checked against its row.
 struct BarsCall {
@@ -25,11 +29,20 @@ struct BarsRow {
 
 // The operations.
 int Bars_Load(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Resample(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Write(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Info(Tcl_Interp* interp, const BarsCall& call);
+
+// Shared by the operations: an error with a message of its own and the code
+// {TICKMETRICS kind}, and the list of times in ISO form.
+int Bars_Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind);
+Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock);
 
 // The option names of each operation, in the order of BarsCall::options.
 namespace bars_options {
 inline constexpr const char* load[] = {"-scale", "-volumescale", "-columns", "-separator", nullptr};
+inline constexpr const char* resample[] = {"-by", nullptr};
+inline constexpr const char* write[] = {"-header", "-separator", nullptr};
 inline constexpr const char* none[] = {nullptr};
 }  // namespace bars_options
 

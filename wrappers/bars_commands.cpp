@@ -1,5 +1,7 @@
-// The bars commands: files read into objects, and an object's summary.
+// The bars commands of files: price files read into objects and answers
+// written to files; and an object's summary.
 #include "bars/load.h"
+#include "bars/write.h"
 #include "wrappers/bars.h"
 
 #include <array>
@@ -7,12 +9,6 @@
 #include <vector>
 
 namespace {
-
-int Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind) {
-    Tcl_SetObjResult(interp, message);
-    Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
-    return TCL_ERROR;
-}
 
 // A text from a file as a Tcl string, whatever its bytes.
 Tcl_Obj* FileText(std::string_view text) {
@@ -29,10 +25,10 @@ int GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* option, std::int64_t
     if (!word) return TCL_OK;
     Tcl_WideInt value = 0;
     if (Tcl_GetWideIntFromObj(nullptr, word, &value) != TCL_OK || value < 1 || value > 1000000000) {
-        return Fail(interp,
-                    Tcl_ObjPrintf("bad %s \"%s\": must be a whole number from 1 to 1000000000",
-                                  option, Tcl_GetString(word)),
-                    "PARAM");
+        return Bars_Fail(interp,
+                         Tcl_ObjPrintf("bad %s \"%s\": must be a whole number from 1 to 1000000000",
+                                       option, Tcl_GetString(word)),
+                         "PARAM");
     }
     out = value;
     return TCL_OK;
@@ -43,11 +39,12 @@ int GetSeparator(Tcl_Interp* interp, Tcl_Obj* word, char& out) {
     Tcl_Size length = 0;
     const char* text = Tcl_GetStringFromObj(word, &length);
     if (length != 1 || text[0] == '"' || text[0] == '\n' || text[0] == '\r') {
-        return Fail(interp,
-                    Tcl_ObjPrintf("bad -separator \"%s\": must be one character, not a quote or "
-                                  "a line end",
-                                  Tcl_GetString(word)),
-                    "PARAM");
+        return Bars_Fail(
+            interp,
+            Tcl_ObjPrintf("bad -separator \"%s\": must be one character, not a quote or "
+                          "a line end",
+                          Tcl_GetString(word)),
+            "PARAM");
     }
     out = text[0];
     return TCL_OK;
@@ -63,7 +60,8 @@ int GetColumns(Tcl_Interp* interp, Tcl_Obj* word, std::vector<std::string>& out)
     }
     for (Tcl_Size i = 0; i < count; ++i) out.emplace_back(Tcl_GetString(names[i]));
     if (out.empty())
-        return Fail(interp, Tcl_NewStringObj("bad -columns \"\": names no column", -1), "PARAM");
+        return Bars_Fail(interp, Tcl_NewStringObj("bad -columns \"\": names no column", -1),
+                         "PARAM");
     return TCL_OK;
 }
 
@@ -78,8 +76,8 @@ int GetLoadOptions(Tcl_Interp* interp, const BarsCall& call, bars::LoadOptions& 
 }
 
 int NoFiles(Tcl_Interp* interp) {
-    return Fail(interp, Tcl_NewStringObj("a safe interpreter reads and writes no files", -1),
-                "ARGS");
+    return Bars_Fail(interp, Tcl_NewStringObj("a safe interpreter reads and writes no files", -1),
+                     "ARGS");
 }
 
 // The whole file in one buffer, read in binary.
@@ -120,12 +118,17 @@ int LoadError(Tcl_Interp* interp, Tcl_Obj* path, const bars::LoadError& error) {
     }
     Tcl_AppendToObj(message, ": ", -1);
     Tcl_AppendObjToObj(message, FileText(error.message));
-    return Fail(interp, message, "FORMAT");
+    return Bars_Fail(interp, message, "FORMAT");
 }
 
 }  // namespace
 
-// The times in ISO form, as a list.
+int Bars_Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind) {
+    Tcl_SetObjResult(interp, message);
+    Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
+    return TCL_ERROR;
+}
+
 Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock) {
     std::vector<Tcl_Obj*> elements(times.size());
     char text[bars::kTimeTextSize];
@@ -160,6 +163,87 @@ int Bars_Load(Tcl_Interp* interp, const BarsCall& call) {
     Tcl_SetObjResult(interp, Bars_TimeList(loaded.times, loaded.clock));
     self->replace(loaded.fields);
     return TCL_OK;
+}
+
+namespace {
+
+// The elements of a list word, with the error code of a bad one.
+int Elements(Tcl_Interp* interp, Tcl_Obj* list, Tcl_Size& count, Tcl_Obj**& elements) {
+    if (Tcl_ListObjGetElements(interp, list, &count, &elements) == TCL_OK) return TCL_OK;
+    Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
+    return TCL_ERROR;
+}
+
+// Appends one line of fields.
+void AppendLine(std::string& text, Tcl_Obj* const* fields, Tcl_Size count, char separator) {
+    for (Tcl_Size k = 0; k < count; ++k) {
+        if (k) text += separator;
+        Tcl_Size length = 0;
+        const char* field = Tcl_GetStringFromObj(fields[k], &length);
+        bars::AppendField(text, std::string_view(field, static_cast<std::size_t>(length)),
+                          separator);
+    }
+    text += '\n';
+}
+
+int WriteFile(Tcl_Interp* interp, Tcl_Obj* path, const std::string& text) {
+    if (Tcl_IsSafe(interp)) return NoFiles(interp);
+    Tcl_Channel channel = Tcl_FSOpenFileChannel(interp, path, "w", 0666);
+    if (!channel) return TCL_ERROR;
+    Tcl_SetChannelOption(nullptr, channel, "-translation", "binary");
+    if (Tcl_Write(channel, text.data(), static_cast<Tcl_Size>(text.size())) < 0) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("error writing \"%s\": %s", Tcl_GetString(path),
+                                               Tcl_PosixError(interp)));
+        Tcl_Close(nullptr, channel);
+        return TCL_ERROR;
+    }
+    return Tcl_Close(interp, channel);
+}
+
+}  // namespace
+
+int Bars_Write(Tcl_Interp* interp, const BarsCall& call) {
+    char separator = ',';
+    Tcl_Size rows = 0, width = 0, names = 0;
+    Tcl_Obj** times = nullptr;
+    Tcl_Obj** columns = nullptr;
+    Tcl_Obj** header = nullptr;
+    if (GetSeparator(interp, call.options[1], separator) != TCL_OK ||
+        Elements(interp, call.words[1], rows, times) != TCL_OK ||
+        Elements(interp, call.words[2], width, columns) != TCL_OK ||
+        (call.options[0] && Elements(interp, call.options[0], names, header) != TCL_OK)) {
+        return TCL_ERROR;
+    }
+    if (call.options[0] && names != width + 1) {
+        return Bars_Fail(interp,
+                         Tcl_ObjPrintf("-header names %d columns where the file has %d: the "
+                                       "times and %d columns",
+                                       static_cast<int>(names), static_cast<int>(width + 1),
+                                       static_cast<int>(width)),
+                         "PARAM");
+    }
+    // The values of row i: its time, then element i of each column.
+    std::vector<Tcl_Obj**> values(static_cast<std::size_t>(width));
+    for (Tcl_Size k = 0; k < width; ++k) {
+        Tcl_Size count = 0;
+        if (Elements(interp, columns[k], count, values[k]) != TCL_OK) return TCL_ERROR;
+        if (count != rows) {
+            return Bars_Fail(interp,
+                             Tcl_ObjPrintf("column %d holds %d values where there are %d times",
+                                           static_cast<int>(k + 1), static_cast<int>(count),
+                                           static_cast<int>(rows)),
+                             "LISTLENGTH");
+        }
+    }
+    std::string text;
+    if (header) AppendLine(text, header, names, separator);
+    std::vector<Tcl_Obj*> line(static_cast<std::size_t>(width + 1));
+    for (Tcl_Size i = 0; i < rows; ++i) {
+        line[0] = times[i];
+        for (Tcl_Size k = 0; k < width; ++k) line[k + 1] = values[k][i];
+        AppendLine(text, line.data(), width + 1, separator);
+    }
+    return WriteFile(interp, call.words[0], text);
 }
 
 int Bars_Info(Tcl_Interp* interp, const BarsCall& call) {

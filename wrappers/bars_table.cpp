@@ -41,6 +41,10 @@ int Dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
 constexpr BarsRow kRows[] = {
     {"tickmetrics::bars::load", Bars_Load, 2, bars_options::load,
      "object file ?-scale N? ?-volumescale N? ?-columns LIST? ?-separator C?"},
+    {"tickmetrics::bars::resample", Bars_Resample, 3, bars_options::resample,
+     "source target times -by SPAN"},
+    {"tickmetrics::bars::write", Bars_Write, 3, bars_options::write,
+     "file times columns ?-header NAMES? ?-separator C?"},
     {"tickmetrics::bars::info", Bars_Info, 1, bars_options::none, "object"},
 };
 

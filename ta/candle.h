@@ -1,0 +1,96 @@
+// The bars of a candlestick pattern and the thresholds its rules compare
+// with.  Each threshold is a candle setting's factor times the mean of its
+// range over the period bars before the bar tested (the bar's own range when
+// the period is 0), halved for the shadows range.  The ranges of store bars
+// are whole numbers, so each mean comes from an exact integer sum: prefix
+// sums over the whole series give the sum before any bar in one subtraction.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "ta/function.h"
+
+namespace ta {
+
+// TA-Lib's settings: BodyLong, BodyVeryLong, BodyShort, BodyDoji, ShadowLong,
+// ShadowVeryLong, ShadowShort, ShadowVeryShort, Near, Far, Equal.
+extern const CandleSettings kDefaultCandleSettings;
+
+// The names of the settings and of their ranges as the ta commands spell them.
+extern const char* const kCandleSettingNames[kCandleSettingCount];
+extern const char* const kCandleRangeNames[4];  // null after the last
+
+// The bars before the first one a pattern can be told at: the longest period
+// of the settings it uses, plus the bars of the pattern after its first.
+std::size_t candle_lookback(const CandleSettings& s, std::initializer_list<CandleSettingName> used,
+                            std::size_t later_bars);
+
+class Candles {
+public:
+    explicit Candles(const Inputs& in);
+
+    double open(std::size_t i) const { return o_[i]; }
+    double high(std::size_t i) const { return h_[i]; }
+    double low(std::size_t i) const { return l_[i]; }
+    double close(std::size_t i) const { return c_[i]; }
+
+    double body(std::size_t i) const { return std::fabs(c_[i] - o_[i]); }
+    double top(std::size_t i) const { return std::max(o_[i], c_[i]); }
+    double bottom(std::size_t i) const { return std::min(o_[i], c_[i]); }
+    double upper(std::size_t i) const { return h_[i] - top(i); }
+    double lower(std::size_t i) const { return bottom(i) - l_[i]; }
+    double span(std::size_t i) const { return h_[i] - l_[i]; }
+    // +1 for a white bar (close at or above the open), -1 for a black one.
+    int color(std::size_t i) const { return c_[i] >= o_[i] ? 1 : -1; }
+    bool white(std::size_t i) const { return c_[i] >= o_[i]; }
+    bool black(std::size_t i) const { return c_[i] < o_[i]; }
+
+    // Bar i's body wholly above (below) bar j's; bar i's range wholly above
+    // (below) bar j's.
+    bool body_gap_up(std::size_t i, std::size_t j) const { return bottom(i) > top(j); }
+    bool body_gap_down(std::size_t i, std::size_t j) const { return top(i) < bottom(j); }
+    bool gap_up(std::size_t i, std::size_t j) const { return l_[i] > h_[j]; }
+    bool gap_down(std::size_t i, std::size_t j) const { return h_[i] < l_[j]; }
+
+    // The threshold of setting k at bar i.
+    double average(CandleSettingName k, std::size_t i) const;
+
+    bool long_body(std::size_t i) const { return body(i) > average(kBodyLong, i); }
+    bool short_body(std::size_t i) const { return body(i) < average(kBodyShort, i); }
+    bool small_body(std::size_t i) const { return body(i) <= average(kBodyShort, i); }
+    bool doji(std::size_t i) const { return body(i) <= average(kBodyDoji, i); }
+    // A shadow longer, or shorter, than setting k's threshold at bar i.
+    bool above(double shadow, CandleSettingName k, std::size_t i) const {
+        return shadow > average(k, i);
+    }
+    bool below(double shadow, CandleSettingName k, std::size_t i) const {
+        return shadow < average(k, i);
+    }
+    // Both shadows very short.
+    bool shaven(std::size_t i) const {
+        return below(upper(i), kShadowVeryShort, i) && below(lower(i), kShadowVeryShort, i);
+    }
+    // x within setting k's threshold at bar i of y, both ends included.
+    bool within(double x, double y, CandleSettingName k, std::size_t i) const {
+        const double d = average(k, i);
+        return x >= y - d && x <= y + d;
+    }
+
+private:
+    double range(CandleRange r, std::size_t i) const;
+
+    const double* o_;
+    const double* h_;
+    const double* l_;
+    const double* c_;
+    const CandleSettings& settings_;
+    // sums_[r][i]: the sum of range r over the bars before bar i.
+    std::vector<std::int64_t> sums_[3];
+};
+
+}  // namespace ta

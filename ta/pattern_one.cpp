@@ -1,0 +1,192 @@
+// The one-bar patterns: a bar's body against the recent bodies or ranges,
+// its shadows against its body or the recent ranges; the hammer family also
+// places the bar against the one before it.
+#include "ta/pattern_rules.h"
+
+namespace ta {
+namespace {
+
+int belt_hold(const Candles& b, std::size_t i, double) {
+    if (!b.long_body(i)) return 0;
+    const double shaven = b.white(i) ? b.lower(i) : b.upper(i);
+    return b.below(shaven, kShadowVeryShort, i) ? 100 * b.color(i) : 0;
+}
+
+int closing_marubozu(const Candles& b, std::size_t i, double) {
+    if (!b.long_body(i)) return 0;
+    const double shaven = b.white(i) ? b.upper(i) : b.lower(i);
+    return b.below(shaven, kShadowVeryShort, i) ? 100 * b.color(i) : 0;
+}
+
+int doji(const Candles& b, std::size_t i, double) { return b.doji(i) ? 100 : 0; }
+
+int dragonfly_doji(const Candles& b, std::size_t i, double) {
+    return b.doji(i) && b.below(b.upper(i), kShadowVeryShort, i) &&
+                   b.above(b.lower(i), kShadowVeryShort, i)
+               ? 100
+               : 0;
+}
+
+int gravestone_doji(const Candles& b, std::size_t i, double) {
+    return b.doji(i) && b.below(b.lower(i), kShadowVeryShort, i) &&
+                   b.above(b.upper(i), kShadowVeryShort, i)
+               ? 100
+               : 0;
+}
+
+// A short body with a long lower shadow and almost no upper one.
+bool hammer_shape(const Candles& b, std::size_t i) {
+    return b.short_body(i) && b.above(b.lower(i), kShadowLong, i) &&
+           b.below(b.upper(i), kShadowVeryShort, i);
+}
+
+// A short body with a long upper shadow and almost no lower one.
+bool star_shape(const Candles& b, std::size_t i) {
+    return b.short_body(i) && b.above(b.upper(i), kShadowLong, i) &&
+           b.below(b.lower(i), kShadowVeryShort, i);
+}
+
+int hammer(const Candles& b, std::size_t i, double) {
+    return hammer_shape(b, i) && b.bottom(i) <= b.low(i - 1) + b.average(kNear, i - 1) ? 100 : 0;
+}
+
+int hanging_man(const Candles& b, std::size_t i, double) {
+    return hammer_shape(b, i) && b.bottom(i) >= b.high(i - 1) - b.average(kNear, i - 1) ? -100 : 0;
+}
+
+int inverted_hammer(const Candles& b, std::size_t i, double) {
+    return star_shape(b, i) && b.body_gap_down(i, i - 1) ? 100 : 0;
+}
+
+int shooting_star(const Candles& b, std::size_t i, double) {
+    return star_shape(b, i) && b.body_gap_up(i, i - 1) ? -100 : 0;
+}
+
+int high_wave(const Candles& b, std::size_t i, double) {
+    return b.short_body(i) && b.above(b.upper(i), kShadowVeryLong, i) &&
+                   b.above(b.lower(i), kShadowVeryLong, i)
+               ? 100 * b.color(i)
+               : 0;
+}
+
+int long_legged_doji(const Candles& b, std::size_t i, double) {
+    return b.doji(i) && (b.above(b.lower(i), kShadowLong, i) || b.above(b.upper(i), kShadowLong, i))
+               ? 100
+               : 0;
+}
+
+int long_line(const Candles& b, std::size_t i, double) {
+    return b.long_body(i) && b.below(b.upper(i), kShadowShort, i) &&
+                   b.below(b.lower(i), kShadowShort, i)
+               ? 100 * b.color(i)
+               : 0;
+}
+
+int marubozu(const Candles& b, std::size_t i, double) {
+    return b.long_body(i) && b.shaven(i) ? 100 * b.color(i) : 0;
+}
+
+int rickshaw_man(const Candles& b, std::size_t i, double) {
+    const double middle = b.low(i) + b.span(i) / 2;
+    const double near = b.average(kNear, i);
+    return b.doji(i) && b.above(b.lower(i), kShadowLong, i) &&
+                   b.above(b.upper(i), kShadowLong, i) && b.bottom(i) <= middle + near &&
+                   b.top(i) >= middle - near
+               ? 100
+               : 0;
+}
+
+int short_line(const Candles& b, std::size_t i, double) {
+    return b.short_body(i) && b.below(b.upper(i), kShadowShort, i) &&
+                   b.below(b.lower(i), kShadowShort, i)
+               ? 100 * b.color(i)
+               : 0;
+}
+
+int spinning_top(const Candles& b, std::size_t i, double) {
+    return b.short_body(i) && b.upper(i) > b.body(i) && b.lower(i) > b.body(i) ? 100 * b.color(i)
+                                                                               : 0;
+}
+
+int takuri(const Candles& b, std::size_t i, double) {
+    return b.doji(i) && b.below(b.upper(i), kShadowVeryShort, i) &&
+                   b.above(b.lower(i), kShadowVeryLong, i)
+               ? 100
+               : 0;
+}
+
+}  // namespace
+
+const PatternRule kCdlBeltHold{[](const CandleSettings& s) {
+                                   return candle_lookback(s, {kBodyLong, kShadowVeryShort}, 0);
+                               },
+                               belt_hold};
+const PatternRule kCdlClosingMarubozu{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyLong, kShadowVeryShort}, 0);
+    },
+    closing_marubozu};
+const PatternRule kCdlDoji{
+    [](const CandleSettings& s) { return candle_lookback(s, {kBodyDoji}, 0); }, doji};
+const PatternRule kCdlDragonflyDoji{[](const CandleSettings& s) {
+                                        return candle_lookback(s, {kBodyDoji, kShadowVeryShort}, 0);
+                                    },
+                                    dragonfly_doji};
+const PatternRule kCdlGravestoneDoji{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyDoji, kShadowVeryShort}, 0);
+    },
+    gravestone_doji};
+const PatternRule kCdlHammer{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort, kNear}, 1);
+    },
+    hammer};
+const PatternRule kCdlHangingMan{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort, kNear}, 1);
+    },
+    hanging_man};
+const PatternRule kCdlHighWave{[](const CandleSettings& s) {
+                                   return candle_lookback(s, {kBodyShort, kShadowVeryLong}, 0);
+                               },
+                               high_wave};
+const PatternRule kCdlInvertedHammer{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort}, 1);
+    },
+    inverted_hammer};
+const PatternRule kCdlLongLeggedDoji{[](const CandleSettings& s) {
+                                         return candle_lookback(s, {kBodyDoji, kShadowLong}, 0);
+                                     },
+                                     long_legged_doji};
+const PatternRule kCdlLongLine{[](const CandleSettings& s) {
+                                   return candle_lookback(s, {kBodyLong, kShadowShort}, 0);
+                               },
+                               long_line};
+const PatternRule kCdlMarubozu{[](const CandleSettings& s) {
+                                   return candle_lookback(s, {kBodyLong, kShadowVeryShort}, 0);
+                               },
+                               marubozu};
+const PatternRule kCdlRickshawMan{[](const CandleSettings& s) {
+                                      return candle_lookback(s, {kBodyDoji, kShadowLong, kNear}, 0);
+                                  },
+                                  rickshaw_man};
+const PatternRule kCdlShootingStar{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort}, 1);
+    },
+    shooting_star};
+const PatternRule kCdlShortLine{[](const CandleSettings& s) {
+                                    return candle_lookback(s, {kBodyShort, kShadowShort}, 0);
+                                },
+                                short_line};
+const PatternRule kCdlSpinningTop{
+    [](const CandleSettings& s) { return candle_lookback(s, {kBodyShort}, 0); }, spinning_top};
+const PatternRule kCdlTakuri{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyDoji, kShadowVeryShort, kShadowVeryLong}, 0);
+    },
+    takuri};
+
+}  // namespace ta

@@ -1,0 +1,162 @@
+// The two-bar patterns: the newer bar's open and close against the older
+// bar's body, range and close.
+#include "ta/pattern_rules.h"
+
+namespace ta {
+namespace {
+
+int counter_attack(const Candles& b, std::size_t i, double) {
+    return b.color(i) == -b.color(i - 1) && b.long_body(i - 1) && b.long_body(i) &&
+                   b.within(b.close(i), b.close(i - 1), kEqual, i - 1)
+               ? 100 * b.color(i)
+               : 0;
+}
+
+int dark_cloud_cover(const Candles& b, std::size_t i, double penetration) {
+    return b.white(i - 1) && b.long_body(i - 1) && b.black(i) && b.open(i) > b.high(i - 1) &&
+                   b.close(i) > b.open(i - 1) &&
+                   b.close(i) < b.close(i - 1) - b.body(i - 1) * penetration
+               ? -100
+               : 0;
+}
+
+int doji_star(const Candles& b, std::size_t i, double) {
+    if (!b.long_body(i - 1) || !b.doji(i)) return 0;
+    const bool gap = b.white(i - 1) ? b.body_gap_up(i, i - 1) : b.body_gap_down(i, i - 1);
+    return gap ? -100 * b.color(i - 1) : 0;
+}
+
+int engulfing(const Candles& b, std::size_t i, double) {
+    if (b.color(i) == b.color(i - 1)) return 0;
+    const double o = b.open(i), c = b.close(i), o1 = b.open(i - 1), c1 = b.close(i - 1);
+    const bool engulfs = b.white(i) ? (c >= o1 && o < c1) || (c > o1 && o <= c1)
+                                    : (o >= c1 && c < o1) || (o > c1 && c <= o1);
+    if (!engulfs) return 0;
+    return (o != c1 && c != o1 ? 100 : 80) * b.color(i);
+}
+
+// Bar i's body inside bar i-1's: 100 strictly inside, 80 touching an end.
+int inside_body(const Candles& b, std::size_t i) {
+    const double top = b.top(i), bottom = b.bottom(i), top1 = b.top(i - 1),
+                 bottom1 = b.bottom(i - 1);
+    if (top < top1 && bottom > bottom1) return 100;
+    if (top <= top1 && bottom >= bottom1) return 80;
+    return 0;
+}
+
+int harami(const Candles& b, std::size_t i, double) {
+    return b.long_body(i - 1) && b.small_body(i) ? -inside_body(b, i) * b.color(i - 1) : 0;
+}
+
+int harami_cross(const Candles& b, std::size_t i, double) {
+    return b.long_body(i - 1) && b.doji(i) ? -inside_body(b, i) * b.color(i - 1) : 0;
+}
+
+int homing_pigeon(const Candles& b, std::size_t i, double) {
+    return b.black(i - 1) && b.black(i) && b.long_body(i - 1) && b.small_body(i) &&
+                   b.open(i) < b.open(i - 1) && b.close(i) > b.close(i - 1)
+               ? 100
+               : 0;
+}
+
+// A long black bar, then a white one opening below its low.
+bool neck_setup(const Candles& b, std::size_t i) {
+    return b.black(i - 1) && b.long_body(i - 1) && b.white(i) && b.open(i) < b.low(i - 1);
+}
+
+int in_neck(const Candles& b, std::size_t i, double) {
+    return neck_setup(b, i) && b.close(i) <= b.close(i - 1) + b.average(kEqual, i - 1) &&
+                   b.close(i) >= b.close(i - 1)
+               ? -100
+               : 0;
+}
+
+int on_neck(const Candles& b, std::size_t i, double) {
+    return neck_setup(b, i) && b.within(b.close(i), b.low(i - 1), kEqual, i - 1) ? -100 : 0;
+}
+
+int thrusting(const Candles& b, std::size_t i, double) {
+    return neck_setup(b, i) && b.close(i) > b.close(i - 1) + b.average(kEqual, i - 1) &&
+                   b.close(i) <= b.close(i - 1) + b.body(i - 1) * 0.5
+               ? -100
+               : 0;
+}
+
+int piercing(const Candles& b, std::size_t i, double) {
+    return b.black(i - 1) && b.long_body(i - 1) && b.white(i) && b.long_body(i) &&
+                   b.open(i) < b.low(i - 1) && b.close(i) < b.open(i - 1) &&
+                   b.close(i) > b.close(i - 1) + b.body(i - 1) * 0.5
+               ? 100
+               : 0;
+}
+
+// Two long bars of opposite colours without shadows, the newer one gapping
+// away from the older one in its own direction.
+bool kicking_pair(const Candles& b, std::size_t i) {
+    if (b.color(i) == b.color(i - 1)) return false;
+    if (!b.long_body(i - 1) || !b.shaven(i - 1) || !b.long_body(i) || !b.shaven(i)) return false;
+    return b.white(i) ? b.gap_up(i, i - 1) : b.gap_down(i, i - 1);
+}
+
+int kicking(const Candles& b, std::size_t i, double) {
+    return kicking_pair(b, i) ? 100 * b.color(i) : 0;
+}
+
+int kicking_by_length(const Candles& b, std::size_t i, double) {
+    if (!kicking_pair(b, i)) return 0;
+    return 100 * (b.body(i) > b.body(i - 1) ? b.color(i) : b.color(i - 1));
+}
+
+int matching_low(const Candles& b, std::size_t i, double) {
+    return b.black(i - 1) && b.black(i) && b.within(b.close(i), b.close(i - 1), kEqual, i - 1) ? 100
+                                                                                               : 0;
+}
+
+int separating_lines(const Candles& b, std::size_t i, double) {
+    if (b.color(i) == b.color(i - 1) || !b.long_body(i)) return 0;
+    if (!b.within(b.open(i), b.open(i - 1), kEqual, i - 1)) return 0;
+    const double shaven = b.white(i) ? b.lower(i) : b.upper(i);
+    return b.below(shaven, kShadowVeryShort, i) ? 100 * b.color(i) : 0;
+}
+
+std::size_t long_bodies_and(const CandleSettings& s, CandleSettingName k) {
+    return candle_lookback(s, {kBodyLong, k}, 1);
+}
+
+}  // namespace
+
+const PatternRule kCdlCounterAttack{
+    [](const CandleSettings& s) { return long_bodies_and(s, kEqual); }, counter_attack};
+const PatternRule kCdlDarkCloudCover{
+    [](const CandleSettings& s) { return candle_lookback(s, {kBodyLong}, 1); }, dark_cloud_cover};
+const PatternRule kCdlDojiStar{
+    [](const CandleSettings& s) { return long_bodies_and(s, kBodyDoji); }, doji_star};
+const PatternRule kCdlEngulfing{[](const CandleSettings&) -> std::size_t { return 2; }, engulfing};
+const PatternRule kCdlHarami{[](const CandleSettings& s) { return long_bodies_and(s, kBodyShort); },
+                             harami};
+const PatternRule kCdlHaramiCross{
+    [](const CandleSettings& s) { return long_bodies_and(s, kBodyDoji); }, harami_cross};
+const PatternRule kCdlHomingPigeon{
+    [](const CandleSettings& s) { return long_bodies_and(s, kBodyShort); }, homing_pigeon};
+const PatternRule kCdlInNeck{[](const CandleSettings& s) { return long_bodies_and(s, kEqual); },
+                             in_neck};
+const PatternRule kCdlKicking{
+    [](const CandleSettings& s) { return long_bodies_and(s, kShadowVeryShort); }, kicking};
+const PatternRule kCdlKickingByLength{
+    [](const CandleSettings& s) { return long_bodies_and(s, kShadowVeryShort); },
+    kicking_by_length};
+const PatternRule kCdlMatchingLow{
+    [](const CandleSettings& s) { return candle_lookback(s, {kEqual}, 1); }, matching_low};
+const PatternRule kCdlOnNeck{[](const CandleSettings& s) { return long_bodies_and(s, kEqual); },
+                             on_neck};
+const PatternRule kCdlPiercing{
+    [](const CandleSettings& s) { return candle_lookback(s, {kBodyLong}, 1); }, piercing};
+const PatternRule kCdlSeparatingLines{
+    [](const CandleSettings& s) {
+        return candle_lookback(s, {kBodyLong, kShadowVeryShort, kEqual}, 1);
+    },
+    separating_lines};
+const PatternRule kCdlThrusting{[](const CandleSettings& s) { return long_bodies_and(s, kEqual); },
+                                thrusting};
+
+}  // namespace ta

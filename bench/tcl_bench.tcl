@@ -19,10 +19,14 @@ proc median {values} {
 }
 
 # Microseconds per run of each script, each run count times in a row; the
-# scripts run in the caller's frame, after the optional set-up script.
-proc per_call {count scripts {setup {}}} {
+# scripts run in the caller's frame, after the optional set-up script, as
+# many times as the repetitions asked for (by default those of the run).
+proc per_call {count scripts {setup {}} {repetitions {}}} {
+    if {$repetitions eq ""} {
+        set repetitions $::reps
+    }
     set times [lrepeat [llength $scripts] {}]
-    for {set r 0} {$r < $::reps} {incr r} {
+    for {set r 0} {$r < $repetitions} {incr r} {
         set i 0
         foreach script $scripts {
             uplevel 1 $setup
@@ -515,6 +519,37 @@ streams "series " {
     tema {tema c 25} {tickmetrics::series::tema $h c 25 -at 0}
     trix {trix c 15 9} {tickmetrics::series::trix $h c 15 9 -at 0}
 }
+
+# --- (k) windowed whole series at long windows --------------------------------
+
+# The windowed series commands that slide their windows, each over 1,000,000
+# bars with the windows of 20 bars and of 200 (every window of the command
+# that is slid grows): the long windows may cost at most 1.3 times the short
+# ones, rci's ranks 3 times.  cmf's flow, a double sum over the window, is
+# added up afresh at each bar: shown, not held.
+set slid {
+    sma {c 20} {c 200} 1.3  wma {c 20} {c 200} 1.3  vwma {c 20} {c 200} 1.3
+    psychological {20} {200} 1.3  rci {20} {200} 3.0  stc_k {20} {200} 1.3
+    stc_d {20 20} {200 200} 1.3  stc_sd {20 20 3} {200 200 3} 1.3
+    williams_r {20} {200} 1.3  ultimate_osi {20} {200} 1.3  hlband {20} {200} 1.3
+    vr1 {20} {200} 1.3  vr2 {20} {200} 1.3  wvr {20} {200} 1.3  aroon {20} {200} 1.3
+    ichimoku {20 20 20} {200 200 200} 1.3  stochrsi {20 20} {200 200} 1.3  cmf {20} {200} 0
+}
+puts ""
+puts "(k) windowed whole series over 1,000,000 bars with windows of 20 and of 200 bars,"
+puts "    milliseconds"
+set h [store [make_bars 1000000 13]]
+set window_reps [expr {min($reps, 3)}]
+foreach {name short long limit} $slid {
+    lassign [per_call 1 [list "tickmetrics::series::$name \$h $short" \
+                             "tickmetrics::series::$name \$h $long"] {} $window_reps] a b
+    puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
+              [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]
+    if {$limit > 0} {
+        target "series::$name $long / $short, 1,000,000 bars" [expr {$b / $a}] $limit
+    }
+}
+tickmetrics::delete_TSIC $h
 
 puts ""
 puts "Targets"

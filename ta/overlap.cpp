@@ -90,7 +90,11 @@ std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
 std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = static_cast<std::size_t>(whole(p[0]));
     const double *h = in.high, *l = in.low, *c = in.close;
-    auto width = [&](std::size_t i) { return 4.0 * (h[i] - l[i]) / (h[i] + l[i]); };
+    // A bar whose high and low sum to 0 widens nothing, as in TA-Lib.
+    auto width = [&](std::size_t i) {
+        const double sum = h[i] + l[i];
+        return sum != 0.0 ? 4.0 * (h[i] - l[i]) / sum : 0.0;
+    };
     window_mean(
         t, in.n, [&](std::size_t i) { return h[i] * (1.0 + width(i)); }, out[0]);
     window_mean(

@@ -27,7 +27,9 @@ struct Bars {
     std::vector<double> open, high, low, close, volume;
     std::size_t size() const { return close.size(); }
     Bars prefix(std::size_t n) const {
-        auto cut = [n](const std::vector<double>& v) { return std::vector<double>(v.begin(), v.begin() + n); };
+        auto cut = [n](const std::vector<double>& v) {
+            return std::vector<double>(v.begin(), v.begin() + n);
+        };
         return {cut(open), cut(high), cut(low), cut(close), cut(volume)};
     }
 };
@@ -102,7 +104,8 @@ TEST(TaMomentum, PrefixesAnswerTheWholeSeriesAndNothingBeforeTheFirstBar) {
         for (const auto& params : sets) {
             const Answer whole = run(f, bars, params);
             ASSERT_LT(whole.begin, bars.size()) << f.name;
-            for (std::size_t n : {std::size_t{0}, std::size_t{1}, whole.begin, whole.begin + 1, std::size_t{150}}) {
+            for (std::size_t n :
+                 {std::size_t{0}, std::size_t{1}, whole.begin, whole.begin + 1, std::size_t{150}}) {
                 const Answer part = run(f, bars.prefix(n), params);
                 EXPECT_EQ(part.begin, std::min(whole.begin, n)) << f.name << " over " << n;
                 for (std::size_t k = 0; k < part.columns.size(); ++k)
@@ -135,8 +138,9 @@ TEST(TaMomentum, FlatBodiesAfterFractionalOnesAreNotANumber) {
 // the line is that of any other signal period.
 TEST(TaMomentum, SignalOfOneBarIsTheLine) {
     const Bars bars = walk(80);
-    for (const auto& [name, one, nine] : {std::tuple{"macd", std::vector<double>{12, 26, 1}, std::vector<double>{12, 26, 9}},
-                                          std::tuple{"macdfix", std::vector<double>{1}, std::vector<double>{9}}}) {
+    for (const auto& [name, one, nine] :
+         {std::tuple{"macd", std::vector<double>{12, 26, 1}, std::vector<double>{12, 26, 9}},
+          std::tuple{"macdfix", std::vector<double>{1}, std::vector<double>{9}}}) {
         const Answer a = run(row(name), bars, one);
         const Answer b = run(row(name), bars, nine);
         EXPECT_EQ(a.begin, 25u) << name;

@@ -119,7 +119,7 @@ private:
                 end ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
                     : text_.size() - at_;
             line = std::string_view(start, length);
-            at_ += length + 1;
+            at_ += length + (end ? 1 : 0);
             ++line_;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (!Trim(line, options_.separator).empty()) return true;

@@ -19,10 +19,14 @@ proc median {values} {
 }
 
 # Microseconds per run of each script, each run count times in a row; the
-# scripts run in the caller's frame, after the optional set-up script.
-proc per_call {count scripts {setup {}}} {
+# scripts run in the caller's frame, after the optional set-up script, as
+# many times as the repetitions asked for (by default those of the run).
+proc per_call {count scripts {setup {}} {repetitions {}}} {
+    if {$repetitions eq ""} {
+        set repetitions $::reps
+    }
     set times [lrepeat [llength $scripts] {}]
-    for {set r 0} {$r < $::reps} {incr r} {
+    for {set r 0} {$r < $repetitions} {incr r} {
         set i 0
         foreach script $scripts {
             uplevel 1 $setup
@@ -514,6 +518,131 @@ streams "series " {
     dema {dema c 25} {tickmetrics::series::dema $h c 25 -at 0}
     tema {tema c 25} {tickmetrics::series::tema $h c 25 -at 0}
     trix {trix c 15 9} {tickmetrics::series::trix $h c 15 9 -at 0}
+}
+
+# --- (k) windowed whole series at long windows --------------------------------
+
+# The windowed series commands that slide their windows, each over 1,000,000
+# bars with the windows of 20 bars and of 200 (every window of the command
+# that is slid grows): the long windows may cost at most 1.3 times the short
+# ones, rci's ranks 3 times.  cmf's flow, a double sum over the window, is
+# added up afresh at each bar: shown, not held.
+set slid {
+    sma {c 20} {c 200} 1.3  wma {c 20} {c 200} 1.3  vwma {c 20} {c 200} 1.3
+    psychological {20} {200} 1.3  rci {20} {200} 3.0  stc_k {20} {200} 1.3
+    stc_d {20 20} {200 200} 1.3  stc_sd {20 20 3} {200 200 3} 1.3
+    williams_r {20} {200} 1.3  ultimate_osi {20} {200} 1.3  hlband {20} {200} 1.3
+    vr1 {20} {200} 1.3  vr2 {20} {200} 1.3  wvr {20} {200} 1.3  aroon {20} {200} 1.3
+    ichimoku {20 20 20} {200 200 200} 1.3  stochrsi {20 20} {200 200} 1.3  cmf {20} {200} 0
+}
+puts ""
+puts "(k) windowed whole series over 1,000,000 bars with windows of 20 and of 200 bars,"
+puts "    milliseconds"
+set h [store [make_bars 1000000 13]]
+set window_reps [expr {min($reps, 3)}]
+foreach {name short long limit} $slid {
+    lassign [per_call 1 [list "tickmetrics::series::$name \$h $short" \
+                             "tickmetrics::series::$name \$h $long"] {} $window_reps] a b
+    puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
+              [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]
+    if {$limit > 0} {
+        target "series::$name $long / $short, 1,000,000 bars" [expr {$b / $a}] $limit
+    }
+}
+tickmetrics::delete_TSIC $h
+
+# --- (l) TA-Lib's functions in tickmetrics::ta ------------------------------
+
+# The functions on hand: a row names one that is not yet, and is skipped.
+proc ta_have {name} { expr {$name in [tickmetrics::ta::info]} }
+
+# Whole series of rows {name words lists} over store h against the floor of
+# as many new doubles, each row and all together held to `limit`.
+proc ta_whole {label h n rows limit} {
+    set scripts {}
+    set floors {}
+    set shown {}
+    foreach {name words lists} $rows {
+        if {![ta_have $name]} {
+            puts [format "    %-22s not in tickmetrics::ta yet" "$name $words"]
+            continue
+        }
+        lappend scripts "tickmetrics::ta::$name \$h $words"
+        lappend floors "benchfloor::doubles $n $lists"
+        lappend shown "$name $words"
+    }
+    if {![llength $scripts]} return
+    set times [per_call 1 [concat $floors $scripts]]
+    set k [llength $scripts]
+    set floor_total 0.0
+    set total 0.0
+    foreach what $shown f [lrange $times 0 $k-1] us [lrange $times $k end] {
+        puts [format "    %-22s %8.1f ms, floor %7.1f ms, ratio %s" $what \
+                  [expr {$us / 1000.0}] [expr {$f / 1000.0}] [ratio $us $f]]
+        target "ta::$what$label / floor" [expr {$us / $f}] $limit
+        set floor_total [expr {$floor_total + $f}]
+        set total [expr {$total + $us}]
+    }
+    target "ta::[llength $shown] together$label / floor" [expr {$total / $floor_total}] $limit
+}
+
+puts ""
+puts "(l) TA-Lib's functions in tickmetrics::ta as whole series, milliseconds; floor:"
+puts "    a C command answering lists of as many new doubles"
+puts "    the fourteen of a screen over 100,000 bars"
+set h [store $bars100k]
+ta_whole "" $h 100000 {
+    sma {25} 1  ema {25} 1  stddev {25} 1  bbands {25} 3  macd {12 26 9} 3  rsi {14} 1
+    stoch {14 3 sma 3 sma} 2  willr {14} 1  cci {20} 1  ultosc {7 14 28} 1  mfi {14} 1
+    trange {} 1  mom {10} 1  rocr100 {10} 1
+} 1.5
+tickmetrics::delete_TSIC $h
+puts "    period 200 over 1,000,000 bars"
+set h [store [make_bars 1000000 11]]
+ta_whole " 1M" $h 1000000 {
+    sma {200} 1  ema {200} 1  stddev {200} 1  max {200} 1  willr {200} 1  rsi {200} 1
+} 1.5
+tickmetrics::delete_TSIC $h
+
+# Each stream appends bars one at a time to a store of 100,000 bars and asks
+# -at 0 after each; the recurrences are held to 3 times the stream of sma.
+proc ta_streams {rows} {
+    set bars [make_bars 200 9]
+    set us {}
+    set shown {}
+    foreach {name words} $rows {
+        if {![ta_have $name]} continue
+        set times {}
+        for {set r 0} {$r < $::reps} {incr r} {
+            set h [store $::bars100k]
+            set t [time {
+                foreach {o hi lo c v} $bars {
+                    tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+                    tickmetrics::ta::$name $h {*}$words -at 0
+                }
+            }]
+            lappend times [expr {[lindex $t 0] / 200.0}]
+            tickmetrics::delete_TSIC $h
+        }
+        lappend us [median $times]
+        lappend shown "$name $words"
+    }
+    set base [lindex $us 0]
+    foreach what $shown t $us {
+        puts [format "    %-22s %9.1f us  %5s x the sma stream" $what $t [ratio $t $base]]
+        if {$what ne [lindex $shown 0]} {
+            target "ta::$what stream / ta::sma stream" [expr {$t / $base}] 3.0
+        }
+    }
+}
+
+puts ""
+puts "    streaming: push_back one bar, then -at 0, on a store already holding"
+puts "    100,000 bars; microseconds per bar"
+ta_streams {
+    sma {25}  ema {25}  kama {30}  t3 {5}  mama {}  rsi {14}  atr {14}  natr {14}
+    adx {14}  macd {12 26 9}  ppo {}  apo {}  trix {30}  sar {}  sarext {}
+    ad {}  adosc {}  obv {}  stochrsi {}  ht_dcperiod {}  ht_sine {}
 }
 
 puts ""

@@ -3,6 +3,7 @@
 #include "indicators/indicator_calc.h"
 
 #include "indicators/recurrences.h"
+#include "indicators/windows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,16 @@ std::int64_t window_sum(int t, const Series& x, std::int64_t e) {
     return sum;
 }
 
+// An exact sum over t bars divided by t.
+double mean_of(std::int64_t sum, std::int64_t t) {
+    return static_cast<double>(sum) / static_cast<double>(t);
+}
+
 // Mean of the t bars ending at e, summed in double from the newest bar.  Up
 // to 2^22 bars every partial sum is an integer below 2^53, so each double
 // addition is exact and the exact integer sum is the same double.
 double window_mean(int t, const Series& x, std::int64_t e) {
-    if (t <= (1 << 22)) return static_cast<double>(window_sum(t, x, e)) / static_cast<double>(t);
+    if (t <= (1 << 22)) return mean_of(window_sum(t, x, e), t);
     double sum = 0.0;
     for (std::int64_t i = e; i > e - t; --i) sum += static_cast<double>(x[i]);
     return sum / static_cast<double>(t);
@@ -54,7 +60,7 @@ public:
 
     void advance(const Series& x, std::int64_t i) {
         if (i == t_ - 1) {
-            value_ = static_cast<double>(window_sum(t_, x, i)) / static_cast<double>(t_);
+            value_ = mean_of(window_sum(t_, x, i), t_);
         } else if (i >= t_) {
             value_ = smooth(value_, static_cast<double>(x[i]), k_);
         }
@@ -72,14 +78,14 @@ private:
 
 bool Ema::defined(std::int64_t e) const { return window_inside(t_, x_, e); }
 
-Ema::State Ema::seed() const {
-    return {static_cast<double>(window_sum(t_, x_, t_ - 1)) / static_cast<double>(t_)};
-}
+Ema::State Ema::seed() const { return {mean_of(window_sum(t_, x_, t_ - 1), t_)}; }
+
+double SmaWindow::answer(const Closes& s) const { return mean_of(s.sum, t_); }
 
 int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) const {
     if (!window_inside(t, x, e)) return 1;
     const std::int64_t sum = window_sum(t, x, e);
-    if (average) *average = static_cast<double>(sum) / static_cast<double>(t);
+    if (average) *average = mean_of(sum, t);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // momentum oscillator and the stochastic RSI.
 #include "indicators/indicator_calc.h"
 
+#include "indicators/windows.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -25,21 +27,10 @@ int IndicatorCalc::cmo(int t, const Series& x, std::int64_t e, double* oscillato
 
 namespace {
 
-// Gains and losses of each bar's own body over a window, as rsi sums them.
-struct Bodies {
-    std::int64_t up = 0;
-    std::int64_t down = 0;
-
-    void add(const Series& open, const Series& close, std::int64_t i, std::int64_t sign) {
-        const std::int64_t body = std::int64_t{close[i]} - open[i];
-        up += sign * (body > 0 ? body : 0);
-        down += sign * (body > 0 ? 0 : -body);
-    }
-    // The index as rsi forms it from its exact sums.
-    double index() const {
-        return (static_cast<double>(up) / static_cast<double>(up + down)) * 100.0;
-    }
-};
+// Where the newest value lies in the range of the last k, in percent.
+double place_in(double newest, double lowest, double highest) {
+    return (newest - lowest) / (highest - lowest) * 100.0;
+}
 
 }  // namespace
 
@@ -52,21 +43,56 @@ int IndicatorCalc::stochrsi(int t, int k, const Series& open, const Series& clos
     if (t < 1 || k < 1 || e < 0 || e >= static_cast<std::int64_t>(close.size()) ||
         open.size() != close.size() || e - k + 1 < t - 1)
         return 1;
-    Bodies window;
-    for (std::int64_t i = e; i > e - t; --i) window.add(open, close, i, 1);
+    Bodies window{&open, &close};
+    for (std::int64_t i = e; i > e - t; --i) window.add(i, 1);
     const double newest = window.index();
     double lowest = newest;
     double highest = newest;
     double missing = newest;  // a NaN among the values, if there is one
     for (std::int64_t j = e - 1; j > e - k; --j) {
-        window.add(open, close, j + 1, -1);
-        window.add(open, close, j + 1 - t, 1);
+        window.add(j + 1, -1);
+        window.add(j + 1 - t, 1);
         const double r = window.index();
         if (std::isnan(r)) missing = r;
         if (r < lowest) lowest = r;
         if (r > highest) highest = r;
     }
-    if (index)
-        *index = std::isnan(missing) ? missing : (newest - lowest) / (highest - lowest) * 100.0;
+    if (index) *index = std::isnan(missing) ? missing : place_in(newest, lowest, highest);
     return 0;
+}
+
+std::int64_t StochRsiWindow::first() const {
+    if (!same_ || t_ < 1 || k_ < 1) return kNoBar;
+    return std::int64_t{t_} + k_ - 2;
+}
+
+// Every NaN value of rsi is the same 0/0, so the newest one stands for any.
+double StochRsiWindow::start(std::int64_t e) {
+    e_ = e - k_ + 1;
+    highest_.reset(k_);
+    lowest_.reset(k_);
+    nan_bar_ = -1;
+    double r = enter(bodies_.start(e_).index());
+    while (e_ < e) r = next();
+    return r;
+}
+
+double StochRsiWindow::next() {
+    ++e_;
+    return enter(bodies_.next().index());
+}
+
+// The rsi of bar e_ enters the queues (unless NaN), the one k bars before leaves.
+double StochRsiWindow::enter(double r) {
+    if (std::isnan(r)) {
+        nan_bar_ = e_;
+        nan_ = r;
+    } else {
+        highest_.push(e_, r);
+        lowest_.push(e_, r);
+    }
+    highest_.drop_before(e_ - k_ + 1);
+    lowest_.drop_before(e_ - k_ + 1);
+    if (nan_bar_ > e_ - k_) return nan_;
+    return place_in(r, lowest_.value(), highest_.value());
 }

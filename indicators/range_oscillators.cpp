@@ -4,6 +4,7 @@
 #include "indicators/indicator_calc.h"
 
 #include "indicators/bar_quantities.h"
+#include "indicators/windows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,22 @@ struct Range {
     std::int64_t highest;
     std::int64_t lowest;
 };
+
+// Where the close stands in a range, in percent: up from the lowest for %K,
+// down from the highest for %R; 0.0 in a range without width.
+double range_place(RangePlaceWindow::Kind kind, std::int64_t highest, std::int64_t lowest,
+                   std::int64_t close) {
+    const std::int64_t width = highest - lowest;
+    if (width == 0) return 0.0;
+    const std::int64_t place =
+        kind == RangePlaceWindow::kStochasticK ? close - lowest : highest - close;
+    return static_cast<double>(place) / static_cast<double>(width) * 100.0;
+}
+
+// %D from the exact sums of the places of the closes and of the widths.
+double stochastic_ratio(std::int64_t position, std::int64_t width) {
+    return static_cast<double>(position) / static_cast<double>(width) * 100.0;
+}
 
 // Highest high and lowest low of the t bars ending at j, from j backwards.
 Range range_of(int t, const Series& high, const Series& low, std::int64_t j) {
@@ -93,12 +110,7 @@ int IndicatorCalc::stc_k(int t, const Series& high, const Series& low, const Ser
                          std::int64_t e, double* k) const {
     if (!window_inside(t, high, low, close, e)) return 1;
     const Range r = range_of(t, high, low, e);
-    if (k) {
-        const std::int64_t width = r.highest - r.lowest;
-        *k = width == 0
-                 ? 0.0
-                 : static_cast<double>(close[e] - r.lowest) / static_cast<double>(width) * 100.0;
-    }
+    if (k) *k = range_place(RangePlaceWindow::kStochasticK, r.highest, r.lowest, close[e]);
     return 0;
 }
 
@@ -135,7 +147,7 @@ int IndicatorCalc::stc_sd(int t, int m, int y, const Series& high, const Series&
             width += range_at(j).highest - range_at(j).lowest;
         }
         for (std::int64_t i = e; i > e - y; --i) {
-            sum += static_cast<double>(position) / static_cast<double>(width) * 100.0;
+            sum += stochastic_ratio(position, width);
             if (i == e - y + 1) break;
             const Range gone = range_at(i), come = range_at(i - m);
             position += (close[i - m] - come.lowest) - (close[i] - gone.lowest);
@@ -156,12 +168,7 @@ int IndicatorCalc::williams_r(int t, const Series& high, const Series& low, cons
                               std::int64_t e, double* r) const {
     if (!window_inside(t, high, low, close, e)) return 1;
     const Range range = range_of(t, high, low, e);
-    if (r) {
-        const std::int64_t width = range.highest - range.lowest;
-        *r = width == 0 ? 0.0
-                        : static_cast<double>(range.highest - close[e]) /
-                              static_cast<double>(width) * 100.0;
-    }
+    if (r) *r = range_place(RangePlaceWindow::kWilliamsR, range.highest, range.lowest, close[e]);
     return 0;
 }
 
@@ -180,6 +187,11 @@ int IndicatorCalc::cci(int t, const Series& high, const Series& low, const Serie
 }
 
 namespace {
+
+// The three ratios weighted 4 : 2 : 1.
+double ultimate_of(double a1, double a2, double a4) {
+    return ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
+}
 
 // The oscillator with its sums accumulated in Sum.  Every term is an integer
 // below 2^34, so while 4t terms stay below 2^53 the double partial sums are
@@ -201,7 +213,7 @@ double ultimate(std::int64_t span, const Series& high, const Series& low, const 
     const double a1 = back_to(e, e - span + 1);
     const double a2 = back_to(e - span, e - 2 * span + 1);
     const double a4 = back_to(e - 2 * span, e - 4 * span + 1);
-    return ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
+    return ultimate_of(a1, a2, a4);
 }
 
 }  // namespace
@@ -215,4 +227,117 @@ int IndicatorCalc::ultimate_osi(int t, const Series& high, const Series& low, co
                                         : ultimate<double>(t, high, low, close, e);
     if (oscillator) *oscillator = value;
     return 0;
+}
+
+double RangePlaceWindow::start(std::int64_t e) {
+    e_ = e;
+    range_.start(e);
+    return answer();
+}
+
+double RangePlaceWindow::next() {
+    ++e_;
+    range_.next();
+    return answer();
+}
+
+double RangePlaceWindow::answer() const {
+    return range_place(kind_, range_.highest(), range_.lowest(), close_[e_]);
+}
+
+std::int64_t StochasticDWindow::first() const {
+    if (!same_lengths(high_, low_, close_) || t_ < 1 || m_ < 1 || y_ < 1) return kNoBar;
+    return std::int64_t{t_} + m_ - 2 + (slow_ ? y_ - 1 : 0);
+}
+
+// The ranges from the first bar of the oldest %D sum on, one bar at a time.
+double StochasticDWindow::start(std::int64_t e) {
+    e_ = e;
+    if (!exact()) return point(e);
+    const std::int64_t first = e - (m_ - 1) - (slow_ ? y_ - 1 : 0);
+    range_.start(first);
+    places_.reset(m_);
+    values_.reset(slow_ ? y_ : 1);
+    sums_ = {};
+    double d = take(first);
+    for (std::int64_t j = first + 1; j <= e; ++j) {
+        range_.next();
+        d = take(j);
+    }
+    return answer(d);
+}
+
+double StochasticDWindow::next() {
+    if (!exact()) return point(++e_);
+    range_.next();
+    return answer(take(++e_));
+}
+
+// Bar j's place in its range enters the m-bar sums, the place m bars before
+// leaves them; %D there.
+double StochasticDWindow::take(std::int64_t j) {
+    const Place place{close_[j] - range_.lowest(), range_.highest() - range_.lowest()};
+    const Place gone = places_.push(place);
+    sums_.position += place.position - gone.position;
+    sums_.width += place.width - gone.width;
+    const double d = stochastic_ratio(sums_.position, sums_.width);
+    values_.push(d);
+    return d;
+}
+
+double StochasticDWindow::answer(double d) const {
+    return slow_ ? values_.newest_first_sum() / static_cast<double>(y_) : d;
+}
+
+double StochasticDWindow::point(std::int64_t e) const {
+    double value = 0.0;
+    if (slow_)
+        IndicatorCalc{}.stc_sd(t_, m_, y_, high_, low_, close_, e, &value);
+    else
+        IndicatorCalc{}.stc_d(t_, m_, high_, low_, close_, e, &value);
+    return value;
+}
+
+void Pressures::add(std::int64_t i, std::int64_t sign) {
+    const std::int64_t previous = (*close)[i - 1];
+    pressure += sign * ((*close)[i] - std::min<std::int64_t>((*low)[i], previous));
+    range += sign * true_range((*high)[i], (*low)[i], previous);
+}
+
+UltimateWindow::UltimateWindow(int t, const Series& high, const Series& low, const Series& close)
+    : t_(t),
+      high_(high),
+      low_(low),
+      close_(close),
+      one_(t, {&high, &low, &close}),
+      two_(2 * std::int64_t{t}, {&high, &low, &close}),
+      four_(4 * std::int64_t{t}, {&high, &low, &close}) {}
+
+std::int64_t UltimateWindow::first() const {
+    if (!same_lengths(high_, low_, close_) || t_ < 1) return kNoBar;
+    return 4 * std::int64_t{t_};
+}
+
+double UltimateWindow::start(std::int64_t e) {
+    e_ = e;
+    if (!exact()) return point(e);
+    return answer(one_.start(e), two_.start(e), four_.start(e));
+}
+
+double UltimateWindow::next() {
+    if (!exact()) return point(++e_);
+    return answer(one_.next(), two_.next(), four_.next());
+}
+
+double UltimateWindow::answer(const Pressures& a, const Pressures& b, const Pressures& c) {
+    auto ratio = [](const Pressures& p) {
+        return static_cast<double>(p.pressure) / static_cast<double>(p.range);
+    };
+    return ultimate_of(ratio(a), ratio(b), ratio(c));
+}
+
+double UltimateWindow::point(std::int64_t e) const {
+    double value = 0.0;
+    IndicatorCalc{}.ultimate_osi(t_, high_, low_, close_, e, &value);
+    return value;
 }

@@ -4,8 +4,10 @@
 #include "indicators/indicator_calc.h"
 
 #include "indicators/bar_quantities.h"
+#include "indicators/windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -31,6 +33,11 @@ struct DirectionalSums {
         minus += sign * (down > up ? down : 0);
     }
 };
+
+// The band's ends and their middle, truncated toward zero.
+std::array<std::int32_t, 3> band(std::int32_t top, std::int32_t bottom) {
+    return {top, bottom, static_cast<std::int32_t>((std::int64_t{top} + bottom) / 2)};
+}
 
 }  // namespace
 
@@ -86,8 +93,14 @@ int IndicatorCalc::hlband(int t, const Series& high, const Series& low, std::int
         top = std::max(top, high[i]);
         bottom = std::min(bottom, low[i]);
     }
-    if (highest) *highest = top;
-    if (lowest) *lowest = bottom;
-    if (middle) *middle = static_cast<std::int32_t>((std::int64_t{top} + bottom) / 2);
+    const auto [h, l, m] = band(top, bottom);
+    if (highest) *highest = h;
+    if (lowest) *lowest = l;
+    if (middle) *middle = m;
     return 0;
+}
+
+std::array<std::int32_t, 3> HlbandWindow::answer() const {
+    return band(static_cast<std::int32_t>(range_.highest()),
+                static_cast<std::int32_t>(range_.lowest()));
 }

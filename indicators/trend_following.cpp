@@ -3,8 +3,10 @@
 #include "indicators/indicator_calc.h"
 
 #include "indicators/recurrences.h"
+#include "indicators/windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -19,6 +21,19 @@ bool positive(double v) { return std::isfinite(v) && v > 0.0; }
 // The middle of a range: the exact integer sum of its ends, halved.
 double midpoint(std::int64_t highest, std::int64_t lowest) {
     return static_cast<double>(highest + lowest) / 2.0;
+}
+
+// The Aroon lines from the bars of the highest high and the lowest low.
+std::array<double, 3> aroon_lines(int t, std::int64_t e, std::int64_t top, std::int64_t bottom) {
+    const double span = static_cast<double>(t);
+    const double rise = static_cast<double>(t - (e - top)) / span * 100.0;
+    const double fall = static_cast<double>(t - (e - bottom)) / span * 100.0;
+    return {rise, fall, rise - fall};
+}
+
+// The conversion and base lines and span B, then span A between the first two.
+std::array<double, 4> ichimoku_lines(double conversion, double base, double span_b) {
+    return {conversion, base, (conversion + base) / 2.0, span_b};
 }
 
 }  // namespace
@@ -65,12 +80,10 @@ int IndicatorCalc::aroon(int t, const Series& high, const Series& low, std::int6
         if (high[i] > high[top]) top = i;
         if (low[i] < low[bottom]) bottom = i;
     }
-    const double span = static_cast<double>(t);
-    const double rise = static_cast<double>(t - (e - top)) / span * 100.0;
-    const double fall = static_cast<double>(t - (e - bottom)) / span * 100.0;
+    const auto [rise, fall, difference] = aroon_lines(t, e, top, bottom);
     if (up) *up = rise;
     if (down) *down = fall;
-    if (oscillator) *oscillator = rise - fall;
+    if (oscillator) *oscillator = difference;
     return 0;
 }
 
@@ -93,9 +106,24 @@ int IndicatorCalc::ichimoku(int a, int b, int n, const Series& high, const Serie
             if (windows[w] == count) lines[w] = midpoint(highest, lowest);
         }
     }
-    if (conversion) *conversion = lines[0];
-    if (base) *base = lines[1];
-    if (span_a) *span_a = (lines[0] + lines[1]) / 2.0;
-    if (span_b) *span_b = lines[2];
+    const std::array<double, 4> all = ichimoku_lines(lines[0], lines[1], lines[2]);
+    if (conversion) *conversion = all[0];
+    if (base) *base = all[1];
+    if (span_a) *span_a = all[2];
+    if (span_b) *span_b = all[3];
     return 0;
+}
+
+std::array<double, 3> AroonWindow::answer() const {
+    return aroon_lines(t_, e_, range_.highest_bar(), range_.lowest_bar());
+}
+
+std::int64_t IchimokuWindow::first() const {
+    if (!same_ || a_ < 1 || b_ < 1 || n_ < 1) return kNoBar;
+    return std::int64_t{std::max({a_, b_, n_})} - 1;
+}
+
+std::array<double, 4> IchimokuWindow::answer() const {
+    auto middle = [](const RangeWindow& r) { return midpoint(r.highest(), r.lowest()); };
+    return ichimoku_lines(middle(ranges_[0]), middle(ranges_[1]), middle(ranges_[2]));
 }

@@ -4,6 +4,7 @@
 #include "indicators/indicator_calc.h"
 
 #include "indicators/bar_quantities.h"
+#include "indicators/windows.h"
 
 #include <bit>
 #include <cstdint>
@@ -22,29 +23,29 @@ struct VolumeSplit {
     double total;
 };
 
-// The window's volume by the direction of each close, summed oldest first.
-VolumeSplit split_volume(int t, const Series& close, const Series& volume, std::int64_t e) {
-    std::int64_t up = 0;
-    std::int64_t down = 0;
-    std::int64_t unchanged = 0;
-    for (std::int64_t i = e - t + 1; i <= e; ++i) {
-        if (close[i] > close[i - 1])
-            up += volume[i];
-        else if (close[i] < close[i - 1])
-            down += volume[i];
-        else
-            unchanged += volume[i];
-    }
-    return {static_cast<double>(up), static_cast<double>(down), static_cast<double>(unchanged),
-            static_cast<double>(unchanged + down + up)};
+VolumeSplit split_of(const VolumeSums& s) {
+    return {static_cast<double>(s.up), static_cast<double>(s.down),
+            static_cast<double>(s.unchanged), static_cast<double>(s.unchanged + s.down + s.up)};
 }
 
-// A ratio of the window's volume split, given by formula.
-template <typename Formula>
-int volume_ratio(int t, const Series& close, const Series& volume, std::int64_t e, double* ratio,
-                 Formula formula) {
+double ratio_of(VolumeRatio ratio, const VolumeSplit& v) {
+    switch (ratio) {
+    // Half of the unchanged volume counts on each side.
+    case VolumeRatio::kVr1:
+        return (v.up + 0.5 * v.unchanged) / (v.down + 0.5 * v.unchanged) * 100.0;
+    case VolumeRatio::kVr2: return (v.up + 0.5 * v.unchanged) / v.total * 100.0;
+    // Unchanged volume counts wholly against the rising side.
+    default: return ((v.up - v.down) - v.unchanged) / v.total * 100.0;
+    }
+}
+
+// A ratio of the window's volume split by the direction of each close.
+int volume_ratio(VolumeRatio ratio, int t, const Series& close, const Series& volume,
+                 std::int64_t e, double* out) {
     if (volume.size() != close.size() || !window_with_base(t, close, e)) return 1;
-    if (ratio) *ratio = formula(split_volume(t, close, volume, e));
+    VolumeSums sums{&close, &volume};
+    for (std::int64_t i = e - t + 1; i <= e; ++i) sums.add(i, 1);
+    if (out) *out = ratio_of(ratio, split_of(sums));
     return 0;
 }
 
@@ -76,25 +77,31 @@ int IndicatorCalc::mfi(int t, const Series& high, const Series& low, const Serie
     return 0;
 }
 
-// Half of the unchanged volume counts on each side.
 int IndicatorCalc::vr1(int t, const Series& close, const Series& volume, std::int64_t e,
                        double* ratio) const {
-    return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
-        return (v.up + 0.5 * v.unchanged) / (v.down + 0.5 * v.unchanged) * 100.0;
-    });
+    return volume_ratio(VolumeRatio::kVr1, t, close, volume, e, ratio);
 }
 
 int IndicatorCalc::vr2(int t, const Series& close, const Series& volume, std::int64_t e,
                        double* ratio) const {
-    return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
-        return (v.up + 0.5 * v.unchanged) / v.total * 100.0;
-    });
+    return volume_ratio(VolumeRatio::kVr2, t, close, volume, e, ratio);
 }
 
-// Unchanged volume counts wholly against the rising side.
 int IndicatorCalc::wvr(int t, const Series& close, const Series& volume, std::int64_t e,
                        double* ratio) const {
-    return volume_ratio(t, close, volume, e, ratio, [](const VolumeSplit& v) {
-        return ((v.up - v.down) - v.unchanged) / v.total * 100.0;
-    });
+    return volume_ratio(VolumeRatio::kWvr, t, close, volume, e, ratio);
+}
+
+void VolumeSums::add(std::int64_t i, std::int64_t sign) {
+    const std::int64_t v = sign * (*volume)[i];
+    if ((*close)[i] > (*close)[i - 1])
+        up += v;
+    else if ((*close)[i] < (*close)[i - 1])
+        down += v;
+    else
+        unchanged += v;
+}
+
+double VolumeRatioWindow::answer(const VolumeSums& s) const {
+    return ratio_of(ratio_, split_of(s));
 }

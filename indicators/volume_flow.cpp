@@ -4,6 +4,7 @@
 
 #include "indicators/bar_quantities.h"
 #include "indicators/recurrences.h"
+#include "indicators/windows.h"
 
 #include <cstdint>
 
@@ -16,6 +17,12 @@ bool same_length(const Series& high, const Series& low, const Series& close, con
 
 bool inside(const Series& x, std::int64_t e) {
     return e >= 0 && e < static_cast<std::int64_t>(x.size());
+}
+
+// The close location value times the volume.
+double money_flow(const Series& high, const Series& low, const Series& close, const Series& volume,
+                  std::int64_t i) {
+    return close_location(high, low, close, i) * static_cast<double>(volume[i]);
 }
 
 }  // namespace
@@ -34,9 +41,7 @@ bool Ad::defined(std::int64_t e) const {
     return same_length(high_, low_, close_, volume_) && inside(close_, e);
 }
 
-double Ad::flow(std::int64_t i) const {
-    return close_location(high_, low_, close_, i) * static_cast<double>(volume_[i]);
-}
+double Ad::flow(std::int64_t i) const { return money_flow(high_, low_, close_, volume_, i); }
 
 int IndicatorCalc::obv(const Series& close, const Series& volume, std::int64_t e,
                        std::int64_t* balance) const {
@@ -62,9 +67,32 @@ int IndicatorCalc::cmf(int t, const Series& high, const Series& low, const Serie
     double money = 0.0;
     std::int64_t shares = 0;
     for (std::int64_t i = e; i > e - t; --i) {
-        money += close_location(high, low, close, i) * static_cast<double>(volume[i]);
+        money += money_flow(high, low, close, volume, i);
         shares += volume[i];
     }
     if (flow) *flow = money / static_cast<double>(shares);
     return 0;
+}
+
+std::int64_t CmfWindow::first() const {
+    if (!same_length(high_, low_, close_, volume_)) return kNoBar;
+    return first_bar(t_, 0);
+}
+
+double CmfWindow::start(std::int64_t e) {
+    e_ = e;
+    flows_.reset(t_);
+    for (std::int64_t i = e - t_ + 1; i <= e; ++i) flows_.push(flow(i));
+    return answer(shares_.start(e));
+}
+
+double CmfWindow::next() {
+    flows_.push(flow(++e_));
+    return answer(shares_.next());
+}
+
+double CmfWindow::flow(std::int64_t i) const { return money_flow(high_, low_, close_, volume_, i); }
+
+double CmfWindow::answer(const Closes& shares) const {
+    return flows_.newest_first_sum() / static_cast<double>(shares.sum);
 }

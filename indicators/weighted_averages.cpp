@@ -2,6 +2,8 @@
 // one division of two exact integer sums over the window.
 #include "indicators/indicator_calc.h"
 
+#include "indicators/windows.h"
+
 #include <cstdint>
 
 namespace {
@@ -10,15 +12,28 @@ bool window_inside(int t, const Series& x, std::int64_t e) {
     return t >= 1 && e >= 0 && e < static_cast<std::int64_t>(x.size()) && e - t + 1 >= 0;
 }
 
-}  // namespace
+// The weighted sum over the weights t down to 1.
+double weighted_mean(__int128 sum, int t) {
+    const __int128 weights = static_cast<__int128>(t) * (std::int64_t{t} + 1) / 2;
+    return static_cast<double>(sum) / static_cast<double>(weights);
+}
 
 // Weights t for bar e down to 1 for bar e - t + 1; the sum reaches 2^93.
-int IndicatorCalc::wma(int t, const Series& x, std::int64_t e, double* average) const {
-    if (!window_inside(t, x, e)) return 1;
+__int128 weighted_sum(int t, const Series& x, std::int64_t e) {
     __int128 sum = 0;
     for (std::int64_t j = 0; j < t; ++j) sum += static_cast<__int128>(t - j) * x[e - j];
-    const __int128 weights = static_cast<__int128>(t) * (std::int64_t{t} + 1) / 2;
-    if (average) *average = static_cast<double>(sum) / static_cast<double>(weights);
+    return sum;
+}
+
+double volume_weighted_mean(const VolumeWeighted& s) {
+    return static_cast<double>(s.value) / static_cast<double>(s.shares);
+}
+
+}  // namespace
+
+int IndicatorCalc::wma(int t, const Series& x, std::int64_t e, double* average) const {
+    if (!window_inside(t, x, e)) return 1;
+    if (average) *average = weighted_mean(weighted_sum(t, x, e), t);
     return 0;
 }
 
@@ -26,12 +41,30 @@ int IndicatorCalc::wma(int t, const Series& x, std::int64_t e, double* average) 
 int IndicatorCalc::vwma(int t, const Series& x, const Series& volume, std::int64_t e,
                         double* average) const {
     if (volume.size() != x.size() || !window_inside(t, x, e)) return 1;
-    __int128 value = 0;
-    std::int64_t shares = 0;
-    for (std::int64_t i = e; i > e - t; --i) {
-        value += static_cast<__int128>(std::int64_t{x[i]} * volume[i]);
-        shares += volume[i];
-    }
-    if (average) *average = static_cast<double>(value) / static_cast<double>(shares);
+    VolumeWeighted sums{&x, &volume};
+    for (std::int64_t i = e; i > e - t; --i) sums.add(i, 1);
+    if (average) *average = volume_weighted_mean(sums);
     return 0;
 }
+
+double WmaWindow::start(std::int64_t e) {
+    e_ = e;
+    weighted_ = weighted_sum(t_, x_, e);
+    plain_ = sums_.start(e).sum;
+    return answer();
+}
+
+double WmaWindow::next() {
+    weighted_ += static_cast<__int128>(t_) * x_[++e_] - plain_;
+    plain_ = sums_.next().sum;
+    return answer();
+}
+
+double WmaWindow::answer() const { return weighted_mean(weighted_, t_); }
+
+void VolumeWeighted::add(std::int64_t i, std::int64_t sign) {
+    value += sign * static_cast<__int128>(std::int64_t{(*x)[i]} * (*volume)[i]);
+    shares += sign * (*volume)[i];
+}
+
+double VwmaWindow::answer(const VolumeWeighted& s) { return volume_weighted_mean(s); }

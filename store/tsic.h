@@ -8,6 +8,7 @@
 #pragma once
 
 #include "indicators/indicator_calc.h"
+#include "indicators/windows.h"
 #include "store/kept_states.h"
 #include "store/status.h"
 
@@ -100,6 +101,35 @@ public:
     int stochrsi(int t, int k, double& out) const;
     int ichimoku(int a, int b, int n, std::vector<double>& out) const;  // conversion, base,
                                                                         // span A, span B
+
+    // The windowed indicators slid along the bars: each answers, at every
+    // bar from its first, what the operation of its name answers there.
+    SmaWindow sma_window(char type, int t) const { return {t, select(type)}; }
+    WmaWindow wma_window(char type, int t) const { return {t, select(type)}; }
+    VwmaWindow vwma_window(char type, int t) const { return {t, select(type), volume_}; }
+    PsychologicalWindow psychological_window(int t) const { return psychological_window('c', t); }
+    PsychologicalWindow psychological_window(char type, int t) const { return {t, select(type)}; }
+    RciWindow rci_window(int t) const { return rci_window('c', t); }
+    RciWindow rci_window(char type, int t) const { return {t, select(type)}; }
+    RangePlaceWindow stc_k_window(int t) const {
+        return {RangePlaceWindow::kStochasticK, t, high_, low_, close_};
+    }
+    StochasticDWindow stc_d_window(int t, int m) const { return {t, m, high_, low_, close_}; }
+    StochasticDWindow stc_sd_window(int t, int m, int y) const {
+        return {t, m, y, high_, low_, close_};
+    }
+    RangePlaceWindow williams_r_window(int t) const {
+        return {RangePlaceWindow::kWilliamsR, t, high_, low_, close_};
+    }
+    UltimateWindow ultimate_osi_window(int t) const { return {t, high_, low_, close_}; }
+    HlbandWindow hlband_window(int t) const { return {t, high_, low_}; }
+    VolumeRatioWindow vr1_window(int t) const { return {VolumeRatio::kVr1, t, close_, volume_}; }
+    VolumeRatioWindow vr2_window(int t) const { return {VolumeRatio::kVr2, t, close_, volume_}; }
+    VolumeRatioWindow wvr_window(int t) const { return {VolumeRatio::kWvr, t, close_, volume_}; }
+    AroonWindow aroon_window(int t) const { return {t, high_, low_}; }
+    CmfWindow cmf_window(int t) const { return {t, high_, low_, close_, volume_}; }
+    StochRsiWindow stochrsi_window(int t, int k) const { return {t, k, open_, close_}; }
+    IchimokuWindow ichimoku_window(int a, int b, int n) const { return {a, b, n, high_, low_}; }
 
 private:
     Series open_;

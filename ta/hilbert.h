@@ -53,8 +53,12 @@ public:
     static constexpr int kMaxPeriod = 50;
     void step(const double* x, std::size_t i);
     const Hilbert& hilbert() const { return h_; }
-    // The whole period in bars: the smoothed period rounded.
-    int whole_period() const { return static_cast<int>(h_.smooth_period() + 0.5); }
+    // The whole period in bars: the smoothed period rounded (none for a
+    // period made NaN by a NaN price).
+    int whole_period() const {
+        const double p = h_.smooth_period();
+        return p >= 0.0 && p <= kMaxPeriod ? static_cast<int>(p + 0.5) : 0;
+    }
     // The phase in degrees of the last whole period of smoothed prices, from
     // their discrete Fourier sums, kept from the bar before where the cosine
     // sum is 0.

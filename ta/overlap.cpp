@@ -61,9 +61,8 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
     const std::size_t begin = std::max(lookback, static_cast<std::size_t>(t) - 1);
     if (begin >= n) return n;
     double* middle = out[1];
-    moving_average(m, t, in.real, n, middle);
     const std::size_t lag = begin - lookback;
-    for (std::size_t i = n; lag && i-- > begin;) middle[i] = middle[i - lag];
+    moving_average(m, t, in.real, n - lag, middle + lag);
     window_deviation(in.real, n, static_cast<std::size_t>(t), begin, out[0]);
     for (std::size_t i = begin; i < n; ++i) {
         const double deviation = out[0][i];
@@ -90,7 +89,11 @@ std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
 std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = static_cast<std::size_t>(whole(p[0]));
     const double *h = in.high, *l = in.low, *c = in.close;
-    auto width = [&](std::size_t i) { return 4.0 * (h[i] - l[i]) / (h[i] + l[i]); };
+    // A bar whose high and low sum to 0 widens nothing, as in TA-Lib.
+    auto width = [&](std::size_t i) {
+        const double sum = h[i] + l[i];
+        return sum != 0.0 ? 4.0 * (h[i] - l[i]) / sum : 0.0;
+    };
     window_mean(
         t, in.n, [&](std::size_t i) { return h[i] * (1.0 + width(i)); }, out[0]);
     window_mean(

@@ -1,6 +1,7 @@
 // Window extremes.  The indices come from a monotonic queue: it holds, oldest
-// first, the bars of the window that no later bar beats, so its front is the
-// oldest extreme of the window, and each bar enters and leaves it once.  The
+// first, the bars of the window (NaN aside) that no later bar beats, so its
+// front is the oldest extreme of the window, and each bar enters and leaves
+// it once.  The
 // values alone need no queue: cut the series into blocks of t bars; a window
 // spans the end of one block and the start of the next, so its extreme is
 // that of the extreme from its first bar to its block's end and that of the
@@ -37,12 +38,17 @@ std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t
             ++head;
             --size;
         }
-        while (size > 0 && beats(which, x[i], x[ring[(head + size - 1) & mask]])) --size;
-        ring[(head + size) & mask] = i;
-        ++size;
+        if (!std::isnan(x[i])) {
+            while (size > 0 && beats(which, x[i], x[ring[(head + size - 1) & mask]])) --size;
+            ring[(head + size) & mask] = i;
+            ++size;
+        }
         if (i + 1 < t) continue;
         if (i + 1 == t || extreme + t <= i) {
-            extreme = ring[head & mask];
+            // A search from the window's first bar: one that is NaN stays,
+            // as nothing beats it; other NaNs beat nothing.
+            const std::size_t first = i + 1 - t;
+            extreme = std::isnan(x[first]) ? first : ring[head & mask];
         } else if (matches(which, x[i], x[extreme])) {
             extreme = i;
         }

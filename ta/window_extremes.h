@@ -11,7 +11,9 @@ enum class Extreme { lowest, highest };
 // extreme value among bars i - t + 1 .. i, and answers t - 1 (n when n < t).
 // Ties go as TA-Lib resolves them: a new bar that equals the extreme so far
 // takes its place, and when the extreme leaves the window the oldest of the
-// equal extremes left takes over.
+// equal extremes left takes over.  A NaN is compared as TA-Lib compares it:
+// it is the extreme while it is the first bar of a window whose extreme has
+// just left, and never otherwise.
 std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
                                    double* out);
 

@@ -8,13 +8,19 @@
 // the least the indicator takes).  The element for bar P is what the
 // point command answers with pos at P, or the null value where it fails with
 // "calc error!!": each bar is evaluated by the point operation itself, under
-// an evaluation at that bar, so both agree to the bit by construction.
+// an evaluation at that bar, so both agree to the bit by construction.  A
+// windowed indicator whose row names its window (TSIC::NAME_window) instead
+// slides that window along the bars, which gives the same values at O(1) a
+// bar; -at always asks the point operation.
 #pragma once
 
 #include "wrappers/command.h"
 #include "wrappers/range_options.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -133,7 +139,30 @@ void Store(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& value
     columns.set(1, bar, values.second);
 }
 
-template <auto Op, const char* Format, int K, typename... A>
+template <typename T, std::size_t K>
+void Store(SeriesColumns& columns, std::size_t bar, const std::array<T, K>& values) {
+    for (std::size_t k = 0; k < K; ++k) columns.set(static_cast<int>(k), bar, values[k]);
+}
+
+// The bars of a range answered by a window slid along them; the bars before
+// its first are null.
+template <typename W>
+void Slide(W window, const SeriesBars& bars, SeriesColumns& columns) {
+    const std::int64_t from = std::min(std::max(bars.first, window.first()), bars.last + 1);
+    auto bar = [&](std::int64_t e) { return static_cast<std::size_t>(e - bars.first); };
+    for (std::int64_t e = bars.first; e < from; ++e) columns.set_null(bar(e));
+    if (from > bars.last) return;
+    Store(columns, bar(from), window.start(from));
+    for (std::int64_t e = from + 1; e <= bars.last; ++e) Store(columns, bar(e), window.next());
+}
+
+// The window that Make, a TSIC maker, gives for the words of a call.
+template <auto Make, typename Call, std::size_t... I>
+auto WindowOf(Call& call, std::index_sequence<I...>) {
+    return ((*call.self).*Make)(std::get<I>(call.args)...);
+}
+
+template <auto Op, const char* Format, int K, auto Window, typename... A>
 int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         const SeriesLimits& limits) {
     using Operation = detail::Call<Format, A...>;
@@ -154,6 +183,10 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         return TCL_OK;
     }
     SeriesColumns columns(K, bars.last - bars.first + 1);
+    if constexpr (std::is_member_function_pointer_v<decltype(Window)>) {
+        Slide(WindowOf<Window>(call, std::make_index_sequence<Operation::inputs>{}), bars, columns);
+        return columns.answer(interp, options);
+    }
     for (std::int64_t e = bars.first; e <= bars.last; ++e) {
         evaluation.at(e);
         const auto bar = static_cast<std::size_t>(e - bars.first);
@@ -169,40 +202,41 @@ int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
     return columns.answer(interp, options);
 }
 
-template <auto Op, const char* Format, int K, typename... A>
+template <auto Op, const char* Format, int K, auto Window, typename... A>
 int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
              const SeriesLimits& limits, int (TSIC::*)(A...) const) {
-    return Run<Op, Format, K, A...>(interp, objv, options, limits);
+    return Run<Op, Format, K, Window, A...>(interp, objv, options, limits);
 }
 
-template <auto Op, const char* Format, int K>
+template <auto Op, const char* Format, int K, auto Window>
 int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
            ClientData limits) {
     return Guarded(interp, [&] {
-        return Dispatch<Op, Format, K>(interp, objv, options,
-                                       *static_cast<const SeriesLimits*>(limits), Op);
+        return Dispatch<Op, Format, K, Window>(interp, objv, options,
+                                               *static_cast<const SeriesLimits*>(limits), Op);
     });
 }
 
 }  // namespace series_detail
 
-// The series command of an operation with K outputs.
-// The client data is the command's SeriesLimits.
-template <auto Op, const char* Format, int K = 1>
+// The series command of an operation with K outputs, slid along the bars by
+// its Window maker where it has one.  The client data is the command's
+// SeriesLimits.
+template <auto Op, const char* Format, int K = 1, auto Window = nullptr>
 int SeriesCommand(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
     if (Series_ParseOptions(interp, objc, objv, Format, false, &words, &options) != TCL_OK) {
         return TCL_ERROR;
     }
-    return series_detail::Answer<Op, Format, K>(interp, objv, options, limits);
+    return series_detail::Answer<Op, Format, K, Window>(interp, objv, options, limits);
 }
 
 // The series command of an operation with two variants, one without and one
 // with a type word, told apart by their number of words; a typed call with a
 // word that names no series is a bad type, not a missing variant.
 template <auto Plain, const char* PlainFormat, auto Typed, const char* TypedFormat,
-          const char* Message, int K = 1>
+          const char* Message, int K = 1, auto PlainWindow = nullptr, auto TypedWindow = nullptr>
 int SeriesOverloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
@@ -210,12 +244,20 @@ int SeriesOverloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* c
         return TCL_ERROR;
     }
     if (words == 1 && IsInteger(objv[2])) {
-        return series_detail::Answer<Plain, PlainFormat, K>(interp, objv, options, limits);
+        return series_detail::Answer<Plain, PlainFormat, K, PlainWindow>(interp, objv, options,
+                                                                         limits);
     }
     if (words == 2 && IsInteger(objv[3])) {
-        return series_detail::Answer<Typed, TypedFormat, K>(interp, objv, options, limits);
+        return series_detail::Answer<Typed, TypedFormat, K, TypedWindow>(interp, objv, options,
+                                                                         limits);
     }
     return Bind_Fail(interp, Message, "OVERLOAD");
+}
+
+// Picks one variant of an overloaded window maker.
+template <typename... A, typename W>
+constexpr auto WindowMaker(W (TSIC::*make)(A...) const) {
+    return make;
 }
 
 // The series namespace's commands.

@@ -3,8 +3,9 @@
 // the elements of the bars asked for answered as lists of their final size.
 #include "wrappers/ta.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -52,12 +53,13 @@ public:
         const ta::Function& row = *call_.function;
         int series = 0;
         for (unsigned bits = row.inputs; bits; bits &= bits - 1) ++series;
-        inputs_.resize(static_cast<std::size_t>(series) * n_);
-        outputs_.resize(static_cast<std::size_t>(row.output_count()) * n_);
+        // Every element is written before it is read: no need to clear them.
+        inputs_.reset(new double[static_cast<std::size_t>(series) * n_]);
+        outputs_.reset(new double[static_cast<std::size_t>(row.output_count()) * n_]);
         ta::Inputs in;
         in.n = n_;
         in.candle = candle;
-        double* next = inputs_.data();
+        double* next = inputs_.get();
         static const struct {
             unsigned bit;
             char price;
@@ -73,28 +75,25 @@ public:
         if (row.inputs & ta::kReal) in.real = copy(0, call_.options.price, next);
         if (row.inputs & ta::kReal2) in.real2 = copy(1, call_.options.price, next);
         double* out[ta::kMaxOutputs] = {};
-        for (int k = 0; k < row.output_count(); ++k) out[k] = outputs_.data() + k * n_;
+        for (int k = 0; k < row.output_count(); ++k) out[k] = outputs_.get() + k * n_;
         begin_ = n_ ? row.compute(in, call_.params, out) : 0;
     }
 
     std::int64_t begin() const { return a_.warm + static_cast<std::int64_t>(begin_); }
-    double value(int output, std::int64_t j) const {
-        return outputs_[static_cast<std::size_t>(output) * n_ +
-                        static_cast<std::size_t>(j - a_.warm)];
+    // The values of an output from aligned element begin() on.
+    const double* values(int output) const {
+        return outputs_.get() + static_cast<std::size_t>(output) * n_ + begin_;
     }
 
 private:
     const double* copy(int s, char price, double*& next) {
         const TaSource& source = call_.sources[s];
         const std::int64_t from = a_.offset[s] + a_.warm;
+        if (!source.store) return source.values.data() + from;
         double* to = next;
         next += n_;
-        if (source.store) {
-            const Series& x = source.store->series(price);
-            for (std::size_t k = 0; k < n_; ++k) to[k] = x[static_cast<std::size_t>(from) + k];
-        } else if (n_) {
-            std::memcpy(to, source.values.data() + from, n_ * sizeof(double));
-        }
+        const std::int32_t* x = source.store->series(price).data() + from;
+        for (std::size_t k = 0; k < n_; ++k) to[k] = x[k];
         return to;
     }
 
@@ -102,8 +101,8 @@ private:
     const Alignment& a_;
     std::size_t n_;
     std::size_t begin_ = 0;
-    std::vector<double> inputs_;
-    std::vector<double> outputs_;
+    std::unique_ptr<double[]> inputs_;
+    std::unique_ptr<double[]> outputs_;
 };
 
 // The Tcl values of an answer: the null value and the -nanvalue text shared
@@ -120,19 +119,16 @@ public:
 
     Tcl_Obj* element(int output, std::int64_t j) const {
         if (j < work_.begin()) return null_;
-        const double v = work_.value(output, j);
-        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
-            std::fabs(v) < 9.2e18) {
-            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
-        }
-        return Range_NewReal(v, call_.options.range.nan);
+        return value(output, work_.values(output)[j - work_.begin()]);
     }
 
     // The elements of bars first..last, one list per output.
     Tcl_Obj* column(int output, const RangeBars& bars, std::vector<Tcl_Obj*>& elements) const {
-        for (std::int64_t j = bars.first; j <= bars.last; ++j) {
-            elements[static_cast<std::size_t>(j - bars.first)] = element(output, j);
-        }
+        const std::int64_t defined = std::clamp(work_.begin(), bars.first, bars.last + 1);
+        Tcl_Obj** e = elements.data();
+        for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
+        const double* v = work_.values(output) + (defined - work_.begin());
+        for (std::int64_t j = defined; j <= bars.last; ++j) *e++ = value(output, *v++);
         return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
     }
 
@@ -151,6 +147,14 @@ public:
     }
 
 private:
+    Tcl_Obj* value(int output, double v) const {
+        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
+            std::fabs(v) < 9.2e18) {
+            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
+        }
+        return Range_NewReal(v, call_.options.range.nan);
+    }
+
     const TaCall& call_;
     const Work& work_;
     Tcl_Obj* null_;

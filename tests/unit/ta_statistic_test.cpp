@@ -16,6 +16,12 @@
 
 namespace {
 
+std::uint64_t bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
 const ta::Function& row(const std::string& name) {
     for (auto table : {ta::kVolumeFunctions, ta::kVolatilityFunctions, ta::kPriceFunctions,
                        ta::kStatisticFunctions, ta::kMathFunctions})
@@ -119,7 +125,7 @@ std::vector<double> rescan(const std::vector<double>& x, std::size_t t, bool hig
             extreme = i + 1 - t;
             for (std::size_t j = extreme; j <= i; ++j)
                 if (beats(x[j], x[extreme])) extreme = j;
-        } else if (!beats(x[extreme], x[i])) {
+        } else if (highest ? x[i] >= x[extreme] : x[i] <= x[extreme]) {
             extreme = i;
         }
         out[i] = static_cast<double>(extreme);
@@ -130,7 +136,11 @@ std::vector<double> rescan(const std::vector<double>& x, std::size_t t, bool hig
 TEST(TaStatistic, WindowExtremesResolveTiesAsARescanDoes) {
     std::mt19937 random(16);
     std::vector<double> x;
-    for (int i = 0; i < 2000; ++i) x.push_back(static_cast<double>(random() % 4));
+    for (int i = 0; i < 2000; ++i) {
+        const auto v = random() % 41;
+        x.push_back(v == 40 ? std::numeric_limits<double>::quiet_NaN()
+                            : static_cast<double>(v % 4));
+    }
     for (std::size_t t : {2u, 3u, 7u, 30u, 500u}) {
         std::vector<double> out(x.size(), -1.0);
         for (auto which : {ta::Extreme::lowest, ta::Extreme::highest}) {
@@ -140,17 +150,27 @@ TEST(TaStatistic, WindowExtremesResolveTiesAsARescanDoes) {
             // The values, in blocks, are those at the indices.
             EXPECT_EQ(ta::window_extreme_values(x.data(), x.size(), t, which, out.data()), t - 1);
             for (std::size_t i = t - 1; i < x.size(); ++i)
-                ASSERT_EQ(out[i], x[static_cast<std::size_t>(indices[i])]) << t << " at " << i;
+                ASSERT_EQ(bits(out[i]), bits(x[static_cast<std::size_t>(indices[i])]))
+                    << t << " at " << i;
         }
     }
 }
 
-TEST(TaStatistic, NanInAListStaysInsideItsWindows) {
-    std::vector<double> x{1, 5, std::numeric_limits<double>::quiet_NaN(), 2, 3, 4, 1, 0};
+// TA-Lib's answers: a NaN is the extreme only as the first bar of a window
+// whose extreme has just left.
+TEST(TaStatistic, NanInAListIsComparedAsTaLibComparesIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Answer index = run("maxindex", {1, 5, nan, 2, 3, 4, 1, 0, nan, 2, 1, 0, 7}, {3});
+    EXPECT_EQ(std::vector<double>(index.values.begin() + 2, index.values.end()),
+              (std::vector<double>{1, 1, 2, 5, 5, 5, 6, 9, 9, 9, 12}));
+    const std::vector<double> x{2, nan, 3, nan, 1, 1, nan, nan, 5};
+    const Answer lowest = run("minindex", x, {3});
+    EXPECT_EQ(std::vector<double>(lowest.values.begin() + 2, lowest.values.end()),
+              (std::vector<double>{0, 1, 4, 5, 5, 5, 6}));
     const Answer max = run("max", x, {3});
-    EXPECT_EQ(max.values[2], 5.0);  // NaN beats nothing and is beaten by nothing
-    EXPECT_EQ(max.values[7], 4.0);
-    EXPECT_EQ(run("maxindex", x, {3}).values[7], 5.0);
+    for (std::size_t i : {2u, 3u, 4u, 6u, 7u}) EXPECT_FALSE(std::isnan(max.values[i])) << i;
+    EXPECT_TRUE(std::isnan(max.values[5]));
+    EXPECT_TRUE(std::isnan(max.values[8]));
 }
 
 }  // namespace

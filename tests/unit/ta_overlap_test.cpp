@@ -3,11 +3,13 @@
 // short, and a window of one bar is the series itself.  Their values are
 // checked against TA-Lib through the ma rows of tests/data/talib/overlap.ref.
 #include "ta/deviation.h"
+#include "ta/function.h"
 #include "ta/moving_average.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +43,65 @@ TEST(TaMovingAverage, PeriodOneIsTheSeriesForEveryType) {
         EXPECT_EQ(ta::moving_average_lookback(m, 1), 0u);
         EXPECT_EQ(ta::moving_average(m, 1, x.data(), x.size(), out.data()), 0u);
         EXPECT_EQ(out, x) << "type " << m;
+    }
+}
+
+// Every row of the two tables, with its defaults and with the parameters
+// where an average starts before the first bar (bbands with mama over 40
+// bars, mavp's EMAs), over series long and short: nothing before the first
+// bar it answers is written, every value from there on is, and the first bar
+// is the same on every length that has one.
+TEST(TaOverlapCycle, RowsWriteExactlyFromTheirFirstBar) {
+    struct Call {
+        const ta::Function* f;
+        std::vector<double> params;
+    };
+    std::vector<Call> calls;
+    for (auto table : {ta::kOverlapFunctions, ta::kCycleFunctions}) {
+        for (const ta::Function& f : table) {
+            Call c{&f, {}};
+            for (int k = 0; k < f.param_count(); ++k) c.params.push_back(f.params[k].fallback);
+            calls.push_back(c);
+            const std::string name = f.name;
+            if (name == "bbands") calls.push_back({&f, {40, 2, 2, ta::kMama}});
+            if (name == "mavp") calls.push_back({&f, {5, 20, ta::kEma}});
+        }
+    }
+    std::vector<double> high = wavy(200), low = wavy(200), close = wavy(200);
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        high[i] += 3.0 + (i % 5);
+        low[i] -= 2.0 + (i % 3);
+        close[i] += (i % 4) - 1.5;
+    }
+    std::vector<double> periods(200);
+    for (std::size_t i = 0; i < periods.size(); ++i) periods[i] = 2.0 + (i * 7) % 40;
+    for (const Call& call : calls) {
+        const ta::Function& f = *call.f;
+        const double* params = call.params.data();
+        std::size_t first = 0;
+        for (std::size_t n : {0, 1, 2, 5, 40, 70, 200}) {
+            ta::Inputs in;
+            in.n = n;
+            in.high = high.data();
+            in.low = low.data();
+            in.close = close.data();
+            in.real = close.data();
+            in.real2 = periods.data();
+            std::vector<std::vector<double>> columns(f.output_count(), std::vector<double>(n, NAN));
+            double* out[ta::kMaxOutputs] = {};
+            for (int k = 0; k < f.output_count(); ++k) out[k] = columns[k].data();
+            const std::size_t begin = f.compute(in, params, out);
+            ASSERT_LE(begin, n) << f.name;
+            if (begin < n) {
+                if (first) {
+                    EXPECT_EQ(begin, first) << f.name << " over " << n;
+                }
+                first = begin;
+            }
+            for (const auto& column : columns)
+                for (std::size_t i = 0; i < n; ++i)
+                    EXPECT_EQ(std::isnan(column[i]), i < begin) << f.name << " bar " << i;
+        }
     }
 }
 

@@ -5,16 +5,12 @@
 # shows the newest bars side by side and the days where the two disagree.
 #
 #   tclsh examples/rsi.tcl ?FILE? ?PERIOD?   (default: the sample data, 14)
-source [file join [file dirname [info script]] bars.tcl]
 package require tickmetrics
 
 set file [expr {[llength $argv] ? [lindex $argv 0] : [file join [file dirname [info script]] data daily-sample.csv]}]
 set period [expr {[llength $argv] > 1 ? [lindex $argv 1] : 14}]
-set data [bars::read $file]
-set dates [dict get $data dates]
-
 set h [tickmetrics::new_TSIC]
-tickmetrics::TSIC_setlist $h [dict get $data bars]
+set dates [tickmetrics::bars::load $h $file]
 set closes [tickmetrics::series::value $h c]
 set package [tickmetrics::series::rsi $h $period]
 set talib [tickmetrics::ta::rsi $h $period]
@@ -26,7 +22,7 @@ puts [format "%-10s %10s %10s %10s" date close "rsi $period" "ta::rsi"]
 set n [llength $closes]
 for {set i [expr {max(0, $n - 5)}]} {$i < $n} {incr i} {
     puts [format "%-10s %10.4f %10s %10s" [lindex $dates $i] \
-              [expr {[lindex $closes $i] / double([dict get $data scale])}] \
+              [expr {[lindex $closes $i] / 10000.0}] \
               [shown [lindex $package $i]] [shown [lindex $talib $i]]]
 }
 # The days where one says oversold and the other does not.

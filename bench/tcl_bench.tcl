@@ -572,7 +572,13 @@ proc ta_whole {label h n rows limit} {
         lappend shown "$name $words"
     }
     if {![llength $scripts]} return
-    set times [per_call 1 [concat $floors $scripts]]
+    # The newest bar taken off and put back before each run: the store's
+    # kept series are stale, so that every run computes its series.
+    set times [per_call 1 [concat $floors $scripts] {
+        set newest [tickmetrics::TSIC_at $h [expr {[tickmetrics::TSIC_size $h] - 1}]]
+        tickmetrics::TSIC_pop_back $h
+        tickmetrics::TSIC_push_back $h $newest
+    }]
     set k [llength $scripts]
     set floor_total 0.0
     set total 0.0
@@ -635,6 +641,27 @@ proc ta_streams {rows} {
         }
     }
 }
+
+# A walk over the bars with -at reads the series the store keeps: one
+# computation of the whole series, then each bar costs about one call.
+puts ""
+puts "    a walk with -at over 10,000 bars of a 100,000-bar store against the whole"
+puts "    series once, milliseconds"
+set h [store $bars100k]
+foreach {name words} {sma {25} rsi {14} bbands {25}} {
+    if {![ta_have $name]} continue
+    lassign [per_call 1 [list "tickmetrics::ta::$name \$h $words" {
+        for {set p -9999} {$p <= 0} {incr p} {
+            tickmetrics::ta::$name $h {*}$words -at $p
+        }
+    }] {
+        tickmetrics::TSIC_push_back $h [lrange $bars100k 0 4]
+    } 3] whole walked
+    puts [format "    %-22s walk %8.1f ms, whole series %7.1f ms" "$name $words" \
+              [expr {$walked / 1000.0}] [expr {$whole / 1000.0}]]
+    target "ta::$name walk of 10,000 bars / whole series" [expr {$walked / $whole}] 10.0
+}
+tickmetrics::delete_TSIC $h
 
 puts ""
 puts "    streaming: push_back one bar, then -at 0, on a store already holding"

@@ -80,8 +80,7 @@ namespace eval parallel {
             tickmetrics::TSIC instrument
             try {
                 lmap file $files {
-                    instrument clear
-                    instrument setlist [dict get [bars::read $file] bars]
+                    tickmetrics::bars::load instrument $file
                     list [instrument size] {*}[screen instrument]
                 }
             } finally {
@@ -188,7 +187,7 @@ proc parallel::shares {items count} {
 # The rows of the files screened on count threads, in the files' order.
 proc parallel::rows {files count} {
     variable here
-    set threads [start $count "[list source [file join $here bars.tcl]]; package require tickmetrics"]
+    set threads [start $count {package require tickmetrics}]
     try {
         set scripts [lmap share [shares $files $count] {list parallel::screen_files $share}]
         return [concat {*}[each $threads $scripts]]
@@ -220,7 +219,7 @@ proc parallel::main {words} {
 }
 
 if {![info exists ::parallel_embedded]} {
-    source [file join [file dirname [info script]] bars.tcl]
+    package require csv
     if {[catch {parallel::main $argv} message]} {
         puts stderr "parallel.tcl: $message"
         exit 1

@@ -19,7 +19,10 @@ constexpr double kZero = 1e-14;
 // The population variance of each window of t bars: (t Sxx - Sx^2) / t^2.
 std::size_t variance(const double* x, std::size_t n, std::size_t t, double* out) {
     if (n < t) return n;
-    by_exactness({x}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
+    // stay below 2^62 while (t + 1) |d| <= 2^31.
+    const double limit = 0x1p31 / static_cast<double>(t + 1);
+    by_exactness({x}, n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         typename A::Sum s{}, ss{};
         const typename A::Value w = t;
@@ -54,21 +57,24 @@ std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
-// The mean absolute deviation from the window's mean S / t, as the sum of
-// |t x - S| over t^2: for whole numbers every t x - S is exact, so a mean
-// near 2^31 rounds nothing away.  Every bar of the window is read again at
-// each bar.
+// The mean absolute deviation from the window's mean, both as TA-Lib takes
+// them: double sums from the newest bar back (the window's sum exact for
+// whole numbers), so the values are TA-Lib's to the bit.  Every bar of the
+// window is read again at each bar.
 std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
-    const std::size_t begin = window_sum(in.real, in.n, t, out[0]);
+    if (in.n < t) return in.n;
     const double w = static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i) {
+    for (std::size_t i = t - 1; i < in.n; ++i) {
+        const double* x = in.real + (i + 1 - t);  // the window, x[t - 1] the newest
+        double sum = 0.0;
+        for (std::size_t j = t; j-- > 0;) sum += x[j];
+        const double mean = sum / w;
         double deviation = 0.0;
-        for (std::size_t j = i + 1 - t; j <= i; ++j)
-            deviation += std::fabs(w * in.real[j] - out[0][i]);
-        out[0][i] = deviation / (w * w);
+        for (std::size_t j = t; j-- > 0;) deviation += std::fabs(x[j] - mean);
+        out[0][i] = deviation / w;
     }
-    return begin;
+    return t - 1;
 }
 
 // What a least-squares line through the window gives: x counts the bars of
@@ -81,7 +87,10 @@ enum class Fit { slope, angle, intercept, end, forecast };
 // each new bar ages every bar in the window by one.
 std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, double* out) {
     if (n < t) return n;
-    by_exactness({y}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // Every sum and product below stays under 2 t^4 |d| for distances d: 64
+    // bits hold them while (t + 1)^4 |d| <= 2^60.
+    const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
+    by_exactness({y}, n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         using V = typename A::Value;
         typename A::Sum sy{}, aged{};  // aged: the sum of each bar's age times its value
@@ -132,7 +141,9 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
     const double* x = in.real;
     const double* y = in.real2;
     if (in.n < t) return in.n;
-    by_exactness({x, y}, in.n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // As for the variance, with products of the two series' distances.
+    const double limit = 0x1p31 / static_cast<double>(t + 1);
+    by_exactness({x, y}, in.n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
         const typename A::Value w = t;

@@ -550,7 +550,9 @@ streams "series " {
 # bars with the windows of 20 bars and of 200 (every window of the command
 # that is slid grows): the long windows may cost at most 1.3 times the short
 # ones, rci's ranks 3 times.  cmf's flow, a double sum over the window, is
-# added up afresh at each bar: shown, not held.
+# added up afresh at each bar: shown, not held.  Each is timed over two calls
+# in a row: of two lists of a million values one after the other, the second
+# is made in memory the first has freed, and costs less.
 set slid {
     sma {c 20} {c 200} 1.3  wma {c 20} {c 200} 1.3  vwma {c 20} {c 200} 1.3
     psychological {20} {200} 1.3  rci {20} {200} 3.0  stc_k {20} {200} 1.3
@@ -565,7 +567,7 @@ puts "    milliseconds"
 set h [store [make_bars 1000000 13]]
 set window_reps [expr {min($reps, 3)}]
 foreach {name short long limit} $slid {
-    lassign [per_call 1 [list "tickmetrics::series::$name \$h $short" \
+    lassign [per_call 2 [list "tickmetrics::series::$name \$h $short" \
                              "tickmetrics::series::$name \$h $long"] {} $window_reps] a b
     puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
               [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]

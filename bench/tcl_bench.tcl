@@ -577,6 +577,127 @@ foreach {name short long limit} $slid {
 }
 tickmetrics::delete_TSIC $h
 
+# --- (l) TA-Lib's functions in tickmetrics::ta ------------------------------
+
+# The functions on hand: a row names one that is not yet, and is skipped.
+proc ta_have {name} { expr {$name in [tickmetrics::ta::info]} }
+
+# Whole series of rows {name words lists} over store h against the floor of
+# as many new doubles, each row and all together held to `limit`.
+proc ta_whole {label h n rows limit} {
+    set scripts {}
+    set floors {}
+    set shown {}
+    foreach {name words lists} $rows {
+        if {![ta_have $name]} {
+            puts [format "    %-22s not in tickmetrics::ta yet" "$name $words"]
+            continue
+        }
+        lappend scripts "tickmetrics::ta::$name \$h $words"
+        lappend floors "benchfloor::doubles $n $lists"
+        lappend shown "$name $words"
+    }
+    if {![llength $scripts]} return
+    # The newest bar taken off and put back before each run: the store's
+    # kept series are stale, so that every run computes its series.
+    set times [per_call 1 [concat $floors $scripts] {
+        set newest [tickmetrics::TSIC_at $h [expr {[tickmetrics::TSIC_size $h] - 1}]]
+        tickmetrics::TSIC_pop_back $h
+        tickmetrics::TSIC_push_back $h $newest
+    }]
+    set k [llength $scripts]
+    set floor_total 0.0
+    set total 0.0
+    foreach what $shown f [lrange $times 0 $k-1] us [lrange $times $k end] {
+        puts [format "    %-22s %8.1f ms, floor %7.1f ms, ratio %s" $what \
+                  [expr {$us / 1000.0}] [expr {$f / 1000.0}] [ratio $us $f]]
+        target "ta::$what$label / floor" [expr {$us / $f}] $limit
+        set floor_total [expr {$floor_total + $f}]
+        set total [expr {$total + $us}]
+    }
+    target "ta::[llength $shown] together$label / floor" [expr {$total / $floor_total}] $limit
+}
+
+puts ""
+puts "(l) TA-Lib's functions in tickmetrics::ta as whole series, milliseconds; floor:"
+puts "    a C command answering lists of as many new doubles"
+puts "    the fourteen of a screen over 100,000 bars"
+set h [store $bars100k]
+ta_whole "" $h 100000 {
+    sma {25} 1  ema {25} 1  stddev {25} 1  bbands {25} 3  macd {12 26 9} 3  rsi {14} 1
+    stoch {14 3 sma 3 sma} 2  willr {14} 1  cci {20} 1  ultosc {7 14 28} 1  mfi {14} 1
+    trange {} 1  mom {10} 1  rocr100 {10} 1
+} 1.5
+tickmetrics::delete_TSIC $h
+puts "    period 200 over 1,000,000 bars"
+set h [store [make_bars 1000000 11]]
+ta_whole " 1M" $h 1000000 {
+    sma {200} 1  ema {200} 1  stddev {200} 1  max {200} 1  willr {200} 1  rsi {200} 1
+} 1.5
+tickmetrics::delete_TSIC $h
+
+# Each stream appends bars one at a time to a store of 100,000 bars and asks
+# -at 0 after each; the recurrences are held to 3 times the stream of sma.
+proc ta_streams {rows} {
+    set bars [make_bars 200 9]
+    set us {}
+    set shown {}
+    foreach {name words} $rows {
+        if {![ta_have $name]} continue
+        set times {}
+        for {set r 0} {$r < $::reps} {incr r} {
+            set h [store $::bars100k]
+            set t [time {
+                foreach {o hi lo c v} $bars {
+                    tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+                    tickmetrics::ta::$name $h {*}$words -at 0
+                }
+            }]
+            lappend times [expr {[lindex $t 0] / 200.0}]
+            tickmetrics::delete_TSIC $h
+        }
+        lappend us [median $times]
+        lappend shown "$name $words"
+    }
+    set base [lindex $us 0]
+    foreach what $shown t $us {
+        puts [format "    %-22s %9.1f us  %5s x the sma stream" $what $t [ratio $t $base]]
+        if {$what ne [lindex $shown 0]} {
+            target "ta::$what stream / ta::sma stream" [expr {$t / $base}] 3.0
+        }
+    }
+}
+
+# A walk over the bars with -at reads the series the store keeps: one
+# computation of the whole series, then each bar costs about one call.
+puts ""
+puts "    a walk with -at over 10,000 bars of a 100,000-bar store against the whole"
+puts "    series once, milliseconds"
+set h [store $bars100k]
+foreach {name words} {sma {25} rsi {14} bbands {25}} {
+    if {![ta_have $name]} continue
+    lassign [per_call 1 [list "tickmetrics::ta::$name \$h $words" {
+        for {set p -9999} {$p <= 0} {incr p} {
+            tickmetrics::ta::$name $h {*}$words -at $p
+        }
+    }] {
+        tickmetrics::TSIC_push_back $h [lrange $bars100k 0 4]
+    } 3] whole walked
+    puts [format "    %-22s walk %8.1f ms, whole series %7.1f ms" "$name $words" \
+              [expr {$walked / 1000.0}] [expr {$whole / 1000.0}]]
+    target "ta::$name walk of 10,000 bars / whole series" [expr {$walked / $whole}] 10.0
+}
+tickmetrics::delete_TSIC $h
+
+puts ""
+puts "    streaming: push_back one bar, then -at 0, on a store already holding"
+puts "    100,000 bars; microseconds per bar"
+ta_streams {
+    sma {25}  ema {25}  kama {30}  t3 {5}  mama {}  rsi {14}  atr {14}  natr {14}
+    adx {14}  macd {12 26 9}  ppo {}  apo {}  trix {30}  sar {}  sarext {}
+    ad {}  adosc {}  obv {}  stochrsi {}  ht_dcperiod {}  ht_sine {}
+}
+
 puts ""
 puts "Targets"
 foreach line $checks {

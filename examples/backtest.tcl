@@ -3,15 +3,11 @@
 # bar shows: long while the close is above its 25-bar average, flat below it.
 #
 #   tclsh examples/backtest.tcl ?FILE?      (default: the sample data)
-source [file join [file dirname [info script]] bars.tcl]
 package require tickmetrics
 
 set file [expr {[llength $argv] ? [lindex $argv 0] : [file join [file dirname [info script]] data daily-sample.csv]}]
-set data [bars::read $file]
-set dates [dict get $data dates]
-
 set h [tickmetrics::new_TSIC]
-tickmetrics::TSIC_setlist $h [dict get $data bars]
+set dates [tickmetrics::bars::load $h $file]
 set n [tickmetrics::TSIC_size $h]
 
 set closes [tickmetrics::series::value $h c]

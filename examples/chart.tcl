@@ -3,16 +3,17 @@
 # average, volume bars below, and a panel with RSI(14) and the stochastics
 # %K(14) and %D(14,3).
 #
-#   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-o out.ps|out.png?
+#   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN? ?-o out.ps|out.png?
 #
 # -last   how many bars to show (default 120)
 # -scale  ticks per price unit (default 10000: prices with up to 4 decimals)
+# -by     chart the bars grouped by SPAN instead: week, month, 1h, ... as
+#         tickmetrics::bars::resample takes it
 # -o      write the chart to that file and exit: PostScript, or PNG when the
 #         name ends in .png (needs the Img package, Debian's libtk-img);
 #         without it the chart stays in its window
 # Tk needs a display; for -o without a screen, run it under xvfb-run.
 package require Tcl 8.6-
-source [file join [file dirname [info script]] bars.tcl]
 package require tickmetrics
 
 namespace eval chart {
@@ -27,11 +28,6 @@ namespace eval chart {
     variable margin 0.04
     variable font {Helvetica 9}
     variable small {Helvetica 8}
-}
-
-# The bars of a file: a dict of dates, bars (as setlist takes them) and scale.
-proc chart::load {file scale} {
-    bars::read $file $scale
 }
 
 # The values of an indicator at each bar from first to last (series
@@ -166,8 +162,9 @@ proc chart::range {args} {
     list $low $high
 }
 
-# Draws the chart of the bars first .. last of the data on canvas c.
-proc chart::draw {c data first last} {
+# Draws the chart of the bars first .. last of the object on canvas c; dates
+# are the bars' times, scale the ticks per price unit.
+proc chart::draw {c object dates scale first last} {
     variable width
     variable left
     variable right
@@ -175,25 +172,21 @@ proc chart::draw {c data first last} {
     variable panels
     variable font
     variable small
-    set dates [dict get $data dates]
     set count [llength $dates]
-    set scale [expr {double([dict get $data scale])}]
+    set scale [expr {double($scale)}]
     set shown [expr {$last - $first + 1}]
     set step [expr {($width - $left - $right) / double($shown)}]
 
-    tickmetrics::TSIC bars
-    bars setlist [dict get $data bars]
-    set upper [series bars $count $first $last {bollingerband 20} 2]
-    set lower [series bars $count $first $last {bollingerband 20} 3]
-    set average [series bars $count $first $last {sma c 25}]
-    set rsi [series bars $count $first $last {rsi 14}]
-    set k [series bars $count $first $last {stc_k 14}]
-    set d [series bars $count $first $last {stc_d 14 3}]
+    set upper [series $object $count $first $last {bollingerband 20} 2]
+    set lower [series $object $count $first $last {bollingerband 20} 3]
+    set average [series $object $count $first $last {sma c 25}]
+    set rsi [series $object $count $first $last {rsi 14}]
+    set k [series $object $count $first $last {stc_k 14}]
+    set d [series $object $count $first $last {stc_d 14 3}]
     set ohlcv {}
     for {set i $first} {$i <= $last} {incr i} {
-        lappend ohlcv [bars at $i]
+        lappend ohlcv [$object at $i]
     }
-    rename bars ""
 
     # Prices in price units from here on.
     set prices [lmap bar $ohlcv {lmap v [lrange $bar 0 3] {expr {$v / $scale}}}]
@@ -287,11 +280,11 @@ proc chart::write {c file} {
 proc chart::main {words} {
     variable width
     variable height
-    set usage "usage: tclsh chart.tcl FILE ?-last K? ?-scale N? ?-o out.ps|out.png?"
+    set usage "usage: tclsh chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN? ?-o out.ps|out.png?"
     if {![llength $words] || [llength $words] % 2 == 0} {
         error $usage
     }
-    set options [dict create -last 120 -scale 10000 -o ""]
+    set options [dict create -last 120 -scale 10000 -by "" -o ""]
     foreach {option value} [lassign $words file] {
         if {![dict exists $options $option]} {
             error "unknown option \"$option\"\n$usage"
@@ -302,13 +295,23 @@ proc chart::main {words} {
     if {![string is integer -strict $last] || $last < 1} {
         error "-last \"$last\" is not a positive whole number"
     }
-    set data [load $file [dict get $options -scale]]
+    set object [tickmetrics::TSIC ::chart::bars]
+    set dates [tickmetrics::bars::load $object $file -scale [dict get $options -scale]]
+    if {[dict get $options -by] ne ""} {
+        set object [tickmetrics::TSIC ::chart::groups]
+        set dates [tickmetrics::bars::resample ::chart::bars $object $dates \
+                       -by [dict get $options -by]]
+    }
+    if {![llength $dates]} {
+        error "no bars in $file"
+    }
     package require Tk
     wm title . "tickmetrics: [file tail $file]"
     set c [canvas .chart -width $width -height $height -background white -highlightthickness 0]
     pack $c
-    set count [llength [dict get $data dates]]
-    draw $c $data [expr {max(0, $count - $last)}] [expr {$count - 1}]
+    set count [llength $dates]
+    draw $c $object $dates [dict get $options -scale] [expr {max(0, $count - $last)}] \
+        [expr {$count - 1}]
     if {[dict get $options -o] ne ""} {
         write $c [dict get $options -o]
     }

@@ -16,7 +16,7 @@
 # gives them: price-valued results in ticks.  A value that cannot be computed
 # (too few bars) is left empty.  T defaults to the machine's cores on
 # threads, and no more threads or processes than files.  A file that cannot
-# be screened fails the run with an error that names it.
+# be read fails the run with an error that names it.
 #
 # Sourced with ::parallel_embedded set, it only defines the procedures below
 # (the benchmark screens its own instruments with them).
@@ -80,20 +80,13 @@ namespace eval parallel {
         }
 
         # For each file: its number of bars and its screening values at the
-        # newest bar.  An error names the file (those of bars::read do).
+        # newest bar.
         proc parallel::screen_files {files} {
             tickmetrics::TSIC instrument
             try {
                 lmap file $files {
-                    try {
-                        instrument clear
-                        instrument setlist [dict get [bars::read $file] bars]
-                        list [instrument size] {*}[screen instrument]
-                    } trap {BARS FORMAT} {message options} {
-                        return -options $options $message
-                    } on error {message options} {
-                        return -options $options "[file tail $file]: $message"
-                    }
+                    tickmetrics::bars::load instrument $file
+                    list [instrument size] {*}[screen instrument]
                 }
             } finally {
                 rename instrument ""
@@ -280,7 +273,7 @@ proc parallel::serve {} {
 # the files' order.
 proc parallel::rows {files count {kind threads}} {
     variable here
-    set setup "[list source [file join $here bars.tcl]]; package require tickmetrics"
+    set setup {package require tickmetrics}
     lassign [dict get {
         threads {start each stop} processes {spawn ask shut}
     } $kind] start each stop
@@ -319,11 +312,11 @@ proc parallel::main {words} {
 }
 
 if {![info exists ::parallel_embedded]} {
-    source [file join [file dirname [info script]] bars.tcl]
     if {[lindex $argv 0] eq "-worker"} {
         parallel::serve
         exit
     }
+    package require csv
     if {[catch {parallel::main $argv} message]} {
         puts stderr "parallel.tcl: $message"
         exit 1

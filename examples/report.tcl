@@ -2,9 +2,12 @@
 #
 #   tclsh examples/report.tcl FILE ?-scale N? ?-at DATE? ?-last K?
 #
-# FILE has the columns Date, Open, High, Low, Close, Volume (see bars.tcl).
+# FILE is a CSV file with a header naming its columns: Date (or Time,
+# Datetime, Timestamp), Open, High, Low, Close, Volume in any case and order,
+# rows oldest or newest first, as tickmetrics::bars::load reads it.
 # -scale  ticks per price unit (default 10000: prices with up to 4 decimals)
-# -at     the bar to report (default the newest), e.g. 2006-06-30 or 30-Jun-06
+# -at     the bar to report (default the newest), e.g. 2006-06-30 or 30-Jun-06,
+#         or a time as the file gives it (2020-01-02 09:30)
 # -last   print the K bars up to that bar as rows, one column per value
 #
 # Price-valued results (averages, bands, MACD, momentum, true range, the
@@ -12,10 +15,6 @@
 # A value that cannot be computed (too few bars) shows as "-".
 # On a malformed file or bad options: one error on stderr and exit status 1.
 package require Tcl 8.6-
-if {[catch {source [file join [file dirname [info script]] bars.tcl]} message]} {
-    puts stderr "report.tcl: $message (tcllib provides the csv package: apt-get install tcllib)"
-    exit 1
-}
 package require tickmetrics
 
 # Label, method and its arguments, what the result is (a price, a ratio, or
@@ -69,6 +68,21 @@ proc usage {message} {
     puts stderr "report.tcl: $message"
     puts stderr "usage: tclsh report.tcl FILE ?-scale N? ?-at DATE? ?-last K?"
     exit 1
+}
+
+# The time of a bar named by -at: a time as the file gives it, or a date in
+# ISO or day-month-year form.
+proc bar_time {text times} {
+    if {[lsearch -exact -sorted $times $text] >= 0} {
+        return $text
+    }
+    foreach form {%Y-%m-%d %d-%b-%y %d-%b-%Y} {
+        if {![catch {clock scan $text -format $form -gmt 1} seconds] &&
+            [string equal -nocase [clock format $seconds -format $form -gmt 1] $text]} {
+            return [clock format $seconds -format %Y-%m-%d -gmt 1]
+        }
+    }
+    error "\"$text\" is not a date (expected 2004-08-19 or 19-Aug-04)"
 }
 
 proc number {value decimals} {
@@ -152,17 +166,21 @@ if {${-last} ne "" && (![string is integer -strict ${-last}] || ${-last} < 1)} {
     usage "-last \"${-last}\" is not a positive whole number"
 }
 
+tickmetrics::TSIC series
 try {
-    set data [bars::read $file ${-scale}]
+    set dates [tickmetrics::bars::load series $file -scale ${-scale}]
 } on error message {
     puts stderr "report.tcl: $message"
     exit 1
 }
-set dates [dict get $data dates]
 set count [llength $dates]
+if {!$count} {
+    puts stderr "report.tcl: $file: no bars"
+    exit 1
+}
 set at [expr {$count - 1}]
 if {${-at} ne ""} {
-    if {[catch {bars::date ${-at}} date]} {
+    if {[catch {bar_time ${-at} $dates} date]} {
         usage "-at: $date"
     }
     set at [lsearch -exact -sorted $dates $date]
@@ -177,8 +195,6 @@ if {[regexp {^10*$} ${-scale}]} {
     set decimals [expr {max(2, [string length ${-scale}] - 1)}]
 }
 
-tickmetrics::TSIC series
-series setlist [dict get $data bars]
 puts "[file tail $file]: $count bars, [lindex $dates 0] to [lindex $dates end],\
       ${-scale} ticks per price unit"
 

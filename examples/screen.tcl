@@ -2,10 +2,10 @@
 #
 #   tclsh examples/screen.tcl ?FILE ...?     (default: the sample data)
 #
-# One object is refilled for each instrument: clear empties it and setlist
-# loads the new bars and puts pos back on the newest bar.  (One object per
-# instrument, `tickmetrics::TSIC $name`, works as well when they must stay.)
-source [file join [file dirname [info script]] bars.tcl]
+# One object is refilled for each instrument: tickmetrics::bars::load
+# replaces its bars with the file's and puts pos on the newest bar.  (One
+# object per instrument, `tickmetrics::TSIC $name`, works as well when they
+# must stay.)
 package require tickmetrics
 
 set files [expr {[llength $argv] ? $argv : [list [file join [file dirname [info script]] data daily-sample.csv]]}]
@@ -13,9 +13,7 @@ set files [expr {[llength $argv] ? $argv : [list [file join [file dirname [info 
 tickmetrics::TSIC screen
 puts [format "%-22s %10s %8s %8s %8s  %s" instrument close RSI(14) %K(14) ADX(14) signal]
 foreach file $files {
-    set data [bars::read $file]
-    screen clear
-    screen setlist [dict get $data bars]
+    tickmetrics::bars::load screen $file
     set close [expr {[screen value c] / 10000.0}]
     set rsi [screen rsi 14]
     set k [screen stc_k 14]

@@ -4,18 +4,20 @@
 # newest bar.
 #
 #   tclsh examples/stream.tcl ?FILE?        (default: the sample data)
-source [file join [file dirname [info script]] bars.tcl]
 package require tickmetrics
 
 set file [expr {[llength $argv] ? [lindex $argv 0] : [file join [file dirname [info script]] data daily-sample.csv]}]
-set data [bars::read $file]
-set bars [dict get $data bars]
-set dates [dict get $data dates]
-
-# History up to five bars before the end; the last five are "live".
 tickmetrics::TSIC live
-live setlist [lrange $bars 0 end-25]
-foreach date [lrange $dates end-4 end] {open high low close volume} [lrange $bars end-24 end] {
+set dates [tickmetrics::bars::load live $file]
+
+# The history is the file but its last five bars, which then arrive "live".
+set arriving {}
+for {set i [expr {[live size] - 5}]} {$i < [llength $dates]} {incr i} {
+    lappend arriving [live at $i]
+}
+foreach bar $arriving {live pop_back}
+foreach date [lrange $dates end-4 end] bar $arriving {
+    lassign $bar open high low close volume
     # The bar opens: for now its high, low and close are the open.
     live push_back [list $open $open $open $open 0]
     set early [live rsi 14]

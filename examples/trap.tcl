@@ -2,16 +2,16 @@
 # so a script can tell "not enough bars yet" from a programming mistake.
 #
 #   tclsh examples/trap.tcl ?FILE?          (default: the sample data)
-source [file join [file dirname [info script]] bars.tcl]
 package require tickmetrics
 
 set file [expr {[llength $argv] ? [lindex $argv 0] : [file join [file dirname [info script]] data daily-sample.csv]}]
-set data [bars::read $file]
+tickmetrics::TSIC history
+tickmetrics::bars::load history $file
 
 tickmetrics::TSIC series
 # Bars arrive one by one; the 14-bar RSI first answers on the 14th bar.
-foreach {open high low close volume} [lrange [dict get $data bars] 0 79] {
-    series push_back [list $open $high $low $close $volume]
+for {set i 0} {$i < 80} {incr i} {
+    series push_back [history at $i]
     series configure -pos 0
     try {
         puts "bar [series size]: RSI(14) [format %.2f [series rsi 14]]"
@@ -47,3 +47,4 @@ foreach script {
     }
 }
 rename series ""
+rename history ""

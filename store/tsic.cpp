@@ -58,6 +58,8 @@ int TSIC::setlist(const int* list, int len) {
 
 int TSIC::clear() {
     kept_.drop();
+    columns_.drop();
+    ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
     return TSIC_OK;
 }
@@ -73,6 +75,7 @@ int TSIC::push_front(const int* list, int len) {
     if (len != kFields) return TSIC_LISTLENGTH_ERROR;
     reserve(1);
     kept_.drop();
+    ++rewrites_;
     open_.insert(open_.begin(), list[0]);
     high_.insert(high_.begin(), list[1]);
     low_.insert(low_.begin(), list[2]);
@@ -95,6 +98,7 @@ int TSIC::push_back(const int* list, int len) {
 int TSIC::pop_front() {
     if (open_.empty()) return TSIC_OK;
     kept_.drop();
+    ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->erase(series->begin());
     return TSIC_OK;
@@ -104,6 +108,7 @@ int TSIC::pop_back() {
     if (open_.empty()) return TSIC_OK;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
     kept_.trim(close_.size());
+    ++rewrites_;
     return TSIC_OK;
 }
 

@@ -9,6 +9,7 @@
 
 #include "indicators/indicator_calc.h"
 #include "indicators/windows.h"
+#include "store/kept_columns.h"
 #include "store/kept_states.h"
 #include "store/status.h"
 
@@ -43,6 +44,10 @@ public:
     // The series of a type letter (o h l c v, close for any other), lent
     // read-only to the computations that read whole series.
     const Series& series(char type) const { return select(type); }
+    // The whole series that callers keep with the store, and the count of
+    // the changes other than appended bars, each of which makes them stale.
+    KeptColumns& kept_columns() const { return columns_; }
+    std::uint64_t rewrites() const { return rewrites_; }
 
     // Moving averages and deviation.
     int stdev(char type, int t, double& out) const;
@@ -161,6 +166,8 @@ private:
     // The recurrence states computed so far; they change no result, only how
     // fast it is had.
     mutable KeptStates kept_;
+    mutable KeptColumns columns_;
+    std::uint64_t rewrites_ = 0;
     // The index an Evaluation has set, or kAtPos.
     static constexpr std::int64_t kAtPos = INT64_MIN;
     mutable std::int64_t at_ = kAtPos;

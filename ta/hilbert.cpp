@@ -46,14 +46,39 @@ void DominantCycle::step(const double* x, std::size_t i) {
     next_ = (next_ + 1) % kMaxPeriod;
 }
 
+namespace {
+
+// sin and cos of 360 k / n degrees for every whole period n up to the longest
+// and k < n, made once: the phase's Fourier sums read them at every bar.
+struct Turns {
+    double sin[DominantCycle::kMaxPeriod + 1][DominantCycle::kMaxPeriod];
+    double cos[DominantCycle::kMaxPeriod + 1][DominantCycle::kMaxPeriod];
+    Turns() {
+        for (int n = 1; n <= DominantCycle::kMaxPeriod; ++n) {
+            for (int k = 0; k < n; ++k) {
+                const double angle = k * 2.0 * std::numbers::pi / n;
+                sin[n][k] = std::sin(angle);
+                cos[n][k] = std::cos(angle);
+            }
+        }
+    }
+};
+
+const Turns& turns() {
+    static const Turns table;
+    return table;
+}
+
+}  // namespace
+
 double DominantCycle::phase() {
     const int period = whole_period();
+    const Turns& t = turns();
     double real = 0.0, imaginary = 0.0;
     for (int k = 0; k < period; ++k) {
-        const double angle = k * 2.0 * std::numbers::pi / period;
         const double smooth = smooth_[(next_ - 1 - k + kMaxPeriod) % kMaxPeriod];
-        real += std::sin(angle) * smooth;
-        imaginary += std::cos(angle) * smooth;
+        real += t.sin[period][k] * smooth;
+        imaginary += t.cos[period][k] * smooth;
     }
     if (std::fabs(imaginary) > 0.0) phase_ = std::atan(real / imaginary) * kDegrees;
     if (std::fabs(imaginary) <= 0.01) phase_ += real < 0.0 ? -90.0 : real > 0.0 ? 90.0 : 0.0;

@@ -1,8 +1,285 @@
-// TA-Lib's functions of this group.
-#include "ta/function.h"
+// TA-Lib's momentum indicators: the changes over a span, the oscillators of
+// gains and losses and of flows, and the table of the whole group.
+#include "ta/momentum.h"
+#include "ta/moving_average.h"
+#include "ta/window.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace ta {
+namespace {
 
-const std::span<const Function> kMomentumFunctions{};
+// The change of x over t bars by measure, from bar t.
+template <typename Measure>
+std::size_t change_over(const Inputs& in, const double* p, double* const* out, Measure measure) {
+    const std::size_t t = bars(p[0]);
+    if (in.n <= t) return in.n;
+    const double* x = in.real;
+    for (std::size_t i = t; i < in.n; ++i) out[0][i] = measure(x[i], x[i - t]);
+    return t;
+}
+
+std::size_t compute_mom(const Inputs& in, const double* p, double* const* out) {
+    return change_over(in, p, out, [](double x, double before) { return x - before; });
+}
+// The ratios answer 0 where the price t bars before is 0.
+std::size_t compute_roc(const Inputs& in, const double* p, double* const* out) {
+    return change_over(in, p, out, [](double x, double before) {
+        return before != 0.0 ? (x / before - 1.0) * 100.0 : 0.0;
+    });
+}
+std::size_t compute_rocp(const Inputs& in, const double* p, double* const* out) {
+    return change_over(in, p, out, [](double x, double before) {
+        return before != 0.0 ? (x - before) / before : 0.0;
+    });
+}
+std::size_t compute_rocr(const Inputs& in, const double* p, double* const* out) {
+    return change_over(in, p, out,
+                       [](double x, double before) { return before != 0.0 ? x / before : 0.0; });
+}
+std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* out) {
+    return change_over(in, p, out, [](double x, double before) {
+        return before != 0.0 ? x / before * 100.0 : 0.0;
+    });
+}
+
+// Wilder's averages of the gains and the losses from bar to bar: at bar t the
+// means of the first t, then (A (t - 1) + the bar's) / t; answer(gain, loss)
+// at each bar from t on.
+template <typename Answer>
+std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
+                             Answer answer) {
+    if (n <= t) return n;
+    const double k = static_cast<double>(t);
+    double gain = 0.0, loss = 0.0;
+    for (std::size_t i = 1; i <= t; ++i) {
+        const double d = x[i] - x[i - 1];
+        if (d < 0.0)
+            loss -= d;
+        else
+            gain += d;
+    }
+    gain /= k;
+    loss /= k;
+    out[t] = answer(gain, loss);
+    for (std::size_t i = t + 1; i < n; ++i) {
+        const double d = x[i] - x[i - 1];
+        gain *= k - 1.0;
+        loss *= k - 1.0;
+        if (d < 0.0)
+            loss -= d;
+        else
+            gain += d;
+        gain /= k;
+        loss /= k;
+        out[i] = answer(gain, loss);
+    }
+    return t;
+}
+
+double rsi(double gain, double loss) {
+    const double sum = gain + loss;
+    return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
+}
+
+std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out) {
+    return rsi_series(in.real, in.n, bars(p[0]), out[0]);
+}
+
+// Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
+std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out) {
+    return gains_and_losses(in.real, in.n, bars(p[0]), out[0], [](double gain, double loss) {
+        const double sum = gain + loss;
+        return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
+    });
+}
+
+// The balance of power: (close - open) / (high - low), 0 for a bar without range.
+std::size_t compute_bop(const Inputs& in, const double*, double* const* out) {
+    for (std::size_t i = 0; i < in.n; ++i) {
+        const double range = in.high[i] - in.low[i];
+        out[0][i] = near_zero(range) ? 0.0 : (in.close[i] - in.open[i]) / range;
+    }
+    return 0;
+}
+
+// The intraday momentum index: the rises of the close over the open as a
+// share of all bodies over the last t bars (NaN, as TA-Lib's 0 / 0, where
+// every body is flat).
+std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = bars(p[0]);
+    if (in.n < t) return in.n;
+    WindowSum up(t), down(t);
+    for (std::size_t i = 0; i < in.n; ++i) {
+        const double body = in.close[i] - in.open[i];
+        up.add(body > 0.0 ? body : 0.0);
+        down.add(body < 0.0 ? -body : 0.0);
+        if (i + 1 < t) continue;
+        const double both = up.sum() + down.sum();
+        out[0][i] =
+            both != 0.0 ? 100.0 * (up.sum() / both) : std::numeric_limits<double>::quiet_NaN();
+    }
+    return t - 1;
+}
+
+double typical(const Inputs& in, std::size_t i) {
+    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
+}
+
+// The money flow index: the flows (typical price x volume) of the bars whose
+// typical price rose as a share of those of the bars where it rose or fell,
+// over the last t bars; 0 where those flows sum to less than 1.
+std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = bars(p[0]);
+    if (in.n <= t) return in.n;
+    WindowSum rising(t), falling(t);
+    double before = typical(in, 0);
+    for (std::size_t i = 1; i < in.n; ++i) {
+        const double price = typical(in, i);
+        const double flow = price * in.volume[i];
+        rising.add(price > before ? flow : 0.0);
+        falling.add(price < before ? flow : 0.0);
+        before = price;
+        if (i < t) continue;
+        const double both = rising.sum() + falling.sum();
+        out[0][i] = both < 1.0 ? 0.0 : 100.0 * (rising.sum() / both);
+    }
+    return t;
+}
+
+// The sum of f(price[j]) over the t bars ending at bar i, taken as TA-Lib
+// keeps a window, in a ring indexed by bar modulo t: from the window's bar
+// that is a multiple of t to the newest, then from the oldest on.  The order
+// of the terms tells in the last digits of prices near 2^31.
+template <typename F>
+double ring_sum(const std::vector<double>& price, std::size_t i, std::size_t t, F f) {
+    const std::size_t oldest = i + 1 - t;
+    const std::size_t split = oldest + (t - oldest % t) % t;
+    double sum = 0.0;
+    for (std::size_t j = split; j <= i; ++j) sum += f(price[j]);
+    for (std::size_t j = oldest; j < split; ++j) sum += f(price[j]);
+    return sum;
+}
+
+// The commodity channel index: the typical price's distance from its mean
+// over the last t bars, in units of 0.015 x their mean absolute deviation
+// (0 where there is none).  The deviation takes the whole window at each bar.
+std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = bars(p[0]);
+    if (in.n < t) return in.n;
+    std::vector<double> price(in.n);
+    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical(in, i);
+    const double k = static_cast<double>(t);
+    for (std::size_t i = t - 1; i < in.n; ++i) {
+        const double mean = ring_sum(price, i, t, [](double x) { return x; }) / k;
+        const double deviation =
+            ring_sum(price, i, t, [mean](double x) { return std::fabs(x - mean); }) / k;
+        const double distance = price[i] - mean;
+        out[0][i] = distance != 0.0 && deviation != 0.0 ? distance / (0.015 * deviation) : 0.0;
+    }
+    return t - 1;
+}
+
+constexpr const char* kGroup = "Momentum Indicators";
+constexpr unsigned kHL = kHigh | kLow;
+constexpr unsigned kHLC = kHigh | kLow | kClose;
+
+constexpr Param period(const char* name, double fallback, double min = 2.0) {
+    return {name, ParamType::integer, fallback, min, 100000.0};
+}
+constexpr Param matype(const char* name) { return {name, ParamType::matype, kSma, kSma, kT3}; }
+constexpr Output kMacd = {"macd"}, kSignal = {"macdsignal"}, kHistogram = {"macdhist"};
+
+const Function rows[] = {
+    {"adx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_adx},
+    {"adxr", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_adxr},
+    {"apo",
+     kGroup,
+     kReal,
+     {period("fastperiod", 12), period("slowperiod", 26), matype("matype")},
+     {{"real"}},
+     compute_apo},
+    {"aroon", kGroup, kHL, {period("timeperiod", 14)}, {{"aroondown"}, {"aroonup"}}, compute_aroon},
+    {"aroonosc", kGroup, kHL, {period("timeperiod", 14)}, {{"real"}}, compute_aroonosc},
+    {"bop", kGroup, kOpen | kHLC, {}, {{"real"}}, compute_bop},
+    {"cci", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_cci},
+    {"cmo", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}, compute_cmo},
+    {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_dx},
+    {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {{"real"}}, compute_imi},
+    {"macd",
+     kGroup,
+     kReal,
+     {period("fastperiod", 12), period("slowperiod", 26), period("signalperiod", 9, 1)},
+     {kMacd, kSignal, kHistogram},
+     compute_macd},
+    {"macdext",
+     kGroup,
+     kReal,
+     {period("fastperiod", 12), matype("fastmatype"), period("slowperiod", 26),
+      matype("slowmatype"), period("signalperiod", 9, 1), matype("signalmatype")},
+     {kMacd, kSignal, kHistogram},
+     compute_macdext},
+    {"macdfix",
+     kGroup,
+     kReal,
+     {period("signalperiod", 9, 1)},
+     {kMacd, kSignal, kHistogram},
+     compute_macdfix},
+    {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {{"real"}}, compute_mfi},
+    {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}, compute_minus_di},
+    {"minus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}, compute_minus_dm},
+    {"mom", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_mom},
+    {"plus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}, compute_plus_di},
+    {"plus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}, compute_plus_dm},
+    {"ppo",
+     kGroup,
+     kReal,
+     {period("fastperiod", 12), period("slowperiod", 26), matype("matype")},
+     {{"real"}},
+     compute_ppo},
+    {"roc", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_roc},
+    {"rocp", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocp},
+    {"rocr", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocr},
+    {"rocr100", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocr100},
+    {"rsi", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}, compute_rsi},
+    {"stoch",
+     kGroup,
+     kHLC,
+     {period("fastk_period", 5, 1), period("slowk_period", 3, 1), matype("slowk_matype"),
+      period("slowd_period", 3, 1), matype("slowd_matype")},
+     {{"slowk"}, {"slowd"}},
+     compute_stoch},
+    {"stochf",
+     kGroup,
+     kHLC,
+     {period("fastk_period", 5, 1), period("fastd_period", 3, 1), matype("fastd_matype")},
+     {{"fastk"}, {"fastd"}},
+     compute_stochf},
+    {"stochrsi",
+     kGroup,
+     kReal,
+     {period("timeperiod", 14), period("fastk_period", 5, 1), period("fastd_period", 3, 1),
+      matype("fastd_matype")},
+     {{"fastk"}, {"fastd"}},
+     compute_stochrsi},
+    {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {{"real"}}, compute_trix},
+    {"ultosc",
+     kGroup,
+     kHLC,
+     {period("timeperiod1", 7, 1), period("timeperiod2", 14, 1), period("timeperiod3", 28, 1)},
+     {{"real"}},
+     compute_ultosc},
+    {"willr", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_willr},
+};
+
+}  // namespace
+
+std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out) {
+    return gains_and_losses(x, n, t, out, rsi);
+}
+
+const std::span<const Function> kMomentumFunctions{rows};
 
 }  // namespace ta

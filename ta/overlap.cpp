@@ -61,9 +61,8 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
     const std::size_t begin = std::max(lookback, static_cast<std::size_t>(t) - 1);
     if (begin >= n) return n;
     double* middle = out[1];
-    moving_average(m, t, in.real, n, middle);
     const std::size_t lag = begin - lookback;
-    for (std::size_t i = n; lag && i-- > begin;) middle[i] = middle[i - lag];
+    moving_average(m, t, in.real, n - lag, middle + lag);
     window_deviation(in.real, n, static_cast<std::size_t>(t), begin, out[0]);
     for (std::size_t i = begin; i < n; ++i) {
         const double deviation = out[0][i];

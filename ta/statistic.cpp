@@ -54,21 +54,24 @@ std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
-// The mean absolute deviation from the window's mean S / t, as the sum of
-// |t x - S| over t^2: for whole numbers every t x - S is exact, so a mean
-// near 2^31 rounds nothing away.  Every bar of the window is read again at
-// each bar.
+// The mean absolute deviation from the window's mean, both as TA-Lib takes
+// them: double sums from the newest bar back (the window's sum exact for
+// whole numbers), so the values are TA-Lib's to the bit.  Every bar of the
+// window is read again at each bar.
 std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
-    const std::size_t begin = window_sum(in.real, in.n, t, out[0]);
+    if (in.n < t) return in.n;
     const double w = static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i) {
+    for (std::size_t i = t - 1; i < in.n; ++i) {
+        const double* x = in.real + (i + 1 - t);  // the window, x[t - 1] the newest
+        double sum = 0.0;
+        for (std::size_t j = t; j-- > 0;) sum += x[j];
+        const double mean = sum / w;
         double deviation = 0.0;
-        for (std::size_t j = i + 1 - t; j <= i; ++j)
-            deviation += std::fabs(w * in.real[j] - out[0][i]);
-        out[0][i] = deviation / (w * w);
+        for (std::size_t j = t; j-- > 0;) deviation += std::fabs(x[j] - mean);
+        out[0][i] = deviation / w;
     }
-    return begin;
+    return t - 1;
 }
 
 // What a least-squares line through the window gives: x counts the bars of

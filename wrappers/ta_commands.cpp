@@ -3,8 +3,10 @@
 // the elements of the bars asked for answered as lists of their final size.
 #include "wrappers/ta.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -39,25 +41,34 @@ int NeedsStore(Tcl_Interp* interp, Tcl_Obj* const objv[]) {
 
 constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta::kVolume;
 
-// The series of one call, copied as doubles, and the columns of its outputs:
-// n elements each, element k standing for aligned element warm + k.
+// A function's series over aligned elements: value j - begin of each
+// output column stands for aligned element j, from begin on.
+struct Computed {
+    std::int64_t begin = 0;
+    const double* values[ta::kMaxOutputs] = {};
+};
+
+// The series of one call, copied as doubles from aligned element `warm` on
+// for n elements, and the function computed over them.
 class Work {
 public:
     Work(const TaCall& call, const Alignment& a, std::int64_t end)
         : call_(call), a_(a), n_(end > a.warm ? static_cast<std::size_t>(end - a.warm) : 0) {}
 
-    // Computes the function's columns; the first defined one is answered by
-    // begin(), as an aligned element.
-    void compute(const ta::CandleSettings* candle) {
+    std::size_t size() const { return n_; }
+
+    // Writes the function's output columns, n elements each, to out and
+    // answers the first defined element of each.
+    std::size_t compute(const ta::CandleSettings* candle, double* out) {
         const ta::Function& row = *call_.function;
         int series = 0;
         for (unsigned bits = row.inputs; bits; bits &= bits - 1) ++series;
-        inputs_.resize(static_cast<std::size_t>(series) * n_);
-        outputs_.resize(static_cast<std::size_t>(row.output_count()) * n_);
+        // Every element is written before it is read: no need to clear them.
+        inputs_.reset(new double[static_cast<std::size_t>(series) * n_]);
         ta::Inputs in;
         in.n = n_;
         in.candle = candle;
-        double* next = inputs_.data();
+        double* next = inputs_.get();
         static const struct {
             unsigned bit;
             char price;
@@ -72,45 +83,95 @@ public:
         }
         if (row.inputs & ta::kReal) in.real = copy(0, call_.options.price, next);
         if (row.inputs & ta::kReal2) in.real2 = copy(1, call_.options.price, next);
-        double* out[ta::kMaxOutputs] = {};
-        for (int k = 0; k < row.output_count(); ++k) out[k] = outputs_.data() + k * n_;
-        begin_ = n_ ? row.compute(in, call_.params, out) : 0;
+        double* columns[ta::kMaxOutputs] = {};
+        for (int k = 0; k < row.output_count(); ++k) columns[k] = out + k * n_;
+        return n_ ? row.compute(in, call_.params, columns) : 0;
     }
 
-    std::int64_t begin() const { return a_.warm + static_cast<std::int64_t>(begin_); }
-    double value(int output, std::int64_t j) const {
-        return outputs_[static_cast<std::size_t>(output) * n_ +
-                        static_cast<std::size_t>(j - a_.warm)];
+    // Computes into a buffer of the call's own.
+    Computed compute(const ta::CandleSettings* candle) {
+        outputs_.reset(new double[static_cast<std::size_t>(call_.function->output_count()) * n_]);
+        return computed(compute(candle, outputs_.get()), outputs_.get(), n_, a_.warm);
+    }
+
+    // The columns of n elements each at out, standing for aligned elements
+    // from `first` on, defined from their element begin on.
+    Computed computed(std::size_t begin, const double* out, std::size_t n,
+                      std::int64_t first) const {
+        Computed c;
+        c.begin = first + static_cast<std::int64_t>(begin);
+        for (int k = 0; k < call_.function->output_count(); ++k) c.values[k] = out + k * n + begin;
+        return c;
     }
 
 private:
     const double* copy(int s, char price, double*& next) {
         const TaSource& source = call_.sources[s];
         const std::int64_t from = a_.offset[s] + a_.warm;
+        if (!source.store) return source.values.data() + from;
         double* to = next;
         next += n_;
-        if (source.store) {
-            const Series& x = source.store->series(price);
-            for (std::size_t k = 0; k < n_; ++k) to[k] = x[static_cast<std::size_t>(from) + k];
-        } else if (n_) {
-            std::memcpy(to, source.values.data() + from, n_ * sizeof(double));
-        }
+        const std::int32_t* x = source.store->series(price).data() + from;
+        for (std::size_t k = 0; k < n_; ++k) to[k] = x[k];
         return to;
     }
 
     const TaCall& call_;
     const Alignment& a_;
     std::size_t n_;
-    std::size_t begin_ = 0;
-    std::vector<double> inputs_;
-    std::vector<double> outputs_;
+    std::unique_ptr<double[]> inputs_;
+    std::unique_ptr<double[]> outputs_;
 };
+
+// What a function's series over one store depends on besides its bars, as
+// the bytes the store keeps it under.
+std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* candle) {
+    const ta::Function* row = call.function;
+    const char price = row->inputs & ta::kReal ? call.options.price : 0;
+    const std::size_t params = sizeof(double) * static_cast<std::size_t>(row->param_count());
+    std::vector<unsigned char> key(sizeof row + params + 1 + (candle ? sizeof *candle : 0));
+    unsigned char* at = key.data();
+    auto put = [&at](const void* data, std::size_t size) {
+        std::memcpy(at, data, size);
+        at += size;
+    };
+    put(&row, sizeof row);
+    put(call.params, params);
+    put(&price, 1);
+    if (candle) put(candle, sizeof *candle);
+    return key;
+}
+
+// The series of a call over one store, kept with the store: computed over
+// all of its bars when what is kept does not cover the bars asked for.
+Computed Kept(const TaCall& call, Work& work, const ta::CandleSettings* candle, std::int64_t last) {
+    const TSIC& store = *call.sources[0].store;
+    KeptColumns& kept = store.kept_columns();
+    const std::vector<unsigned char> key = KeyOf(call, candle);
+    const auto needed = static_cast<std::size_t>(last + 1);
+    const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed);
+    if (!found) {
+        try {
+            KeptColumns::Series& slot = kept.slot(key);
+            slot.values.resize(static_cast<std::size_t>(call.function->output_count()) *
+                               work.size());
+            slot.bars = work.size();
+            slot.rewrites = store.rewrites();
+            slot.begin = work.compute(candle, slot.values.data());
+            found = &slot;
+        } catch (...) {
+            kept.drop();
+            throw;
+        }
+    }
+    return work.computed(found->begin, found->values.data(), found->bars, 0);
+}
 
 // The Tcl values of an answer: the null value and the -nanvalue text shared
 // by every element that shows them.
 class Answer {
 public:
-    Answer(const TaCall& call, const Work& work) : call_(call), work_(work) {
+    Answer(const TaCall& call, const Computed& series) : call_(call), series_(series) {
         null_ = call.options.range.null ? call.options.range.null : Tcl_NewObj();
         Tcl_IncrRefCount(null_);
     }
@@ -119,20 +180,17 @@ public:
     Answer& operator=(const Answer&) = delete;
 
     Tcl_Obj* element(int output, std::int64_t j) const {
-        if (j < work_.begin()) return null_;
-        const double v = work_.value(output, j);
-        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
-            std::fabs(v) < 9.2e18) {
-            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
-        }
-        return Range_NewReal(v, call_.options.range.nan);
+        if (j < series_.begin) return null_;
+        return value(output, series_.values[output][j - series_.begin]);
     }
 
     // The elements of bars first..last, one list per output.
     Tcl_Obj* column(int output, const RangeBars& bars, std::vector<Tcl_Obj*>& elements) const {
-        for (std::int64_t j = bars.first; j <= bars.last; ++j) {
-            elements[static_cast<std::size_t>(j - bars.first)] = element(output, j);
-        }
+        const std::int64_t defined = std::clamp(series_.begin, bars.first, bars.last + 1);
+        Tcl_Obj** e = elements.data();
+        for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
+        const double* v = series_.values[output] + (defined - series_.begin);
+        for (std::int64_t j = defined; j <= bars.last; ++j) *e++ = value(output, *v++);
         return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
     }
 
@@ -151,8 +209,16 @@ public:
     }
 
 private:
+    Tcl_Obj* value(int output, double v) const {
+        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
+            std::fabs(v) < 9.2e18) {
+            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
+        }
+        return Range_NewReal(v, call_.options.range.nan);
+    }
+
     const TaCall& call_;
-    const Work& work_;
+    const Computed& series_;
     Tcl_Obj* null_;
 };
 
@@ -160,21 +226,24 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     TaCall call;
     if (Ta_Parse(interp, row, objc, objv, &call) != TCL_OK) return TCL_ERROR;
     if ((row.inputs & kPrices) && !call.sources[0].store) return NeedsStore(interp, objv);
-    ta::CandleSettings candle;
-    if (Ta_IsPattern(row) && Ta_CandleSettings(interp, call.options.candle, &candle) != TCL_OK) {
+    ta::CandleSettings settings;
+    if (Ta_IsPattern(row) && Ta_CandleSettings(interp, call.options.candle, &settings) != TCL_OK) {
         return TCL_ERROR;
     }
+    const ta::CandleSettings* candle = Ta_IsPattern(row) ? &settings : nullptr;
     const Alignment a = Align(call);
     RangeBars bars;
     if (Range_ResolveBars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
-    Work work(call, a, bars.last + 1);
-    work.compute(Ta_IsPattern(row) ? &candle : nullptr);
+    // A store's series is kept with it, computed over all its bars; a list's
+    // is computed up to the last bar asked for.
+    const bool keep = call.source_count == 1 && call.sources[0].store;
+    Work work(call, a, keep ? a.size : bars.last + 1);
+    const Computed series = keep ? Kept(call, work, candle, bars.last) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
-    const int k = row.output_count();
     std::vector<Tcl_Obj*> elements(static_cast<std::size_t>(bars.last - bars.first + 1));
-    Answer answer(call, work);
+    Answer answer(call, series);
     Tcl_Obj* values[ta::kMaxOutputs];
-    for (int i = 0; i < k; ++i) {
+    for (int i = 0; i < row.output_count(); ++i) {
         values[i] = bars.single ? answer.element(i, bars.first) : answer.column(i, bars, elements);
     }
     Tcl_SetObjResult(interp, answer.outputs(values));

@@ -149,9 +149,9 @@ int ParseOptions(Tcl_Interp* interp, const OptionRow* options, int first, int ob
 int BadParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word) {
     const char* text = Tcl_GetString(word);
     if (p.type == ta::ParamType::matype) {
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad matype \"%s\": must be sma, ema, wma, dema, "
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad %s \"%s\": must be sma, ema, wma, dema, "
                                                "tema, trima, kama, mama, t3 or 0 to 8",
-                                               text));
+                                               p.name, text));
     } else {
         const char* kind = p.type == ta::ParamType::integer ? "an integer" : "a number";
         Tcl_SetObjResult(

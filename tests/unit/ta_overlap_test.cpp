@@ -2,11 +2,14 @@
 // lookback each answers is the first bar each writes, on series long and
 // short, and a window of one bar is the series itself.  Their values are
 // checked against TA-Lib through the ma rows of tests/data/talib/overlap.ref.
+#include "ta/deviation.h"
+#include "ta/function.h"
 #include "ta/moving_average.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +44,90 @@ TEST(TaMovingAverage, PeriodOneIsTheSeriesForEveryType) {
         EXPECT_EQ(ta::moving_average(m, 1, x.data(), x.size(), out.data()), 0u);
         EXPECT_EQ(out, x) << "type " << m;
     }
+}
+
+// Every row of the two tables, with its defaults and with the parameters
+// where an average starts before the first bar (bbands with mama over 40
+// bars, mavp's EMAs), over series long and short: nothing before the first
+// bar it answers is written, every value from there on is, and the first bar
+// is the same on every length that has one.
+TEST(TaOverlapCycle, RowsWriteExactlyFromTheirFirstBar) {
+    struct Call {
+        const ta::Function* f;
+        std::vector<double> params;
+    };
+    std::vector<Call> calls;
+    for (auto table : {ta::kOverlapFunctions, ta::kCycleFunctions}) {
+        for (const ta::Function& f : table) {
+            Call c{&f, {}};
+            for (int k = 0; k < f.param_count(); ++k) c.params.push_back(f.params[k].fallback);
+            calls.push_back(c);
+            const std::string name = f.name;
+            if (name == "bbands") calls.push_back({&f, {40, 2, 2, ta::kMama}});
+            if (name == "mavp") calls.push_back({&f, {5, 20, ta::kEma}});
+        }
+    }
+    std::vector<double> high = wavy(200), low = wavy(200), close = wavy(200);
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        high[i] += 3.0 + (i % 5);
+        low[i] -= 2.0 + (i % 3);
+        close[i] += (i % 4) - 1.5;
+    }
+    std::vector<double> periods(200);
+    for (std::size_t i = 0; i < periods.size(); ++i) periods[i] = 2.0 + (i * 7) % 40;
+    for (const Call& call : calls) {
+        const ta::Function& f = *call.f;
+        const double* params = call.params.data();
+        std::size_t first = 0;
+        for (std::size_t n : {0, 1, 2, 5, 40, 70, 200}) {
+            ta::Inputs in;
+            in.n = n;
+            in.high = high.data();
+            in.low = low.data();
+            in.close = close.data();
+            in.real = close.data();
+            in.real2 = periods.data();
+            std::vector<std::vector<double>> columns(f.output_count(), std::vector<double>(n, NAN));
+            double* out[ta::kMaxOutputs] = {};
+            for (int k = 0; k < f.output_count(); ++k) out[k] = columns[k].data();
+            const std::size_t begin = f.compute(in, params, out);
+            ASSERT_LE(begin, n) << f.name;
+            if (begin < n) {
+                if (first) {
+                    EXPECT_EQ(begin, first) << f.name << " over " << n;
+                }
+                first = begin;
+            }
+            for (const auto& column : columns)
+                for (std::size_t i = 0; i < n; ++i)
+                    EXPECT_EQ(std::isnan(column[i]), i < begin) << f.name << " bar " << i;
+        }
+    }
+}
+
+// Prices at the 32-bit limit that alternate by 2 deviate by exactly 1 from
+// their mean: a double sum of their squares (near 2^62 each) cannot tell.
+TEST(TaDeviation, ExactAtThe32BitLimit) {
+    std::vector<double> x;
+    for (int i = 0; i < 40; ++i) x.push_back(i % 2 ? 2147483647.0 : 2147483645.0);
+    std::vector<double> out(x.size(), NAN);
+    ta::window_deviation(x.data(), x.size(), 10, 9, out.data());
+    for (std::size_t i = 9; i < x.size(); ++i) EXPECT_EQ(out[i], 1.0) << "bar " << i;
+}
+
+// From the first value that is not a whole number on, the window is summed
+// in doubles around its level and stays close; before it the values are
+// those of the exact sums.
+TEST(TaDeviation, StaysCloseInDoublesAfterAFraction) {
+    std::vector<double> x;
+    for (int i = 0; i < 60; ++i) x.push_back(i % 2 ? -2147483000.0 : -2147483002.0);
+    x[30] = -2147483000.5;
+    std::vector<double> out(x.size(), NAN);
+    ta::window_deviation(x.data(), x.size(), 4, 3, out.data());
+    for (std::size_t i = 3; i < 30; ++i) EXPECT_EQ(out[i], 1.0) << "bar " << i;
+    for (std::size_t i = 34; i < x.size(); ++i) EXPECT_NEAR(out[i], 1.0, 1e-12) << "bar " << i;
+    // Bars 27 to 30 less their level: 0, -2, 0, -0.5.
+    EXPECT_NEAR(out[30], std::sqrt(1.0625 - 0.625 * 0.625), 1e-12);
 }
 
 }  // namespace

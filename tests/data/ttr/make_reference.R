@@ -6,7 +6,7 @@
 #   Rscript tests/data/ttr/make_reference.R
 #
 # Inputs: the sample data (examples/data/daily-sample.csv, prices turned
-# into integer ticks as examples/bars.tcl does) and the hand-made fixtures
+# into integer ticks as tickmetrics::bars::load does) and the hand-made fixtures
 # in fixtures/.  Every output is written next to this script, one CSV per
 # (input, function, series, parameters), and listed in index.csv.  Running
 # it again rewrites the same files.

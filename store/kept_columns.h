@@ -1,0 +1,42 @@
+// The whole series of functions that a store keeps between calls, so that
+// asking for one again over bars that have not changed (another bar, another
+// range, the same answer twice) costs no computation.
+//
+// A series is kept with the number of bars it was computed over and the
+// store's count of rewrites: appended bars leave it valid for the bars it
+// covers (a value depends only on its bar and the bars before it); any other
+// change (bars removed or put in front, the store emptied) makes it stale.
+// The key is bytes that the caller makes of what the series depends on.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class KeptColumns {
+public:
+    struct Series {
+        std::vector<unsigned char> key;
+        std::uint64_t rewrites = 0;
+        std::size_t bars = 0;        // the bars it was computed over
+        std::size_t begin = 0;       // its first defined bar
+        std::vector<double> values;  // its columns, `bars` elements each
+        std::uint64_t used = 0;
+    };
+
+    // The series kept for the key, computed with the store at that count of
+    // rewrites over at least `bars` bars, or null.
+    const Series* find(const std::vector<unsigned char>& key, std::uint64_t rewrites,
+                       std::size_t bars);
+    // The slot a new series is kept in: the one of the same key, or else the
+    // least recently used; its key is set, the rest is the caller's to fill.
+    Series& slot(const std::vector<unsigned char>& key);
+    // Nothing is kept any more.
+    void drop() { slots_ = {}; }
+
+private:
+    static constexpr std::size_t kSlots = 4;
+    std::array<Series, kSlots> slots_;
+    std::uint64_t clock_ = 0;
+};

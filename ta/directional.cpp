@@ -1,0 +1,192 @@
+// Wilder's directional movement (+DM, -DM, +DI, -DI, DX, ADX, ADXR) and
+// Aroon's time since the window's extremes.
+#include "ta/momentum.h"
+#include "ta/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ta {
+namespace {
+
+// The moves of bar i (i >= 1) against bar i - 1: the rise of the high as +DM
+// when it beats the fall of the low, that fall as -DM when it beats the rise,
+// and the true range (left 0 for the functions that read no closes).
+struct Move {
+    double plus = 0.0, minus = 0.0, range = 0.0;
+};
+
+Move move_at(const Inputs& in, std::size_t i) {
+    const double up = in.high[i] - in.high[i - 1];
+    const double down = in.low[i - 1] - in.low[i];
+    Move m;
+    if (up > 0.0 && up > down) m.plus = up;
+    if (down > 0.0 && down > up) m.minus = down;
+    if (in.close) {
+        const double c = in.close[i - 1];
+        m.range =
+            std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - c), std::fabs(in.low[i] - c)});
+    }
+    return m;
+}
+
+// Wilder's running sums of period t of the moves: at bar t - 1 the sums of
+// the moves of bars 1 .. t - 1, then S - S / t + the bar's move.  With t = 1
+// they are the moves of the bar.
+class WilderSums {
+public:
+    WilderSums(const Inputs& in, std::size_t t) : in_(in), t_(static_cast<double>(t)) {
+        for (std::size_t i = 1; i < t; ++i) {
+            const Move m = move_at(in, i);
+            sums_.plus += m.plus;
+            sums_.minus += m.minus;
+            sums_.range += m.range;
+        }
+    }
+    // The sums at bar i, called for each bar from max(t, 1) on.
+    const Move& next(std::size_t i) {
+        const Move m = move_at(in_, i);
+        sums_.plus = sums_.plus - sums_.plus / t_ + m.plus;
+        sums_.minus = sums_.minus - sums_.minus / t_ + m.minus;
+        sums_.range = sums_.range - sums_.range / t_ + m.range;
+        return sums_;
+    }
+    const Move& sums() const { return sums_; }
+
+private:
+    const Inputs& in_;
+    double t_;
+    Move sums_;
+};
+
+double di(double dm, double range) { return near_zero(range) ? 0.0 : 100.0 * (dm / range); }
+
+double dx(const Move& s) {
+    const double plus = di(s.plus, s.range);
+    const double minus = di(s.minus, s.range);
+    const double both = plus + minus;
+    return near_zero(both) ? 0.0 : 100.0 * (std::fabs(plus - minus) / both);
+}
+
+// Each bar's answer from the sums, from bar t (bar 1 when t = 1) on.
+template <typename Answer>
+std::size_t from_sums(const Inputs& in, std::size_t t, double* out, Answer answer) {
+    const std::size_t begin = std::max<std::size_t>(t, 1);
+    if (in.n <= begin) return in.n;
+    WilderSums sums(in, t);
+    for (std::size_t i = begin; i < in.n; ++i) out[i] = answer(sums.next(i));
+    return begin;
+}
+
+// The running sum of +DM or -DM answers from bar t - 1, its seed (bar 1 when
+// t = 1).
+template <double Move::*Dm>
+std::size_t directional_movement(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = bars(p[0]);
+    if (t == 1) return from_sums(in, t, out[0], [](const Move& s) { return s.*Dm; });
+    if (in.n < t) return in.n;
+    WilderSums sums(in, t);
+    out[0][t - 1] = sums.sums().*Dm;
+    for (std::size_t i = t; i < in.n; ++i) out[0][i] = sums.next(i).*Dm;
+    return t - 1;
+}
+
+// +DI or -DI in percent; with t = 1 TA-Lib answers the bar's DM / TR as a
+// plain ratio.
+template <double Move::*Dm>
+std::size_t directional_index(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = bars(p[0]);
+    if (t == 1) {
+        return from_sums(in, t, out[0],
+                         [](const Move& s) { return near_zero(s.range) ? 0.0 : s.*Dm / s.range; });
+    }
+    return from_sums(in, t, out[0], [](const Move& s) { return di(s.*Dm, s.range); });
+}
+
+// ADX: at bar 2t - 1 the mean of the DX of bars t .. 2t - 1, then Wilder's
+// average (A (t - 1) + DX) / t; answer(i, adx) takes each bar's.
+template <typename Answer>
+std::size_t adx_series(const Inputs& in, std::size_t t, Answer answer) {
+    const std::size_t begin = 2 * t - 1;
+    if (in.n <= begin) return in.n;
+    WilderSums sums(in, t);
+    double adx = 0.0;
+    for (std::size_t i = t; i <= begin; ++i) adx += dx(sums.next(i));
+    const double k = static_cast<double>(t);
+    adx /= k;
+    answer(begin, adx);
+    for (std::size_t i = begin + 1; i < in.n; ++i) {
+        adx = (adx * (k - 1.0) + dx(sums.next(i))) / k;
+        answer(i, adx);
+    }
+    return begin;
+}
+
+// Aroon: 100 (t - bars since the extreme) / t over the t + 1 bars ending at
+// each bar, the newest of equal extremes counting.
+template <typename Answer>
+std::size_t aroon_series(const Inputs& in, std::size_t t, Answer answer) {
+    if (in.n <= t) return in.n;
+    WindowHigh high(in.high, t + 1);
+    WindowLow low(in.low, t + 1);
+    const double factor = 100.0 / static_cast<double>(t);
+    for (std::size_t i = 0; i < in.n; ++i) {
+        high.add(i);
+        low.add(i);
+        if (i < t) continue;
+        const double up = factor * static_cast<double>(t - (i - high.index()));
+        const double down = factor * static_cast<double>(t - (i - low.index()));
+        answer(i, down, up);
+    }
+    return t;
+}
+
+}  // namespace
+
+std::size_t compute_plus_dm(const Inputs& in, const double* p, double* const* out) {
+    return directional_movement<&Move::plus>(in, p, out);
+}
+std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* out) {
+    return directional_movement<&Move::minus>(in, p, out);
+}
+std::size_t compute_plus_di(const Inputs& in, const double* p, double* const* out) {
+    return directional_index<&Move::plus>(in, p, out);
+}
+std::size_t compute_minus_di(const Inputs& in, const double* p, double* const* out) {
+    return directional_index<&Move::minus>(in, p, out);
+}
+std::size_t compute_dx(const Inputs& in, const double* p, double* const* out) {
+    return from_sums(in, bars(p[0]), out[0], dx);
+}
+std::size_t compute_adx(const Inputs& in, const double* p, double* const* out) {
+    return adx_series(in, bars(p[0]), [out](std::size_t i, double adx) { out[0][i] = adx; });
+}
+
+// ADXR: the mean of the ADX of the bar and of the bar t - 1 before it, the
+// last t - 1 ADX values kept in a ring.
+std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out) {
+    const std::size_t t = bars(p[0]);
+    std::vector<double> ring(t - 1);
+    std::size_t k = 0;
+    const std::size_t first = adx_series(in, t, [&](std::size_t i, double adx) {
+        double& slot = ring[k % (t - 1)];
+        if (k >= t - 1) out[0][i] = (adx + slot) / 2.0;
+        slot = adx;
+        ++k;
+    });
+    return std::min(first + t - 1, in.n);
+}
+
+std::size_t compute_aroon(const Inputs& in, const double* p, double* const* out) {
+    return aroon_series(in, bars(p[0]), [out](std::size_t i, double down, double up) {
+        out[0][i] = down;
+        out[1][i] = up;
+    });
+}
+std::size_t compute_aroonosc(const Inputs& in, const double* p, double* const* out) {
+    return aroon_series(in, bars(p[0]),
+                        [out](std::size_t i, double down, double up) { out[0][i] = up - down; });
+}
+
+}  // namespace ta

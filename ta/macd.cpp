@@ -1,0 +1,134 @@
+// The differences of two averages of one series: the absolute and percentage
+// price oscillators, MACD and its variants, and TRIX.
+#include "ta/momentum.h"
+#include "ta/moving_average.h"
+#include "ta/smoothing.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace ta {
+namespace {
+
+struct Periods {
+    int fast, slow;
+    int fast_type, slow_type;
+};
+
+// TA-Lib takes the shorter period as the fast one whatever the order given.
+Periods ordered(Periods p) {
+    if (p.slow < p.fast) {
+        std::swap(p.fast, p.slow);
+        std::swap(p.fast_type, p.slow_type);
+    }
+    return p;
+}
+
+// The fast and slow averages, each from the first bar of the series on,
+// answer(i, fast, slow) at each bar from the slow one's first.
+template <typename Answer>
+std::size_t two_averages(const Inputs& in, const double* p, Answer answer) {
+    const int type = static_cast<int>(p[2]);
+    const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), type, type});
+    std::vector<double> fast(in.n), slow(in.n);
+    moving_average(type, t.fast, in.real, in.n, fast.data());
+    const std::size_t begin = moving_average(type, t.slow, in.real, in.n, slow.data());
+    for (std::size_t i = begin; i < in.n; ++i) answer(i, fast[i], slow[i]);
+    return begin;
+}
+
+// MACD with exponential averages of smoothing constants kf and ks.  The fast
+// average starts slow - fast bars late, so that both take their seeds, the
+// means of their first bars, at bar slow - 1; the signal is the exponential
+// average of period signal of the line from there.
+std::size_t exponential_macd(const Inputs& in, int fast, double kf, int slow, double ks, int signal,
+                             double* const* out) {
+    const std::size_t first = static_cast<std::size_t>(slow) - 1;
+    const std::size_t begin = first + static_cast<std::size_t>(signal) - 1;
+    if (in.n <= begin) return in.n;
+    EmaStage f(fast, kf), s(slow, ks), line(signal);
+    const std::size_t fast_from = static_cast<std::size_t>(slow - fast);
+    for (std::size_t i = 0; i < in.n; ++i) {
+        s.feed(in.real[i]);
+        if (i >= fast_from) f.feed(in.real[i]);
+        if (i < first) continue;
+        const double macd = f.value() - s.value();
+        // A signal of one bar is the line itself.
+        if (signal > 1 && !line.feed(macd)) continue;
+        const double sig = signal > 1 ? line.value() : macd;
+        out[0][i] = macd;
+        out[1][i] = sig;
+        out[2][i] = macd - sig;
+    }
+    return begin;
+}
+
+}  // namespace
+
+std::size_t compute_apo(const Inputs& in, const double* p, double* const* out) {
+    return two_averages(
+        in, p, [out](std::size_t i, double fast, double slow) { out[0][i] = fast - slow; });
+}
+
+// 100 (fast - slow) / slow, 0 where the slow average is 0.
+std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out) {
+    return two_averages(in, p, [out](std::size_t i, double fast, double slow) {
+        out[0][i] = near_zero(slow) ? 0.0 : (fast - slow) / slow * 100.0;
+    });
+}
+
+std::size_t compute_macd(const Inputs& in, const double* p, double* const* out) {
+    const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), 0, 0});
+    return exponential_macd(in, t.fast, ema_constant(t.fast), t.slow, ema_constant(t.slow),
+                            static_cast<int>(p[2]), out);
+}
+
+// MACD of 12 and 26 bars with the fixed constants 0.15 and 0.075.
+std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out) {
+    return exponential_macd(in, 12, 0.15, 26, 0.075, static_cast<int>(p[0]), out);
+}
+
+// MACD with averages by type.  As in MACD, each average starts as late as it
+// can to answer at the later of their first bars.
+std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out) {
+    const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[2]),
+                               static_cast<int>(p[1]), static_cast<int>(p[3])});
+    const std::size_t lf = moving_average_lookback(t.fast_type, t.fast);
+    const std::size_t ls = moving_average_lookback(t.slow_type, t.slow);
+    const std::size_t first = std::max(lf, ls);
+    const std::size_t begin =
+        first + moving_average_lookback(static_cast<int>(p[5]), static_cast<int>(p[4]));
+    if (in.n <= begin) return in.n;
+    std::vector<double> line(in.n), slow(in.n);
+    moving_average_from(t.fast_type, t.fast, in.real, in.n, first, line.data());
+    moving_average_from(t.slow_type, t.slow, in.real, in.n, first, slow.data());
+    for (std::size_t i = first; i < in.n; ++i) line[i] -= slow[i];
+    moving_average_from(static_cast<int>(p[5]), static_cast<int>(p[4]), line.data(), in.n, begin,
+                        out[1]);
+    for (std::size_t i = begin; i < in.n; ++i) {
+        out[0][i] = line[i];
+        out[2][i] = line[i] - out[1][i];
+    }
+    return begin;
+}
+
+// TRIX: the one-bar rate of change in percent of the triple exponential
+// average (each seeded with the mean of its first t inputs), from bar
+// 3 (t - 1) + 1.
+std::size_t compute_trix(const Inputs& in, const double* p, double* const* out) {
+    const int t = static_cast<int>(p[0]);
+    const std::size_t begin = 3 * (static_cast<std::size_t>(t) - 1) + 1;
+    if (in.n <= begin) return in.n;
+    EmaStage e1(t), e2(t), e3(t);
+    double before = 0.0;
+    for (std::size_t i = 0; i < in.n; ++i) {
+        if (!(e1.feed(in.real[i]) && e2.feed(e1.value()) && e3.feed(e2.value()))) continue;
+        const double now = e3.value();
+        if (i >= begin) out[0][i] = before != 0.0 ? (now / before - 1.0) * 100.0 : 0.0;
+        before = now;
+    }
+    return begin;
+}
+
+}  // namespace ta

@@ -1,0 +1,136 @@
+// The range oscillators: where the close stands in the window's range
+// (Williams' %R, the stochastics' %K) and the ultimate oscillator.
+#include "ta/momentum.h"
+#include "ta/moving_average.h"
+#include "ta/window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ta {
+namespace {
+
+// answer(i, highest, lowest) at each bar i from from + t - 1 on, over the t
+// bars ending at i.
+template <typename Answer>
+std::size_t window_range(const double* high, const double* low, std::size_t from, std::size_t n,
+                         std::size_t t, Answer answer) {
+    if (n < from + t) return n;
+    WindowHigh highest(high, t);
+    WindowLow lowest(low, t);
+    for (std::size_t i = from; i < n; ++i) {
+        highest.add(i);
+        lowest.add(i);
+        if (i + 1 >= from + t) answer(i, highest.value(), lowest.value());
+    }
+    return from + t - 1;
+}
+
+// The buying pressure (close above the true low) and the true range of bar
+// i >= 1, the true low and high taking in the close before.
+struct Pressure {
+    double buying, range;
+};
+Pressure pressure_at(const Inputs& in, std::size_t i) {
+    const double c = in.close[i - 1];
+    const double true_low = std::min(in.low[i], c);
+    return {in.close[i] - true_low, std::max(in.high[i], c) - true_low};
+}
+
+double pressure_ratio(const WindowSum& buying, const WindowSum& range) {
+    return near_zero(range.sum()) ? 0.0 : buying.sum() / range.sum();
+}
+
+// The average of type m and period t of a line x defined from bar from on.
+std::size_t line_average(int m, int t, const double* x, std::size_t from, std::size_t n,
+                         double* out) {
+    return moving_average_from(m, t, x, n, from + moving_average_lookback(m, t), out);
+}
+
+// A line x defined from bar from and its average of type m and period t:
+// both into out[0] and out[1] from the average's first bar, which it answers.
+std::size_t line_and_average(const std::vector<double>& x, std::size_t from, int m, int t,
+                             double* const* out) {
+    const std::size_t n = x.size();
+    const std::size_t begin = line_average(m, t, x.data(), from, n, out[1]);
+    for (std::size_t i = begin; i < n; ++i) out[0][i] = x[i];
+    return begin;
+}
+
+}  // namespace
+
+std::size_t fast_k_series(const double* high, const double* low, const double* close,
+                          std::size_t from, std::size_t n, std::size_t t, double* out) {
+    return window_range(high, low, from, n, t, [=](std::size_t i, double highest, double lowest) {
+        // Divided by the range in hundredths, as TA-Lib rounds it.
+        const double hundredth = (highest - lowest) / 100.0;
+        out[i] = hundredth != 0.0 ? (close[i] - lowest) / hundredth : 0.0;
+    });
+}
+
+// The fast stochastic: %K and its average %D.
+std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out) {
+    std::vector<double> k(in.n);
+    const std::size_t from =
+        fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
+    return line_and_average(k, from, static_cast<int>(p[2]), static_cast<int>(p[1]), out);
+}
+
+// The slow stochastic: %K smoothed once as the slow %K, and again as the
+// slow %D.
+std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out) {
+    std::vector<double> k(in.n), slow_k(in.n);
+    const std::size_t from =
+        fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
+    const std::size_t slow_from = line_average(static_cast<int>(p[2]), static_cast<int>(p[1]),
+                                               k.data(), from, in.n, slow_k.data());
+    return line_and_average(slow_k, slow_from, static_cast<int>(p[4]), static_cast<int>(p[3]), out);
+}
+
+// The stochastic RSI as TA-Lib chains it: the fast stochastic of the RSI,
+// the RSI standing for the high, the low and the close of each bar.
+std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out) {
+    std::vector<double> rsi(in.n), k(in.n);
+    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi.data());
+    const double* r = rsi.data();
+    const std::size_t from = fast_k_series(r, r, r, rsi_from, in.n, bars(p[1]), k.data());
+    return line_and_average(k, from, static_cast<int>(p[3]), static_cast<int>(p[2]), out);
+}
+
+// Williams' %R: -100 (highest - close) / (highest - lowest), 0 for a window
+// without range.
+std::size_t compute_willr(const Inputs& in, const double* p, double* const* out) {
+    const double* close = in.close;
+    double* r = out[0];
+    return window_range(in.high, in.low, 0, in.n, bars(p[0]),
+                        [=](std::size_t i, double highest, double lowest) {
+                            const double range = highest - lowest;
+                            r[i] = range != 0.0 ? (highest - close[i]) * (-100.0 / range) : 0.0;
+                        });
+}
+
+// The ultimate oscillator: the buying pressure over the true range summed
+// over three spans, the shortest weighted 4, the middle 2, the longest 1,
+// whatever order the periods come in.
+std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out) {
+    std::size_t t[3] = {bars(p[0]), bars(p[1]), bars(p[2])};
+    std::sort(t, t + 3);
+    if (in.n <= t[2]) return in.n;
+    WindowSum buying[3] = {WindowSum(t[0]), WindowSum(t[1]), WindowSum(t[2])};
+    WindowSum range[3] = {WindowSum(t[0]), WindowSum(t[1]), WindowSum(t[2])};
+    for (std::size_t i = 1; i < in.n; ++i) {
+        const Pressure bar = pressure_at(in, i);
+        for (int k = 0; k < 3; ++k) {
+            buying[k].add(bar.buying);
+            range[k].add(bar.range);
+        }
+        if (i < t[2]) continue;
+        const double sum = 4.0 * pressure_ratio(buying[0], range[0]) +
+                           2.0 * pressure_ratio(buying[1], range[1]) +
+                           pressure_ratio(buying[2], range[2]);
+        out[0][i] = 100.0 * (sum / 7.0);
+    }
+    return t[2];
+}
+
+}  // namespace ta

@@ -12,9 +12,10 @@ namespace {
 
 // A text from a file as a Tcl string, whatever its bytes.
 Tcl_Obj* FileText(std::string_view text) {
+    Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
     Tcl_DString converted;
-    Tcl_ExternalToUtfDString(Tcl_GetEncoding(nullptr, "utf-8"), text.data(),
-                             static_cast<Tcl_Size>(text.size()), &converted);
+    Tcl_ExternalToUtfDString(utf8, text.data(), static_cast<Tcl_Size>(text.size()), &converted);
+    Tcl_FreeEncoding(utf8);
     Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return obj;

@@ -192,7 +192,14 @@ public:
         Tcl_Obj** e = elements.data();
         for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
         const double* v = series_.values[output] + (defined - series_.begin);
-        for (std::int64_t j = defined; j <= bars.last; ++j) *e++ = value(output, *v++);
+        const double* end = v + (bars.last + 1 - defined);
+        if (integer(output)) {
+            while (v < end) *e++ = value(output, *v++);
+        } else if (Tcl_Obj* nan = call_.options.range.nan) {
+            while (v < end) *e++ = Range_NewReal(*v++, nan);
+        } else {
+            while (v < end) *e++ = Tcl_NewDoubleObj(*v++);
+        }
         return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
     }
 
@@ -211,9 +218,12 @@ public:
     }
 
 private:
+    bool integer(int output) const {
+        return call_.function->outputs[output].type == ta::OutputType::integer;
+    }
+
     Tcl_Obj* value(int output, double v) const {
-        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
-            std::fabs(v) < 9.2e18) {
+        if (integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
             return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
         }
         return Range_NewReal(v, call_.options.range.nan);

@@ -4,6 +4,7 @@
 #include "wrappers/ta.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -175,7 +176,12 @@ public:
         null_ = call.options.range.null ? call.options.range.null : Tcl_NewObj();
         Tcl_IncrRefCount(null_);
     }
-    ~Answer() { Tcl_DecrRefCount(null_); }
+    ~Answer() {
+        Tcl_DecrRefCount(null_);
+        for (Tcl_Obj* v : small_) {
+            if (v) Tcl_DecrRefCount(v);
+        }
+    }
     Answer(const Answer&) = delete;
     Answer& operator=(const Answer&) = delete;
 
@@ -212,14 +218,28 @@ private:
     Tcl_Obj* value(int output, double v) const {
         if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
             std::fabs(v) < 9.2e18) {
-            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
+            return integer(static_cast<Tcl_WideInt>(v));
         }
         return Range_NewReal(v, call_.options.range.nan);
     }
 
+    // An integer's value; the small ones (a pattern's answers) shared by
+    // every element that holds them.
+    Tcl_Obj* integer(Tcl_WideInt v) const {
+        if (v < -kSmall || v > kSmall) return Tcl_NewWideIntObj(v);
+        Tcl_Obj*& shared = small_[static_cast<std::size_t>(v + kSmall)];
+        if (!shared) {
+            shared = Tcl_NewWideIntObj(v);
+            Tcl_IncrRefCount(shared);
+        }
+        return shared;
+    }
+
+    static constexpr Tcl_WideInt kSmall = 200;
     const TaCall& call_;
     const Computed& series_;
     Tcl_Obj* null_;
+    mutable std::array<Tcl_Obj*, 2 * kSmall + 1> small_{};
 };
 
 int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {

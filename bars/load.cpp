@@ -53,6 +53,13 @@ std::string_view Trim(std::string_view text, char separator) {
     return text;
 }
 
+char SeparatorOf(std::string_view first_line) {
+    if (first_line.find(',') != std::string_view::npos) return ',';
+    if (first_line.find('\t') != std::string_view::npos) return '\t';
+    if (first_line.find(';') != std::string_view::npos) return ';';
+    return ',';
+}
+
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
 class Reader {
@@ -64,6 +71,7 @@ public:
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
         std::string_view line;
         if (!next_content(line)) return true;
+        if (!separator_) separator_ = SeparatorOf(line);
         if (!split(line)) return false;
         if (!columns(line)) return false;
         reserve();
@@ -84,6 +92,7 @@ private:
     const LoadOptions& options_;
     LoadedBars& out_;
     LoadError& error_;
+    char separator_ = options_.separator;
     std::size_t at_ = 0;
     std::size_t line_ = 0;
     // The columns: the index of each field and time part, or -1.
@@ -119,10 +128,10 @@ private:
                 end ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
                     : text_.size() - at_;
             line = std::string_view(start, length);
-            at_ += length + 1;
+            at_ += length + (end ? 1 : 0);
             ++line_;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (!Trim(line, options_.separator).empty()) return true;
+            if (!Trim(line, separator_).empty()) return true;
         }
         return false;
     }
@@ -130,7 +139,7 @@ private:
     // Splits the line into fields_, each without its blanks and quotes.
     bool split(std::string_view line) {
         fields_.clear();
-        const char separator = options_.separator;
+        const char separator = separator_;
         std::size_t at = 0;
         while (true) {
             std::size_t end = at;
@@ -173,8 +182,8 @@ private:
             }
             text += line[at++];
         }
-        while (at < line.size() && IsBlank(line[at], options_.separator)) ++at;
-        if (at < line.size() && line[at] != options_.separator) {
+        while (at < line.size() && IsBlank(line[at], separator_)) ++at;
+        if (at < line.size() && line[at] != separator_) {
             return fail(static_cast<int>(index),
                         "text after the closing quote in " + Quoted(line.substr(open)));
         }

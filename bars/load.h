@@ -17,7 +17,9 @@ namespace bars {
 struct LoadOptions {
     std::int64_t scale = 10000;     // ticks per unit of price
     std::int64_t volume_scale = 1;  // units of volume per stored unit
-    char separator = ',';
+    // The field separator; 0 takes the comma, or a tab or a semicolon when
+    // the first line holds no comma but one of those.
+    char separator = 0;
     // The role of each column in order (date, time, datetime, timestamp,
     // open, high, low, close, volume; any other word ignores its column),
     // or empty to take them from the header.

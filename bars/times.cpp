@@ -114,6 +114,24 @@ bool Offset(Scanner& in) {
     return in.done() && hours < 24 && minutes < 60;
 }
 
+// Seconds (9 or 10 digits) or whole seconds in milliseconds (12 or 13
+// digits) since 1970-01-01 00:00 UTC.
+bool Epoch(std::string_view text, Time& time) {
+    const std::size_t n = text.size();
+    if (n != 9 && n != 10 && n != 12 && n != 13) return false;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return false;
+        value = value * 10 + (c - '0');
+    }
+    if (n >= 12) {
+        if (value % 1000 != 0) return false;
+        value /= 1000;
+    }
+    time = {value, Clock::kSeconds};
+    return true;
+}
+
 }  // namespace
 
 std::int64_t DaysOfDate(std::int64_t year, int month, int day) {
@@ -189,6 +207,7 @@ bool ParseTime(std::string_view text, Time& time) {
         time = {days * kDay, Clock::kNone};
         return true;
     }
+    if (Epoch(text, time)) return true;
     // The date ends at a T or at a space; a day-month-year date holds
     // spaces of its own, so every one is tried.
     for (std::size_t at = 6; at < text.size(); ++at) {

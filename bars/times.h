@@ -30,7 +30,8 @@ bool ParseDate(std::string_view text, std::int64_t& days);
 // zeros (09:30:15.000) and an optional offset (Z, +01:00, -0500).  The
 // answer is seconds since midnight.
 bool ParseClock(std::string_view text, std::int64_t& seconds, Clock& clock);
-// A date, or a date and a clock time joined by a space or a T.
+// A date, a date and a clock time joined by a space or a T, or a count of
+// seconds or milliseconds since 1970 (1577957400, 1577957400000).
 bool ParseTime(std::string_view text, Time& time);
 
 // Writes the time in ISO form with as much of the clock as asked for; the

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the package and the benchmarks in a build folder of their own and runs
 # both: the calculator benchmark (Google Benchmark, when installed) and the
-# Tcl benchmark with its ratios.  BENCH_BUILD names the folder, BENCH_REPS the
+# Tcl benchmarks with their ratios.  BENCH_BUILD names the folder, BENCH_REPS the
 # repetitions of the Tcl benchmark, TCLSH the tclsh of the Tcl to build for
 # and run in (default tclsh; BENCH_BUILD=build-bench-tcl9
 # TCLSH=/opt/tcl9/bin/tclsh9.0 for a Tcl 9).  Exits non-zero when a target is
@@ -29,4 +29,8 @@ else
 fi
 echo
 echo "== through Tcl $(echo 'puts [info patchlevel]' | "$tclsh")"
-"$tclsh" "$root/bench/tcl_bench.tcl" "$library" "$build/libbenchfloor.so" ${BENCH_REPS:-7}
+status=0
+"$tclsh" "$root/bench/tcl_bench.tcl" "$library" "$build/libbenchfloor.so" ${BENCH_REPS:-7} || status=1
+echo
+"$tclsh" "$root/bench/bars_bench.tcl" "$library" || status=1
+exit $status

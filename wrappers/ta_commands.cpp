@@ -4,6 +4,7 @@
 #include "wrappers/ta.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -177,7 +178,12 @@ public:
         null_ = call.options.range.null ? call.options.range.null : Tcl_NewObj();
         Tcl_IncrRefCount(null_);
     }
-    ~Answer() { Tcl_DecrRefCount(null_); }
+    ~Answer() {
+        Tcl_DecrRefCount(null_);
+        for (Tcl_Obj* v : small_) {
+            if (v) Tcl_DecrRefCount(v);
+        }
+    }
     Answer(const Answer&) = delete;
     Answer& operator=(const Answer&) = delete;
 
@@ -193,7 +199,7 @@ public:
         for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
         const double* v = series_.values[output] + (defined - series_.begin);
         const double* end = v + (bars.last + 1 - defined);
-        if (integer(output)) {
+        if (is_integer(output)) {
             while (v < end) *e++ = value(output, *v++);
         } else if (Tcl_Obj* nan = call_.options.range.nan) {
             while (v < end) *e++ = Range_NewReal(*v++, nan);
@@ -218,20 +224,34 @@ public:
     }
 
 private:
-    bool integer(int output) const {
+    bool is_integer(int output) const {
         return call_.function->outputs[output].type == ta::OutputType::integer;
     }
 
     Tcl_Obj* value(int output, double v) const {
-        if (integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
-            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
+        if (is_integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
+            return integer(static_cast<Tcl_WideInt>(v));
         }
         return Range_NewReal(v, call_.options.range.nan);
     }
 
+    // An integer's value; the small ones (a pattern's answers) shared by
+    // every element that holds them.
+    Tcl_Obj* integer(Tcl_WideInt v) const {
+        if (v < -kSmall || v > kSmall) return Tcl_NewWideIntObj(v);
+        Tcl_Obj*& shared = small_[static_cast<std::size_t>(v + kSmall)];
+        if (!shared) {
+            shared = Tcl_NewWideIntObj(v);
+            Tcl_IncrRefCount(shared);
+        }
+        return shared;
+    }
+
+    static constexpr Tcl_WideInt kSmall = 200;
     const TaCall& call_;
     const Computed& series_;
     Tcl_Obj* null_;
+    mutable std::array<Tcl_Obj*, 2 * kSmall + 1> small_{};
 };
 
 int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {

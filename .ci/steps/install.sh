@@ -34,6 +34,14 @@ echo "$out"
 [[ $out == "0.0.2 12.0 "* ]] || fail "unexpected answer: $out"
 [[ $out == *"$pkgdir/libtickmetrics.so"* ]] || fail "the package was not loaded from $pkgdir"
 
+# The price file commands live in the library: a script needs nothing else.
+printf 'Date,Open,High,Low,Close,Volume\n2020-01-02,1.5,2,1,1.75,100\n' > "$prefix/prices.csv"
+out=$(env -u TICKMETRICS_LIBRARY TCLLIBPATH="$prefix/lib" tclsh \
+      <<<"package require tickmetrics; tickmetrics::TSIC t
+          puts \"[tickmetrics::bars::load t {$prefix/prices.csv}] [t value c]\"") \
+  || fail "tickmetrics::bars::load from $prefix/lib"
+[[ $out == "2020-01-02 17500" ]] || fail "unexpected bars::load answer: $out"
+
 # With TCLSH9 naming the tclsh of a Tcl 9 (built by hand; CI has none), the
 # package built for it goes into the same prefix, and each Tcl then loads its
 # own library from there through the one index.

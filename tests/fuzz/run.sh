@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the command fuzzer with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs it from the seed corpus.
-#   FUZZ_SECONDS  run time (default 60); FUZZ_BUILD  build folder
+# Builds the fuzzers with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs each from its seed corpus: the command
+# fuzzer, then the price file fuzzer.
+#   FUZZ_SECONDS  run time of the command fuzzer (default 60)
+#   FUZZ_LOAD_SECONDS  run time of the price file fuzzer (default 20)
+#   FUZZ_BUILD  build folder
 #   further arguments go to libFuzzer (-jobs=4 -workers=4, -runs=N, ...)
 # The exit status is libFuzzer's: non-zero on any crash, leak, sanitizer
 # report or timeout.
@@ -9,8 +12,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+load_seconds=${FUZZ_LOAD_SECONDS:-20}
 cxx=${CXX_FUZZ:-clang++}
-mkdir -p "$build/obj" "$build/corpus" "$build/findings"
+mkdir -p "$build/obj" "$build/corpus" "$build/corpus_load" "$build/findings"
 build=$(cd "$build" && pwd)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off
@@ -31,12 +35,19 @@ for src in "${sources[@]}"; do
   fi
   objects+=("$obj")
 done
-"$cxx" "${flags[@]}" -c "$root/tests/fuzz/fuzz_commands.cpp" -o "$build/obj/fuzz_commands.o"
-"$cxx" -fsanitize=fuzzer,address,undefined "$build/obj/fuzz_commands.o" "${objects[@]}" \
-  /usr/lib/x86_64-linux-gnu/libtclstub8.6.a -ltcl8.6 -o "$build/fuzz_commands"
+for target in commands load; do
+  "$cxx" "${flags[@]}" -c "$root/tests/fuzz/fuzz_$target.cpp" -o "$build/obj/fuzz_$target.o"
+  "$cxx" -fsanitize=fuzzer,address,undefined "$build/obj/fuzz_$target.o" "${objects[@]}" \
+    /usr/lib/x86_64-linux-gnu/libtclstub8.6.a -ltcl8.6 -o "$build/fuzz_$target"
+done
 
 cd "$build/findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-exec "$build/fuzz_commands" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-  -max_len=4096 -print_final_stats=1 "$@" "$build/corpus" "$root/tests/fuzz/corpus"
+status=0
+"$build/fuzz_commands" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  -max_len=4096 -print_final_stats=1 "$@" "$build/corpus" "$root/tests/fuzz/corpus" || status=$?
+"$build/fuzz_load" -max_total_time="$load_seconds" -rss_limit_mb=2048 -timeout=10 \
+  -max_len=4096 -print_final_stats=1 "$@" "$build/corpus_load" "$root/tests/fuzz/corpus_load" \
+  || status=$?
+exit $status

@@ -363,14 +363,15 @@ streams "series " {
 
 # --- (h) screening on every core --------------------------------------------
 
-# examples/parallel.tcl's threads and screening, on instruments held in the
-# threads before the clock starts: instrument i is the 5,000 bars from bar i
-# on of one random walk.  Before each repetition every object is emptied and
-# refilled (so that no kept average carries over); the clock then runs from
-# sending the first thread its work to the last thread's answer, the values
-# of all the instruments.  One pool has one thread, the other T = min(8, the
-# machine's cores); the T-thread screening must take at most 1/(0.75 T) of
-# the one-thread time, and answer the same values.
+# examples/parallel.tcl's pools and screening, on instruments held in the
+# pool's threads or worker processes before the clock starts: instrument i is
+# the 5,000 bars from bar i on of one random walk.  Before each repetition
+# every object is emptied and refilled (so that no kept average carries
+# over); the clock then runs from sending the first member its work to the
+# last member's answer, the values of all the instruments.  Of each kind one
+# pool has one member, the other T = min(8, the machine's cores); the T-member
+# screening must take at most 1/(0.75 T) of the one-member time, and answer
+# the same values.
 set ::parallel_embedded 1
 source [file join [file dirname [info script]] .. examples parallel.tcl]
 
@@ -378,16 +379,25 @@ set instruments 2000
 set length 5000
 set threads [expr {min(8, [parallel::cores])}]
 
-# Each workload: a name, the command each thread runs on each object, whether
-# the target holds it, and its repetitions (the whole series take seconds).
-# The floor makes as many new doubles as the whole series answer, and nothing
-# else: Tcl's allocator moves the objects that a thread frees beyond a small
-# cache through one lock shared by all threads, so this shows how far making
-# that many values can scale at all.
+# Each workload: a name, the kind of pool, the command each member runs on
+# each object, whether the target holds it, and its repetitions (the whole
+# series take seconds).  The floor makes as many new doubles as the whole
+# series answer, and nothing else: Tcl's allocator moves the objects that a
+# thread frees beyond a small cache through one lock shared by all threads,
+# so this shows how far making that many values can scale at all in threads.
+# Processes share no allocator.
 set workloads [list \
-    "at the newest bar" parallel::screen 1 $reps \
-    "as whole series" parallel::screen_series 1 3 \
-    "floor of the series" floor_series 0 1]
+    "at the newest bar" threads parallel::screen 1 $reps \
+    "as whole series" threads parallel::screen_series 1 3 \
+    "floor of the series" threads floor_series 0 1 \
+    "as whole series" processes parallel::screen_series 1 1]
+
+# How a pool of each kind starts, runs the i-th script in its i-th member,
+# all at once, and stops; and what one and several members are called.
+set kinds {
+    threads {parallel::start parallel::each parallel::stop thread threads}
+    processes {parallel::spawn parallel::ask parallel::shut process processes}
+}
 
 set pool_procs {
     proc keep {walk ids length} {
@@ -412,10 +422,11 @@ set pool_procs {
     }
 }
 
-# A pool of count threads holding every instrument between them.
-proc pool {count} {
-    global pool_procs instruments length library
-    set pool [parallel::start $count [list apply {{library floor} {
+# A pool of count members of a kind holding every instrument between them.
+proc pool {kind count} {
+    global pool_procs instruments length library kinds
+    lassign [dict get $kinds $kind] start each
+    set members [$start $count [list apply {{library floor} {
         load $library Tickmetrics
         load $floor Benchfloor
     }} [file normalize $library] [file normalize $::floor_library]]]
@@ -424,30 +435,42 @@ proc pool {count} {
     for {set i 0} {$i < $instruments} {incr i} {
         lappend ids $i
     }
-    foreach t $pool share [parallel::shares $ids $count] {
-        thread::send $t $pool_procs
-        thread::send $t [list keep $walk $share $length]
-    }
-    return $pool
+    $each $members [lrepeat $count $pool_procs]
+    $each $members [lmap share [parallel::shares $ids $count] {list keep $walk $share $length}]
+    return [list $kind $members]
+}
+
+proc stop {pool} {
+    lassign $pool kind members
+    [lindex [dict get $::kinds $kind] 2] $members
 }
 
 # Microseconds for the pool to run the command on every instrument, and the
 # answers in the instruments' order.
 proc screening {pool command} {
-    parallel::each $pool [lrepeat [llength $pool] refill]
+    lassign $pool kind members
+    set each [lindex [dict get $::kinds $kind] 1]
+    $each $members [lrepeat [llength $members] refill]
     set start [clock microseconds]
-    set answers [parallel::each $pool [lrepeat [llength $pool] [list run $command]]]
+    set answers [$each $members [lrepeat [llength $members] [list run $command]]]
     set us [expr {[clock microseconds] - $start}]
     return [list $us [concat {*}$answers]]
 }
 
 puts ""
 puts "(h) screening 2,000 instruments of 5,000 bars each (examples/parallel.tcl) on 1 and on"
-puts "    T = min(8, [parallel::cores] cores) = $threads threads, the bars already in the threads;"
-puts "    milliseconds for all the instruments"
-set one [pool 1]
-set many [pool $threads]
-foreach {name command held repetitions} $workloads {
+puts "    T = min(8, [parallel::cores] cores) = $threads threads or worker processes, the bars"
+puts "    already in them; milliseconds for all the instruments"
+set pools {}
+foreach {name kind command held repetitions} $workloads {
+    if {[lindex $pools 0 0] ne $kind} {
+        foreach p $pools {
+            stop $p
+        }
+        set pools [list [pool $kind 1] [pool $kind $threads]]
+    }
+    lassign $pools one many
+    lassign [lrange [dict get $kinds $kind] 3 4] single plural
     set times_one {}
     set times_many {}
     for {set r 0} {$r < $repetitions} {incr r} {
@@ -456,21 +479,22 @@ foreach {name command held repetitions} $workloads {
         lassign [screening $many $command] us answers_many
         lappend times_many $us
         if {$answers_many ne $answers_one} {
-            puts "    $name: $threads threads answered other values than one thread"
+            puts "    $name: $threads $plural answered other values than one $single"
             incr failures
         }
     }
     set a [median $times_one]
     set b [median $times_many]
-    puts [format "    %-22s 1 thread %8.1f ms, %d threads %7.1f ms, speed-up %.2f" $name \
-              [expr {$a / 1000.0}] $threads [expr {$b / 1000.0}] [expr {$a / $b}]]
+    puts [format "    %-22s 1 %-7s %8.1f ms, %d %-9s %7.1f ms, speed-up %.2f" $name $single \
+              [expr {$a / 1000.0}] $threads $plural [expr {$b / 1000.0}] [expr {$a / $b}]]
     if {$held} {
-        target "$name: $threads threads / 1 thread" [expr {$b / $a}] \
+        target "$name: $threads $plural / 1 $single" [expr {$b / $a}] \
             [expr {1.0 / (0.75 * $threads)}]
     }
 }
-parallel::stop $one
-parallel::stop $many
+foreach p $pools {
+    stop $p
+}
 
 # --- (i) the further indicators as whole series ----------------------------
 
@@ -526,7 +550,9 @@ streams "series " {
 # bars with the windows of 20 bars and of 200 (every window of the command
 # that is slid grows): the long windows may cost at most 1.3 times the short
 # ones, rci's ranks 3 times.  cmf's flow, a double sum over the window, is
-# added up afresh at each bar: shown, not held.
+# added up afresh at each bar: shown, not held.  Each is timed over two calls
+# in a row: of two lists of a million values one after the other, the second
+# is made in memory the first has freed, and costs less.
 set slid {
     sma {c 20} {c 200} 1.3  wma {c 20} {c 200} 1.3  vwma {c 20} {c 200} 1.3
     psychological {20} {200} 1.3  rci {20} {200} 3.0  stc_k {20} {200} 1.3
@@ -541,7 +567,7 @@ puts "    milliseconds"
 set h [store [make_bars 1000000 13]]
 set window_reps [expr {min($reps, 3)}]
 foreach {name short long limit} $slid {
-    lassign [per_call 1 [list "tickmetrics::series::$name \$h $short" \
+    lassign [per_call 2 [list "tickmetrics::series::$name \$h $short" \
                              "tickmetrics::series::$name \$h $long"] {} $window_reps] a b
     puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
               [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]

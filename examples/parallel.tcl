@@ -1,24 +1,29 @@
-# Screening many instruments on every core: a pool of threads (tcl-thread),
-# each with the package loaded into an interpreter of its own, screens its
-# share of the instruments on an object of its own and sends back plain
-# values.  Objects never leave their thread; lists of numbers do.
+# Screening many instruments on every core, in either of two pools: threads
+# (tcl-thread), each with the package loaded into an interpreter of its own,
+# or worker processes, each a tclsh of its own running this script with
+# -worker.  Either way each member screens its share of the instruments on an
+# object of its own and sends back plain values: objects never leave their
+# thread or process; lists of numbers do.  Processes get their scripts and
+# send back their results over pipes, each message its length in characters
+# on a line and then the message.
 #
-#   tclsh examples/parallel.tcl ?-threads T? ?FILE ...?   (default: the sample data)
+#   tclsh examples/parallel.tcl ?-threads T | -processes T? ?FILE ...?
+#                                                 (default: the sample data)
 #
 # Prints one CSV row per file, in the order given: the file, its number of
 # bars and the fourteen screening values at the newest bar (the Bollinger
 # bands' six and MACD's two values in columns of their own), as the package
 # gives them: price-valued results in ticks.  A value that cannot be computed
-# (too few bars) is left empty.  T defaults to the machine's cores, and no
-# more threads than files.
+# (too few bars) is left empty.  T defaults to the machine's cores on
+# threads, and no more threads or processes than files.  A file that cannot
+# be read fails the run with an error that names it.
 #
 # Sourced with ::parallel_embedded set, it only defines the procedures below
 # (the benchmark screens its own instruments with them).
 package require Tcl 8.6
-package require Thread
-
 namespace eval parallel {
-    variable here [file dirname [file normalize [info script]]]
+    variable script [file normalize [info script]]
+    variable here [file dirname $script]
 
     # The screening: each method call, and the names of the values of a list
     # result.
@@ -127,6 +132,7 @@ proc parallel::cores {} {
 proc parallel::start {count setup} {
     variable screening
     variable worker
+    package require Thread
     set threads {}
     try {
         for {set i 0} {$i < $count} {incr i} {
@@ -184,26 +190,113 @@ proc parallel::shares {items count} {
     return $shares
 }
 
-# The rows of the files screened on count threads, in the files' order.
-proc parallel::rows {files count} {
+# Starts count worker processes; each runs the setup script (which brings
+# the package).  The processes' pipes.
+proc parallel::spawn {count setup} {
+    variable script
+    set workers {}
+    try {
+        for {set i 0} {$i < $count} {incr i} {
+            set pipe [open |[list [info nameofexecutable] $script -worker] r+]
+            fconfigure $pipe -translation lf -encoding utf-8 -buffering full
+            lappend workers $pipe
+        }
+        ask $workers [lrepeat $count $setup]
+    } on error {message options} {
+        shut $workers
+        return -options $options $message
+    }
+    return $workers
+}
+
+# Closing a worker's pipe ends its input: it finishes and exits.
+proc parallel::shut {workers} {
+    foreach pipe $workers {
+        catch {close $pipe}
+    }
+}
+
+proc parallel::send {pipe message} {
+    puts -nonewline $pipe "[string length $message]\n$message"
+    flush $pipe
+}
+
+# The next message from a pipe, or "" at its end (no message is empty).
+proc parallel::receive {pipe} {
+    if {[gets $pipe length] < 0} {
+        return ""
+    }
+    return [read $pipe $length]
+}
+
+# Sends the i-th script to the i-th worker process, all at once, and waits
+# for every one; their results, in order.  The first error of any is raised
+# here.
+proc parallel::ask {workers scripts} {
+    foreach pipe $workers script $scripts {
+        send $pipe $script
+    }
+    set results {}
+    set failures {}
+    foreach pipe $workers {
+        set reply [receive $pipe]
+        if {$reply eq ""} {
+            catch {close $pipe} message
+            set reply [list 1 "a worker process ended: $message"]
+        }
+        lassign $reply code result
+        if {$code == 1} {
+            lappend failures $result
+        }
+        lappend results $result
+    }
+    if {[llength $failures]} {
+        error [lindex $failures 0]
+    }
+    return $results
+}
+
+# What a worker process does: it answers each script it reads with the
+# script's completion code and result.
+proc parallel::serve {} {
+    variable worker
+    namespace eval :: $worker
+    fconfigure stdin -translation lf -encoding utf-8
+    fconfigure stdout -translation lf -encoding utf-8 -buffering full
+    while {[gets stdin length] >= 0} {
+        set code [catch {uplevel #0 [read stdin $length]} result]
+        send stdout [list $code $result]
+    }
+}
+
+# The rows of the files screened in count threads or processes (kind), in
+# the files' order.
+proc parallel::rows {files count {kind threads}} {
     variable here
-    set threads [start $count {package require tickmetrics}]
+    set setup {package require tickmetrics}
+    lassign [dict get {
+        threads {start each stop} processes {spawn ask shut}
+    } $kind] start each stop
+    set pool [$start $count $setup]
     try {
         set scripts [lmap share [shares $files $count] {list parallel::screen_files $share}]
-        return [concat {*}[each $threads $scripts]]
+        return [concat {*}[$each $pool $scripts]]
     } finally {
-        stop $threads
+        $stop $pool
     }
 }
 
 proc parallel::main {words} {
     variable here
-    set usage "usage: tclsh parallel.tcl ?-threads T? ?FILE ...?"
+    set usage "usage: tclsh parallel.tcl ?-threads T | -processes T? ?FILE ...?"
     set count [cores]
-    if {[lindex $words 0] eq "-threads"} {
+    set kind threads
+    set option [lindex $words 0]
+    if {$option in {-threads -processes}} {
+        set kind [string range $option 1 end]
         set count [lindex $words 1]
         if {![string is integer -strict $count] || $count < 1} {
-            error "-threads \"$count\" is not a positive whole number\n$usage"
+            error "$option \"$count\" is not a positive whole number\n$usage"
         }
         set words [lrange $words 2 end]
     }
@@ -211,7 +304,7 @@ proc parallel::main {words} {
     if {![llength $files]} {
         set files [list [file join $here data daily-sample.csv]]
     }
-    set rows [rows $files [expr {min($count, [llength $files])}]]
+    set rows [rows $files [expr {min($count, [llength $files])}] $kind]
     puts [csv::join [list instrument bars {*}[columns]]]
     foreach file $files row $rows {
         puts [csv::join [list [file tail $file] {*}$row]]
@@ -219,6 +312,10 @@ proc parallel::main {words} {
 }
 
 if {![info exists ::parallel_embedded]} {
+    if {[lindex $argv 0] eq "-worker"} {
+        parallel::serve
+        exit
+    }
     package require csv
     if {[catch {parallel::main $argv} message]} {
         puts stderr "parallel.tcl: $message"

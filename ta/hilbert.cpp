@@ -17,7 +17,9 @@ void Hilbert::push(History& h, double v) {
 
 void Hilbert::step(const double* x, std::size_t i) {
     const double adjust = 0.075 * period_ + 0.54;
-    push(smooth_, (4.0 * x[i] + 3.0 * x[i - 1] + 2.0 * x[i - 2] + x[i - 3]) / 10.0);
+    // Scaled by 0.1 as TA-Lib scales its weighted sum, not divided by 10: where
+    // the transform cancels (prices near 2^31) the last bit shows.
+    push(smooth_, (4.0 * x[i] + 3.0 * x[i - 1] + 2.0 * x[i - 2] + x[i - 3]) * 0.1);
     push(detrender_, transform(smooth_) * adjust);
     push(q1_, transform(detrender_) * adjust);
     push(i1_, detrender_[3]);
@@ -80,8 +82,11 @@ double DominantCycle::phase() {
         real += t.sin[period][k] * smooth;
         imaginary += t.cos[period][k] * smooth;
     }
-    if (std::fabs(imaginary) > 0.0) phase_ = std::atan(real / imaginary) * kDegrees;
-    if (std::fabs(imaginary) <= 0.01) phase_ += real < 0.0 ? -90.0 : real > 0.0 ? 90.0 : 0.0;
+    if (imaginary != 0.0) {
+        phase_ = std::atan(real / imaginary) * kDegrees;
+    } else {
+        phase_ += real < 0.0 ? -90.0 : real > 0.0 ? 90.0 : 0.0;
+    }
     phase_ += 90.0;
     // The smoothing of the price lags one bar: a bar of the period's turn.
     phase_ += 360.0 / h_.smooth_period();

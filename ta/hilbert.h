@@ -60,8 +60,8 @@ public:
         return p >= 0.0 && p <= kMaxPeriod ? static_cast<int>(p + 0.5) : 0;
     }
     // The phase in degrees of the last whole period of smoothed prices, from
-    // their discrete Fourier sums, kept from the bar before where the cosine
-    // sum is 0.
+    // their discrete Fourier sums; where the cosine sum is 0, that of the bar
+    // before turned a quarter towards the sign of the sine sum.
     double phase();
     // The mean of the prices of the last whole period, smoothed over 4 bars
     // as the price is.

@@ -123,8 +123,12 @@ std::size_t compute_trix(const Inputs& in, const double* p, double* const* out) 
     EmaStage e1(t), e2(t), e3(t);
     double before = 0.0;
     for (std::size_t i = 0; i < in.n; ++i) {
-        if (!(e1.feed(in.real[i]) && e2.feed(e1.value()) && e3.feed(e2.value()))) continue;
-        const double now = e3.value();
+        double now = in.real[i];
+        // An average of one bar is the series itself.
+        if (t > 1) {
+            if (!(e1.feed(now) && e2.feed(e1.value()) && e3.feed(e2.value()))) continue;
+            now = e3.value();
+        }
         if (i >= begin) out[0][i] = before != 0.0 ? (now / before - 1.0) * 100.0 : 0.0;
         before = now;
     }

@@ -54,12 +54,12 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
     if (n <= t) return n;
     const double k = static_cast<double>(t);
     double gain = 0.0, loss = 0.0;
+    // A fall goes to the losses, any other change (NaN too) to the gains;
+    // adding 0 to the other leaves it as it is, so there is no branch.
     for (std::size_t i = 1; i <= t; ++i) {
         const double d = x[i] - x[i - 1];
-        if (d < 0.0)
-            loss -= d;
-        else
-            gain += d;
+        gain += d < 0.0 ? 0.0 : d;
+        loss += d < 0.0 ? -d : 0.0;
     }
     gain /= k;
     loss /= k;
@@ -68,10 +68,8 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
         const double d = x[i] - x[i - 1];
         gain *= k - 1.0;
         loss *= k - 1.0;
-        if (d < 0.0)
-            loss -= d;
-        else
-            gain += d;
+        gain += d < 0.0 ? 0.0 : d;
+        loss += d < 0.0 ? -d : 0.0;
         gain /= k;
         loss /= k;
         out[i] = answer(gain, loss);

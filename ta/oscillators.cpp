@@ -3,6 +3,7 @@
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
 #include "ta/window.h"
+#include "ta/window_extremes.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,13 +17,11 @@ template <typename Answer>
 std::size_t window_range(const double* high, const double* low, std::size_t from, std::size_t n,
                          std::size_t t, Answer answer) {
     if (n < from + t) return n;
-    WindowHigh highest(high, t);
-    WindowLow lowest(low, t);
-    for (std::size_t i = from; i < n; ++i) {
-        highest.add(i);
-        lowest.add(i);
-        if (i + 1 >= from + t) answer(i, highest.value(), lowest.value());
-    }
+    const std::size_t m = n - from;
+    std::vector<double> highest(m), lowest(m);
+    window_extreme_values(high + from, m, t, Extreme::highest, highest.data());
+    window_extreme_values(low + from, m, t, Extreme::lowest, lowest.data());
+    for (std::size_t j = t - 1; j < m; ++j) answer(from + j, highest[j], lowest[j]);
     return from + t - 1;
 }
 

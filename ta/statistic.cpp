@@ -19,7 +19,10 @@ constexpr double kZero = 1e-14;
 // The population variance of each window of t bars: (t Sxx - Sx^2) / t^2.
 std::size_t variance(const double* x, std::size_t n, std::size_t t, double* out) {
     if (n < t) return n;
-    by_exactness({x}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
+    // stay below 2^62 while (t + 1) |d| <= 2^31.
+    const double limit = 0x1p31 / static_cast<double>(t + 1);
+    by_exactness({x}, n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         typename A::Sum s{}, ss{};
         const typename A::Value w = t;
@@ -84,7 +87,10 @@ enum class Fit { slope, angle, intercept, end, forecast };
 // each new bar ages every bar in the window by one.
 std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, double* out) {
     if (n < t) return n;
-    by_exactness({y}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // Every sum and product below stays under 2 t^4 |d| for distances d: 64
+    // bits hold them while (t + 1)^4 |d| <= 2^60.
+    const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
+    by_exactness({y}, n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         using V = typename A::Value;
         typename A::Sum sy{}, aged{};  // aged: the sum of each bar's age times its value
@@ -135,7 +141,9 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
     const double* x = in.real;
     const double* y = in.real2;
     if (in.n < t) return in.n;
-    by_exactness({x, y}, in.n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // As for the variance, with products of the two series' distances.
+    const double limit = 0x1p31 / static_cast<double>(t + 1);
+    by_exactness({x, y}, in.n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
         const typename A::Value w = t;

@@ -3,6 +3,7 @@
 // whatever t.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -16,28 +17,24 @@ namespace ta {
 template <typename Beats>
 class WindowExtreme {
 public:
-    WindowExtreme(const double* x, std::size_t t) : x_(x), t_(t), ring_(t) {}
+    WindowExtreme(const double* x, std::size_t t)
+        : x_(x), t_(t), mask_(std::bit_ceil(t) - 1), ring_(mask_ + 1) {}
 
     void add(std::size_t i) {
-        if (size_ && ring_[head_] + t_ <= i) drop_oldest();
-        while (size_ && !Beats{}(x_[newest()], x_[i])) --size_;
-        ring_[(head_ + size_++) % t_] = i;
+        if (tail_ != head_ && ring_[head_ & mask_] + t_ <= i) ++head_;
+        while (tail_ != head_ && !Beats{}(x_[ring_[(tail_ - 1) & mask_]], x_[i])) --tail_;
+        ring_[tail_++ & mask_] = i;
     }
-    std::size_t index() const { return ring_[head_]; }
-    double value() const { return x_[ring_[head_]]; }
+    std::size_t index() const { return ring_[head_ & mask_]; }
+    double value() const { return x_[index()]; }
 
 private:
-    std::size_t newest() const { return ring_[(head_ + size_ - 1) % t_]; }
-    void drop_oldest() {
-        head_ = (head_ + 1) % t_;
-        --size_;
-    }
-
     const double* x_;
     std::size_t t_;
+    std::size_t mask_;  // the ring holds a power of two of bars, at least t
     std::vector<std::size_t> ring_;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
+    std::size_t head_ = 0;  // the oldest bar queued, at ring_[head_ & mask_]
+    std::size_t tail_ = 0;  // one past the newest
 };
 
 using WindowHigh = WindowExtreme<std::greater<double>>;
@@ -53,8 +50,7 @@ public:
 
     double add(double term) {
         double& slot = ring_[next_];
-        if (slot != 0.0) --nonzero_;
-        if (term != 0.0) ++nonzero_;
+        nonzero_ += static_cast<std::size_t>(term != 0.0) - static_cast<std::size_t>(slot != 0.0);
         sum_ = nonzero_ ? sum_ - slot + term : 0.0;
         slot = term;
         next_ = next_ + 1 == ring_.size() ? 0 : next_ + 1;

@@ -1,10 +1,13 @@
 #include "ta/window_sums.h"
 
+#include <cmath>
+
 namespace ta {
 
 std::size_t window_sum(const double* x, std::size_t n, std::size_t t, double* out) {
     if (n < t) return n;
-    by_exactness({x}, n, t - 1, [&](auto a, std::size_t from, std::size_t to) {
+    // Summable whole numbers are below 2^40: t of them fit in 64 bits.
+    by_exactness({x}, n, t, t - 1, HUGE_VAL, [&](auto a, std::size_t from, std::size_t to) {
         using A = decltype(a);
         typename A::Sum s{};
         slide(

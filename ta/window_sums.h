@@ -1,13 +1,15 @@
 // Sums over a sliding window of bars, exact where the series allows it.
 //
-// A series of whole numbers (every store price and volume) is summed in 128-bit
-// integers: sums, sums of squares and products, and the differences of their
+// A series of whole numbers (every store price and volume) is summed in
+// integers, 64 bits wide where its values stay close enough together and 128
+// otherwise: sums, sums of squares and products, and the differences of their
 // products that a variance, a correlation or a regression forms, are exact, and
 // only the final quotient rounds.  A double sum of squares of prices near 2^31
 // would lose the digits that those differences keep.  Other series are summed
 // in doubles with the rounding error of each step kept apart.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,24 +40,20 @@ private:
 // 2^117) fit in 128 bits.
 inline bool exactly_summable(double x) { return std::fabs(x) <= 0x1p40 && x == std::floor(x); }
 
-// The two arithmetics a windowed loop is written against: Sum accumulates,
-// Value is what a sum is read as, of(x) is a bar's value as a term.
-// Terms go through 64 bits (one instruction each way, exact below 2^63) and
-// products of two terms are single 64 x 64 -> 128-bit multiplications.
+// The arithmetics a windowed loop is written against: Sum accumulates, Value
+// is what a sum is read as, of(x) is a bar's value as a term.  Exact terms go
+// through 64 bits (one instruction, exact below 2^63); with Int 128 bits wide
+// a product of two terms is one 64 x 64 -> 128-bit multiplication.
+template <class Int>
 struct ExactArithmetic {
-    using Sum = __int128;
-    using Value = __int128;
-    static __int128 of(double x) { return static_cast<std::int64_t>(x); }
-    static __int128 value(__int128 s) { return s; }
+    using Sum = Int;
+    using Value = Int;
+    static Int of(double x) { return static_cast<std::int64_t>(x); }
+    static Int value(Int s) { return s; }
 };
+using Exact64 = ExactArithmetic<std::int64_t>;
+using Exact128 = ExactArithmetic<__int128>;
 
-// A 128-bit integer as the nearest double, through 64 bits where it fits
-// (both conversions round to nearest, so the result is the same).
-inline double to_double(__int128 v) {
-    const auto narrow = static_cast<std::int64_t>(v);
-    return narrow == v ? static_cast<double>(narrow) : static_cast<double>(v);
-}
-inline double to_double(double v) { return v; }
 struct DoubleArithmetic {
     using Sum = CompensatedSum;
     using Value = double;
@@ -63,21 +61,14 @@ struct DoubleArithmetic {
     static double value(const CompensatedSum& s) { return s.value(); }
 };
 
-// Calls loop(arithmetic, from, to) for the output bars [first, n): in exact
-// arithmetic up to the first bar where one of the series holds anything but a
-// summable whole number, in doubles from there on.  Each call starts its sums
-// afresh, so a bar's value depends only on the bars up to it.
-template <class Loop>
-void by_exactness(std::initializer_list<const double*> series, std::size_t n, std::size_t first,
-                  Loop loop) {
-    std::size_t exact_end = 0;
-    for (; exact_end < n; ++exact_end) {
-        bool whole = true;
-        for (const double* x : series) whole = whole && exactly_summable(x[exact_end]);
-        if (!whole) break;
-    }
-    if (first < exact_end) loop(ExactArithmetic{}, first, exact_end);
-    if (exact_end < n) loop(DoubleArithmetic{}, first > exact_end ? first : exact_end, n);
+// A value of either arithmetic as the nearest double; a 128-bit one through
+// 64 bits where it fits (both conversions round to nearest, so the result is
+// the same, and the narrow one is a single instruction).
+inline double to_double(double v) { return v; }
+inline double to_double(std::int64_t v) { return static_cast<double>(v); }
+inline double to_double(__int128 v) {
+    const auto narrow = static_cast<std::int64_t>(v);
+    return narrow == v ? static_cast<double>(narrow) : static_cast<double>(v);
 }
 
 // The value a run's sums measure its bars from: the first bar of its first
@@ -86,6 +77,41 @@ void by_exactness(std::initializer_list<const double*> series, std::size_t n, st
 // exact.
 inline double reference(const double* x, std::size_t start) {
     return std::isfinite(x[start]) ? x[start] : 0.0;
+}
+
+// The largest distance of x[start .. end) from x[start], at least 1.
+inline double spread(const double* x, std::size_t start, std::size_t end) {
+    double d = 1.0;
+    for (std::size_t i = start; i < end; ++i) d = std::max(d, std::fabs(x[i] - x[start]));
+    return d;
+}
+
+// Calls loop(arithmetic, from, to) for the output bars [first, n) of windows
+// of t bars: exactly up to the first bar where one of the series holds
+// anything but a summable whole number, in doubles from there on.  The exact
+// run is done in 64 bits when no bar's distance from the run's reference
+// exceeds limit (which the loop derives from what its sums and products
+// reach), else in 128.  Each call starts its sums afresh, so a bar's value
+// depends only on the bars up to it.
+template <class Loop>
+void by_exactness(std::initializer_list<const double*> series, std::size_t n, std::size_t t,
+                  std::size_t first, double limit, Loop loop) {
+    std::size_t exact_end = 0;
+    for (; exact_end < n; ++exact_end) {
+        bool whole = true;
+        for (const double* x : series) whole = whole && exactly_summable(x[exact_end]);
+        if (!whole) break;
+    }
+    if (first < exact_end) {
+        bool narrow = true;
+        for (const double* x : series)
+            narrow = narrow && (std::isinf(limit) || spread(x, first + 1 - t, exact_end) <= limit);
+        if (narrow)
+            loop(Exact64{}, first, exact_end);
+        else
+            loop(Exact128{}, first, exact_end);
+    }
+    if (exact_end < n) loop(DoubleArithmetic{}, first > exact_end ? first : exact_end, n);
 }
 
 // Slides a window of t bars over the bars [from + 1 - t, to), from >= t - 1:
@@ -99,10 +125,6 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave l
         if (i >= from) emit(i);
     }
 }
-
-}  // namespace ta
-
-namespace ta {
 
 // The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
 // (n when n < t).

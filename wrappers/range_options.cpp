@@ -128,10 +128,6 @@ int Range_ResolveBars(Tcl_Interp* interp, std::int64_t size, const RangeOptions&
     return TCL_OK;
 }
 
-Tcl_Obj* Range_NewReal(double value, Tcl_Obj* nan) {
-    return nan && std::isnan(value) ? nan : Tcl_NewDoubleObj(value);
-}
-
 int Param_Type(Tcl_Interp* interp, Tcl_Obj* word, char* letter) {
     int index = 0;
     if (Tcl_GetIndexFromObj(nullptr, word, kTypeWords, "type", TCL_EXACT, &index) != TCL_OK) {

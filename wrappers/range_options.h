@@ -8,6 +8,7 @@
 
 #include "runtime/bind.h"
 
+#include <cmath>
 #include <cstdint>
 
 // The options as given.
@@ -46,7 +47,9 @@ int Range_ResolveBars(Tcl_Interp* interp, std::int64_t size, const RangeOptions&
 
 // The value of a result element: the -nanvalue word for a NaN where one is
 // given, else the number.
-Tcl_Obj* Range_NewReal(double value, Tcl_Obj* nan);
+inline Tcl_Obj* Range_NewReal(double value, Tcl_Obj* nan) {
+    return nan && std::isnan(value) ? nan : Tcl_NewDoubleObj(value);
+}
 
 // Checks of a parameter word that hold whatever the bars; each failure is
 // {TICKMETRICS PARAM} and names the word.

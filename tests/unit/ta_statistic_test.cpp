@@ -68,6 +68,23 @@ TEST(TaStatistic, SumsOfSquaresNearTheTopStayExact) {
     EXPECT_EQ(run("sum", std::vector<double>(40, kTop), {30}).values[39], 30 * kTop);
 }
 
+// Prices from one end of the 32-bit range to the other: distances past 2^31
+// take the 128-bit sums, which stay exact.
+TEST(TaStatistic, SumsAcrossTheWholeRangeStayExact) {
+    const double bottom = -2147483648.0;
+    const std::vector<double> x{kTop, bottom, kTop, bottom, kTop, kTop};
+    const double half = (kTop - bottom) / 2;  // 2^31 - 0.5, exact
+    EXPECT_EQ(run("var", x, {2, 1}).values[1], half * half);
+    EXPECT_EQ(run("stddev", x, {4, 1}).values[3], half);
+    EXPECT_EQ(run("correl", x, {3}, x).values[4], 1.0);
+    EXPECT_EQ(run("linearreg_slope", x, {2}).values[1], bottom - kTop);
+    EXPECT_EQ(run("tsf", x, {2}).values[4], kTop + (kTop - bottom));
+    EXPECT_EQ(run("linearreg_intercept", x, {3}).values[5], (5 * bottom + kTop) / 6);
+    // Whole numbers up to 2^40 are summed exactly too.
+    const std::vector<double> wide{0x1p40, -0x1p40, 0x1p40};
+    EXPECT_EQ(run("var", wide, {2, 1}).values[2], 0x1p80);
+}
+
 // Sums are exact up to the first value that is not a whole number and in
 // doubles from there on; a bar's value never depends on later bars.
 TEST(TaStatistic, ValuesDependOnlyOnEarlierBars) {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "ta/deviation.h"
@@ -11,6 +10,7 @@
 #include "ta/moving_average.h"
 #include "ta/sar.h"
 #include "ta/smoothing.h"
+#include "ta/window_extremes.h"
 
 namespace ta {
 
@@ -135,17 +135,11 @@ std::size_t mavp(const Inputs& in, const double* p, double* const* out) {
 // The middle of the range of the last t bars: (highest high + lowest low) / 2.
 std::size_t midrange(const double* high, const double* low, std::size_t n, std::size_t t,
                      double* out) {
-    std::deque<std::size_t> highest, lowest;  // bars that may yet be the extreme, oldest first
-    for (std::size_t i = 0; i < n; ++i) {
-        while (!highest.empty() && high[highest.back()] <= high[i]) highest.pop_back();
-        while (!lowest.empty() && low[lowest.back()] >= low[i]) lowest.pop_back();
-        highest.push_back(i);
-        lowest.push_back(i);
-        if (highest.front() + t <= i) highest.pop_front();
-        if (lowest.front() + t <= i) lowest.pop_front();
-        if (i + 1 >= t) out[i] = (high[highest.front()] + low[lowest.front()]) / 2.0;
-    }
-    return first_bar(t - 1, n);
+    std::vector<double> lowest(n);
+    window_extreme_values(low, n, t, Extreme::lowest, lowest.data());
+    const std::size_t begin = window_extreme_values(high, n, t, Extreme::highest, out);
+    for (std::size_t i = begin; i < n; ++i) out[i] = (out[i] + lowest[i]) / 2.0;
+    return begin;
 }
 
 std::size_t midpoint(const Inputs& in, const double* p, double* const* out) {

@@ -1,7 +1,8 @@
 // The floors that the Tcl benchmark measures the package's commands against,
 // in a module of their own: a command that does nothing with its words, one
 // that only walks a list converting every element to an integer, and one that
-// only answers lists of doubles, as a whole series does.
+// only answers lists of doubles, as a whole series does, or of integers, as a
+// pattern does.
 #include "runtime/bind.h"  // Tcl_Size on Tcl 8.6 headers too
 
 #include <vector>
@@ -44,6 +45,19 @@ int Doubles(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
+// integers n: a list of n new integers, as a whole series of a pattern is.
+int Integers(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    int n = 0;
+    if (objc != 2 || Tcl_GetIntFromObj(interp, objv[1], &n) != TCL_OK || n < 0) {
+        Tcl_WrongNumArgs(interp, 1, objv, "n");
+        return TCL_ERROR;
+    }
+    std::vector<Tcl_Obj*> elements(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) elements[i] = Tcl_NewWideIntObj(i % 3 * 100 - 100);
+    Tcl_SetObjResult(interp, Tcl_NewListObj(n, elements.data()));
+    return TCL_OK;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int Benchfloor_Init(Tcl_Interp* interp) {
@@ -51,5 +65,6 @@ extern "C" __attribute__((visibility("default"))) int Benchfloor_Init(Tcl_Interp
     Tcl_CreateObjCommand(interp, "benchfloor::nothing", Nothing, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "benchfloor::convert_list", ConvertList, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "benchfloor::doubles", Doubles, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "benchfloor::integers", Integers, nullptr, nullptr);
     return TCL_OK;
 }

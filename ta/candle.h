@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <vector>
 
 #include "ta/function.h"
 
@@ -25,14 +24,30 @@ extern const CandleSettings kDefaultCandleSettings;
 extern const char* const kCandleSettingNames[kCandleSettingCount];
 extern const char* const kCandleRangeNames[4];  // null after the last
 
+// A set of settings, as bits of their names.
+using CandleUses = unsigned;
+constexpr CandleUses uses(std::initializer_list<CandleSettingName> names) {
+    CandleUses bits = 0;
+    for (CandleSettingName k : names) bits |= 1u << k;
+    return bits;
+}
+
 // The bars before the first one a pattern can be told at: the longest period
 // of the settings it uses, plus the bars of the pattern after its first.
-std::size_t candle_lookback(const CandleSettings& s, std::initializer_list<CandleSettingName> used,
-                            std::size_t later_bars);
+std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_t later_bars);
 
+// The bars of one call, walked from the oldest: advance(i) for every bar in
+// turn slides each used setting's sum of its range over the period bars
+// before bar i and keeps its thresholds at bar i and the bars just before,
+// so that a pattern's comparisons cost no memory and no division.
 class Candles {
 public:
-    explicit Candles(const Inputs& in);
+    static constexpr std::size_t kKept = 16;
+
+    Candles(const Inputs& in, CandleUses used);
+
+    // Moves to bar i, the bar after the last one moved to (0 first).
+    void advance(std::size_t i);
 
     double open(std::size_t i) const { return o_[i]; }
     double high(std::size_t i) const { return h_[i]; }
@@ -57,8 +72,9 @@ public:
     bool gap_up(std::size_t i, std::size_t j) const { return l_[i] > h_[j]; }
     bool gap_down(std::size_t i, std::size_t j) const { return h_[i] < l_[j]; }
 
-    // The threshold of setting k at bar i.
-    double average(CandleSettingName k, std::size_t i) const;
+    // The threshold of setting k at bar i, one of the kKept bars up to the
+    // last one moved to.
+    double average(CandleSettingName k, std::size_t i) const { return thresholds_[k][i % kKept]; }
 
     bool long_body(std::size_t i) const { return body(i) > average(kBodyLong, i); }
     bool short_body(std::size_t i) const { return body(i) < average(kBodyShort, i); }
@@ -82,15 +98,25 @@ public:
     }
 
 private:
-    double range(CandleRange r, std::size_t i) const;
+    double range(CandleRange r, std::size_t i) const {
+        switch (r) {
+        case CandleRange::real_body: return body(i);
+        case CandleRange::high_low: return span(i);
+        case CandleRange::shadows: return span(i) - body(i);
+        }
+        return 0.0;
+    }
 
     const double* o_;
     const double* h_;
     const double* l_;
     const double* c_;
     const CandleSettings& settings_;
-    // sums_[r][i]: the sum of range r over the bars before bar i.
-    std::vector<std::int64_t> sums_[3];
+    CandleUses used_;
+    // sums_[k]: the sum of setting k's range over its period bars before the
+    // last bar moved to; thresholds_[k][i % kKept] its threshold at bar i.
+    std::int64_t sums_[kCandleSettingCount] = {};
+    double thresholds_[kCandleSettingCount][kKept] = {};
 };
 
 }  // namespace ta

@@ -151,29 +151,14 @@ int hikkake_mod(const Candles& b, std::size_t i, double) {
 
 }  // namespace
 
-const PatternRule kCdl3BlackCrows{
-    [](const CandleSettings& s) { return candle_lookback(s, {kShadowVeryShort}, 3); },
-    three_black_crows};
-const PatternRule kCdl3LineStrike{
-    [](const CandleSettings& s) { return candle_lookback(s, {kNear}, 3); }, three_line_strike};
-const PatternRule kCdlBreakaway{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyLong}, 4); }, breakaway};
-const PatternRule kCdlConcealBabysWall{
-    [](const CandleSettings& s) { return candle_lookback(s, {kShadowVeryShort}, 3); },
-    conceal_babys_wall};
-const PatternRule kCdlHikkake{[](const CandleSettings&) -> std::size_t { return 5; }, hikkake};
-const PatternRule kCdlHikkakeMod{
-    [](const CandleSettings& s) { return candle_lookback(s, {kNear}, 5); }, hikkake_mod};
-const PatternRule kCdlLadderBottom{
-    [](const CandleSettings& s) { return candle_lookback(s, {kShadowVeryShort}, 4); },
-    ladder_bottom};
-const PatternRule kCdlMatHold{[](const CandleSettings& s) {
-                                  return candle_lookback(s, {kBodyShort, kBodyLong}, 4);
-                              },
-                              mat_hold};
-const PatternRule kCdlRiseFall3Methods{[](const CandleSettings& s) {
-                                           return candle_lookback(s, {kBodyShort, kBodyLong}, 4);
-                                       },
-                                       rise_fall_three_methods};
+const PatternRule kCdl3BlackCrows{three_black_crows, 3, uses({kShadowVeryShort})};
+const PatternRule kCdl3LineStrike{three_line_strike, 3, uses({kNear})};
+const PatternRule kCdlBreakaway{breakaway, 4, uses({kBodyLong})};
+const PatternRule kCdlConcealBabysWall{conceal_babys_wall, 3, uses({kShadowVeryShort})};
+const PatternRule kCdlHikkake{hikkake, 5, uses({})};
+const PatternRule kCdlHikkakeMod{hikkake_mod, 5, uses({kNear})};
+const PatternRule kCdlLadderBottom{ladder_bottom, 4, uses({kShadowVeryShort})};
+const PatternRule kCdlMatHold{mat_hold, 4, uses({kBodyShort, kBodyLong})};
+const PatternRule kCdlRiseFall3Methods{rise_fall_three_methods, 4, uses({kBodyShort, kBodyLong})};
 
 }  // namespace ta

@@ -117,76 +117,25 @@ int takuri(const Candles& b, std::size_t i, double) {
 
 }  // namespace
 
-const PatternRule kCdlBeltHold{[](const CandleSettings& s) {
-                                   return candle_lookback(s, {kBodyLong, kShadowVeryShort}, 0);
-                               },
-                               belt_hold};
-const PatternRule kCdlClosingMarubozu{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyLong, kShadowVeryShort}, 0);
-    },
-    closing_marubozu};
-const PatternRule kCdlDoji{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyDoji}, 0); }, doji};
-const PatternRule kCdlDragonflyDoji{[](const CandleSettings& s) {
-                                        return candle_lookback(s, {kBodyDoji, kShadowVeryShort}, 0);
-                                    },
-                                    dragonfly_doji};
-const PatternRule kCdlGravestoneDoji{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyDoji, kShadowVeryShort}, 0);
-    },
-    gravestone_doji};
-const PatternRule kCdlHammer{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort, kNear}, 1);
-    },
-    hammer};
-const PatternRule kCdlHangingMan{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort, kNear}, 1);
-    },
-    hanging_man};
-const PatternRule kCdlHighWave{[](const CandleSettings& s) {
-                                   return candle_lookback(s, {kBodyShort, kShadowVeryLong}, 0);
-                               },
-                               high_wave};
-const PatternRule kCdlInvertedHammer{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort}, 1);
-    },
-    inverted_hammer};
-const PatternRule kCdlLongLeggedDoji{[](const CandleSettings& s) {
-                                         return candle_lookback(s, {kBodyDoji, kShadowLong}, 0);
-                                     },
-                                     long_legged_doji};
-const PatternRule kCdlLongLine{[](const CandleSettings& s) {
-                                   return candle_lookback(s, {kBodyLong, kShadowShort}, 0);
-                               },
-                               long_line};
-const PatternRule kCdlMarubozu{[](const CandleSettings& s) {
-                                   return candle_lookback(s, {kBodyLong, kShadowVeryShort}, 0);
-                               },
-                               marubozu};
-const PatternRule kCdlRickshawMan{[](const CandleSettings& s) {
-                                      return candle_lookback(s, {kBodyDoji, kShadowLong, kNear}, 0);
-                                  },
-                                  rickshaw_man};
-const PatternRule kCdlShootingStar{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyShort, kShadowLong, kShadowVeryShort}, 1);
-    },
-    shooting_star};
-const PatternRule kCdlShortLine{[](const CandleSettings& s) {
-                                    return candle_lookback(s, {kBodyShort, kShadowShort}, 0);
-                                },
-                                short_line};
-const PatternRule kCdlSpinningTop{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyShort}, 0); }, spinning_top};
-const PatternRule kCdlTakuri{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyDoji, kShadowVeryShort, kShadowVeryLong}, 0);
-    },
-    takuri};
+const PatternRule kCdlBeltHold{belt_hold, 0, uses({kBodyLong, kShadowVeryShort})};
+const PatternRule kCdlClosingMarubozu{closing_marubozu, 0, uses({kBodyLong, kShadowVeryShort})};
+const PatternRule kCdlDoji{doji, 0, uses({kBodyDoji})};
+const PatternRule kCdlDragonflyDoji{dragonfly_doji, 0, uses({kBodyDoji, kShadowVeryShort})};
+const PatternRule kCdlGravestoneDoji{gravestone_doji, 0, uses({kBodyDoji, kShadowVeryShort})};
+const PatternRule kCdlHammer{hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})};
+const PatternRule kCdlHangingMan{hanging_man, 1,
+                                 uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})};
+const PatternRule kCdlHighWave{high_wave, 0, uses({kBodyShort, kShadowVeryLong})};
+const PatternRule kCdlInvertedHammer{inverted_hammer, 1,
+                                     uses({kBodyShort, kShadowLong, kShadowVeryShort})};
+const PatternRule kCdlLongLeggedDoji{long_legged_doji, 0, uses({kBodyDoji, kShadowLong})};
+const PatternRule kCdlLongLine{long_line, 0, uses({kBodyLong, kShadowShort})};
+const PatternRule kCdlMarubozu{marubozu, 0, uses({kBodyLong, kShadowVeryShort})};
+const PatternRule kCdlRickshawMan{rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})};
+const PatternRule kCdlShootingStar{shooting_star, 1,
+                                   uses({kBodyShort, kShadowLong, kShadowVeryShort})};
+const PatternRule kCdlShortLine{short_line, 0, uses({kBodyShort, kShadowShort})};
+const PatternRule kCdlSpinningTop{spinning_top, 0, uses({kBodyShort})};
+const PatternRule kCdlTakuri{takuri, 0, uses({kBodyDoji, kShadowVeryShort, kShadowVeryLong})};
 
 }  // namespace ta

@@ -11,8 +11,9 @@
 namespace ta {
 
 struct PatternRule {
-    std::size_t (*lookback)(const CandleSettings& s);
     int (*at)(const Candles& b, std::size_t i, double penetration);
+    std::size_t later_bars;  // the bars after the first one it reads
+    CandleUses used;         // the settings it compares with
 };
 
 // One bar, or one bar against the one before it.

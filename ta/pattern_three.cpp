@@ -191,73 +191,33 @@ int xside_gap_three_methods(const Candles& b, std::size_t i, double) {
     return 0;
 }
 
-std::size_t stars(const CandleSettings& s, CandleSettingName k) {
-    return candle_lookback(s, {kBodyLong, kBodyShort, k}, 2);
-}
-
 }  // namespace
 
-const PatternRule kCdl2Crows{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyLong}, 2); }, two_crows};
-const PatternRule kCdl3Inside{[](const CandleSettings& s) {
-                                  return candle_lookback(s, {kBodyLong, kBodyShort}, 2);
-                              },
-                              three_inside};
-const PatternRule kCdl3Outside{[](const CandleSettings&) -> std::size_t { return 3; },
-                               three_outside};
-const PatternRule kCdl3StarsInSouth{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyLong, kShadowLong, kShadowVeryShort, kBodyShort}, 2);
-    },
-    three_stars_in_south};
-const PatternRule kCdl3WhiteSoldiers{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kShadowVeryShort, kBodyShort, kFar, kNear}, 2);
-    },
-    three_white_soldiers};
-const PatternRule kCdlAbandonedBaby{[](const CandleSettings& s) { return stars(s, kBodyDoji); },
-                                    abandoned_baby};
-const PatternRule kCdlAdvanceBlock{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kShadowLong, kShadowShort, kFar, kNear, kBodyLong}, 2);
-    },
-    advance_block};
-const PatternRule kCdlEveningDojiStar{[](const CandleSettings& s) { return stars(s, kBodyDoji); },
-                                      evening_doji_star};
-const PatternRule kCdlEveningStar{[](const CandleSettings& s) { return stars(s, kBodyShort); },
-                                  evening_star};
-const PatternRule kCdlGapSideSideWhite{[](const CandleSettings& s) {
-                                           return candle_lookback(s, {kNear, kEqual}, 2);
-                                       },
-                                       gap_side_side_white};
-const PatternRule kCdlIdentical3Crows{[](const CandleSettings& s) {
-                                          return candle_lookback(s, {kShadowVeryShort, kEqual}, 2);
-                                      },
-                                      identical_three_crows};
-const PatternRule kCdlMorningDojiStar{[](const CandleSettings& s) { return stars(s, kBodyDoji); },
-                                      morning_doji_star};
-const PatternRule kCdlMorningStar{[](const CandleSettings& s) { return stars(s, kBodyShort); },
-                                  morning_star};
-const PatternRule kCdlStalledPattern{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyLong, kBodyShort, kShadowVeryShort, kNear}, 2);
-    },
-    stalled_pattern};
-const PatternRule kCdlStickSandwich{
-    [](const CandleSettings& s) { return candle_lookback(s, {kEqual}, 2); }, stick_sandwich};
-const PatternRule kCdlTasukiGap{
-    [](const CandleSettings& s) { return candle_lookback(s, {kNear}, 2); }, tasuki_gap};
-const PatternRule kCdlTriStar{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyDoji}, 2); }, tri_star};
-const PatternRule kCdlUnique3River{[](const CandleSettings& s) {
-                                       return candle_lookback(s, {kBodyLong, kBodyShort}, 2);
-                                   },
-                                   unique_three_river};
-const PatternRule kCdlUpsideGap2Crows{[](const CandleSettings& s) {
-                                          return candle_lookback(s, {kBodyLong, kBodyShort}, 2);
-                                      },
-                                      upside_gap_two_crows};
-const PatternRule kCdlXSideGap3Methods{[](const CandleSettings&) -> std::size_t { return 2; },
-                                       xside_gap_three_methods};
+const PatternRule kCdl2Crows{two_crows, 2, uses({kBodyLong})};
+const PatternRule kCdl3Inside{three_inside, 2, uses({kBodyLong, kBodyShort})};
+const PatternRule kCdl3Outside{three_outside, 3, uses({})};
+const PatternRule kCdl3StarsInSouth{three_stars_in_south, 2,
+                                    uses({kBodyLong, kShadowLong, kShadowVeryShort, kBodyShort})};
+const PatternRule kCdl3WhiteSoldiers{three_white_soldiers, 2,
+                                     uses({kShadowVeryShort, kBodyShort, kFar, kNear})};
+const PatternRule kCdlAbandonedBaby{abandoned_baby, 2, uses({kBodyLong, kBodyShort, kBodyDoji})};
+const PatternRule kCdlAdvanceBlock{advance_block, 2,
+                                   uses({kShadowLong, kShadowShort, kFar, kNear, kBodyLong})};
+const PatternRule kCdlEveningDojiStar{evening_doji_star, 2,
+                                      uses({kBodyLong, kBodyShort, kBodyDoji})};
+const PatternRule kCdlEveningStar{evening_star, 2, uses({kBodyLong, kBodyShort, kBodyShort})};
+const PatternRule kCdlGapSideSideWhite{gap_side_side_white, 2, uses({kNear, kEqual})};
+const PatternRule kCdlIdentical3Crows{identical_three_crows, 2, uses({kShadowVeryShort, kEqual})};
+const PatternRule kCdlMorningDojiStar{morning_doji_star, 2,
+                                      uses({kBodyLong, kBodyShort, kBodyDoji})};
+const PatternRule kCdlMorningStar{morning_star, 2, uses({kBodyLong, kBodyShort, kBodyShort})};
+const PatternRule kCdlStalledPattern{stalled_pattern, 2,
+                                     uses({kBodyLong, kBodyShort, kShadowVeryShort, kNear})};
+const PatternRule kCdlStickSandwich{stick_sandwich, 2, uses({kEqual})};
+const PatternRule kCdlTasukiGap{tasuki_gap, 2, uses({kNear})};
+const PatternRule kCdlTriStar{tri_star, 2, uses({kBodyDoji})};
+const PatternRule kCdlUnique3River{unique_three_river, 2, uses({kBodyLong, kBodyShort})};
+const PatternRule kCdlUpsideGap2Crows{upside_gap_two_crows, 2, uses({kBodyLong, kBodyShort})};
+const PatternRule kCdlXSideGap3Methods{xside_gap_three_methods, 2, uses({})};
 
 }  // namespace ta

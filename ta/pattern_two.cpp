@@ -119,44 +119,23 @@ int separating_lines(const Candles& b, std::size_t i, double) {
     return b.below(shaven, kShadowVeryShort, i) ? 100 * b.color(i) : 0;
 }
 
-std::size_t long_bodies_and(const CandleSettings& s, CandleSettingName k) {
-    return candle_lookback(s, {kBodyLong, k}, 1);
-}
-
 }  // namespace
 
-const PatternRule kCdlCounterAttack{
-    [](const CandleSettings& s) { return long_bodies_and(s, kEqual); }, counter_attack};
-const PatternRule kCdlDarkCloudCover{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyLong}, 1); }, dark_cloud_cover};
-const PatternRule kCdlDojiStar{
-    [](const CandleSettings& s) { return long_bodies_and(s, kBodyDoji); }, doji_star};
-const PatternRule kCdlEngulfing{[](const CandleSettings&) -> std::size_t { return 2; }, engulfing};
-const PatternRule kCdlHarami{[](const CandleSettings& s) { return long_bodies_and(s, kBodyShort); },
-                             harami};
-const PatternRule kCdlHaramiCross{
-    [](const CandleSettings& s) { return long_bodies_and(s, kBodyDoji); }, harami_cross};
-const PatternRule kCdlHomingPigeon{
-    [](const CandleSettings& s) { return long_bodies_and(s, kBodyShort); }, homing_pigeon};
-const PatternRule kCdlInNeck{[](const CandleSettings& s) { return long_bodies_and(s, kEqual); },
-                             in_neck};
-const PatternRule kCdlKicking{
-    [](const CandleSettings& s) { return long_bodies_and(s, kShadowVeryShort); }, kicking};
-const PatternRule kCdlKickingByLength{
-    [](const CandleSettings& s) { return long_bodies_and(s, kShadowVeryShort); },
-    kicking_by_length};
-const PatternRule kCdlMatchingLow{
-    [](const CandleSettings& s) { return candle_lookback(s, {kEqual}, 1); }, matching_low};
-const PatternRule kCdlOnNeck{[](const CandleSettings& s) { return long_bodies_and(s, kEqual); },
-                             on_neck};
-const PatternRule kCdlPiercing{
-    [](const CandleSettings& s) { return candle_lookback(s, {kBodyLong}, 1); }, piercing};
-const PatternRule kCdlSeparatingLines{
-    [](const CandleSettings& s) {
-        return candle_lookback(s, {kBodyLong, kShadowVeryShort, kEqual}, 1);
-    },
-    separating_lines};
-const PatternRule kCdlThrusting{[](const CandleSettings& s) { return long_bodies_and(s, kEqual); },
-                                thrusting};
+const PatternRule kCdlCounterAttack{counter_attack, 1, uses({kBodyLong, kEqual})};
+const PatternRule kCdlDarkCloudCover{dark_cloud_cover, 1, uses({kBodyLong})};
+const PatternRule kCdlDojiStar{doji_star, 1, uses({kBodyLong, kBodyDoji})};
+const PatternRule kCdlEngulfing{engulfing, 2, uses({})};
+const PatternRule kCdlHarami{harami, 1, uses({kBodyLong, kBodyShort})};
+const PatternRule kCdlHaramiCross{harami_cross, 1, uses({kBodyLong, kBodyDoji})};
+const PatternRule kCdlHomingPigeon{homing_pigeon, 1, uses({kBodyLong, kBodyShort})};
+const PatternRule kCdlInNeck{in_neck, 1, uses({kBodyLong, kEqual})};
+const PatternRule kCdlKicking{kicking, 1, uses({kBodyLong, kShadowVeryShort})};
+const PatternRule kCdlKickingByLength{kicking_by_length, 1, uses({kBodyLong, kShadowVeryShort})};
+const PatternRule kCdlMatchingLow{matching_low, 1, uses({kEqual})};
+const PatternRule kCdlOnNeck{on_neck, 1, uses({kBodyLong, kEqual})};
+const PatternRule kCdlPiercing{piercing, 1, uses({kBodyLong})};
+const PatternRule kCdlSeparatingLines{separating_lines, 1,
+                                      uses({kBodyLong, kShadowVeryShort, kEqual})};
+const PatternRule kCdlThrusting{thrusting, 1, uses({kBodyLong, kEqual})};
 
 }  // namespace ta

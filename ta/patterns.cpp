@@ -9,12 +9,18 @@ namespace {
 
 template <const PatternRule& Rule, bool Penetrating>
 std::size_t pattern(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t first = Rule.lookback(*in.candle);
+    const std::size_t first = candle_lookback(*in.candle, Rule.used, Rule.later_bars);
     if (first >= in.n) return in.n;
-    const Candles bars(in);
+    Candles bars(in, Rule.used);
     const double penetration = Penetrating ? params[0] : 0.0;
     double* answer = out[0];
-    for (std::size_t i = first; i < in.n; ++i) answer[i] = Rule.at(bars, i, penetration);
+    // The thresholds run a few bars ahead of the rule, so that their
+    // divisions are done before the comparisons that wait for them.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < in.n + kAhead; ++i) {
+        if (i < in.n) bars.advance(i);
+        if (i >= first + kAhead) answer[i - kAhead] = Rule.at(bars, i - kAhead, penetration);
+    }
     return first;
 }
 

@@ -1,7 +1,8 @@
 // Sums over a sliding window of bars, exact where the series allows it.
 //
-// A series of whole numbers (every store price and volume) is summed in 128-bit
-// integers: sums, sums of squares and products, and the differences of their
+// A series of whole numbers (every store price and volume) is summed in
+// integers, 64 bits wide where its values stay close enough together and 128
+// otherwise: sums, sums of squares and products, and the differences of their
 // products that a variance, a correlation or a regression forms, are exact, and
 // only the final quotient rounds.  A double sum of squares of prices near 2^31
 // would lose the digits that those differences keep.  Other series are summed
@@ -124,10 +125,6 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave l
         if (i >= from) emit(i);
     }
 }
-
-}  // namespace ta
-
-namespace ta {
 
 // The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
 // (n when n < t).

@@ -4,6 +4,7 @@
 #include "wrappers/ta.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -143,28 +144,30 @@ std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* c
 }
 
 // The series of a call over one store, kept with the store: computed over
-// all of its bars when what is kept does not cover the bars asked for.
+// all of its bars when what is kept does not cover the bars asked for, into
+// the store's slot once the function has been asked for before.
 Computed Kept(const TaCall& call, Work& work, const ta::CandleSettings* candle, std::int64_t last) {
     const TSIC& store = *call.sources[0].store;
     KeptColumns& kept = store.kept_columns();
     const std::vector<unsigned char> key = KeyOf(call, candle);
     const auto needed = static_cast<std::size_t>(last + 1);
-    const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed);
-    if (!found) {
-        try {
-            KeptColumns::Series& slot = kept.slot(key);
-            slot.values.resize(static_cast<std::size_t>(call.function->output_count()) *
-                               work.size());
-            slot.bars = work.size();
-            slot.rewrites = store.rewrites();
-            slot.begin = work.compute(candle, slot.values.data());
-            found = &slot;
-        } catch (...) {
-            kept.drop();
-            throw;
-        }
+    if (const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed)) {
+        return work.computed(found->begin, found->values.data(), found->bars, 0);
     }
-    return work.computed(found->begin, found->values.data(), found->bars, 0);
+    try {
+        bool known = false;
+        KeptColumns::Series& slot = kept.slot(key, known);
+        if (!known) return work.compute(candle);
+        slot.bars = 0;
+        slot.values.resize(static_cast<std::size_t>(call.function->output_count()) * work.size());
+        slot.begin = work.compute(candle, slot.values.data());
+        slot.bars = work.size();
+        slot.rewrites = store.rewrites();
+        return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+    } catch (...) {
+        kept.drop();
+        throw;
+    }
 }
 
 // The Tcl values of an answer: the null value and the -nanvalue text shared
@@ -175,7 +178,12 @@ public:
         null_ = call.options.range.null ? call.options.range.null : Tcl_NewObj();
         Tcl_IncrRefCount(null_);
     }
-    ~Answer() { Tcl_DecrRefCount(null_); }
+    ~Answer() {
+        Tcl_DecrRefCount(null_);
+        for (Tcl_Obj* v : small_) {
+            if (v) Tcl_DecrRefCount(v);
+        }
+    }
     Answer(const Answer&) = delete;
     Answer& operator=(const Answer&) = delete;
 
@@ -190,7 +198,14 @@ public:
         Tcl_Obj** e = elements.data();
         for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
         const double* v = series_.values[output] + (defined - series_.begin);
-        for (std::int64_t j = defined; j <= bars.last; ++j) *e++ = value(output, *v++);
+        const double* end = v + (bars.last + 1 - defined);
+        if (is_integer(output)) {
+            while (v < end) *e++ = value(output, *v++);
+        } else if (Tcl_Obj* nan = call_.options.range.nan) {
+            while (v < end) *e++ = Range_NewReal(*v++, nan);
+        } else {
+            while (v < end) *e++ = Tcl_NewDoubleObj(*v++);
+        }
         return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
     }
 
@@ -209,17 +224,34 @@ public:
     }
 
 private:
+    bool is_integer(int output) const {
+        return call_.function->outputs[output].type == ta::OutputType::integer;
+    }
+
     Tcl_Obj* value(int output, double v) const {
-        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
-            std::fabs(v) < 9.2e18) {
-            return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
+        if (is_integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
+            return integer(static_cast<Tcl_WideInt>(v));
         }
         return Range_NewReal(v, call_.options.range.nan);
     }
 
+    // An integer's value; the small ones (a pattern's answers) shared by
+    // every element that holds them.
+    Tcl_Obj* integer(Tcl_WideInt v) const {
+        if (v < -kSmall || v > kSmall) return Tcl_NewWideIntObj(v);
+        Tcl_Obj*& shared = small_[static_cast<std::size_t>(v + kSmall)];
+        if (!shared) {
+            shared = Tcl_NewWideIntObj(v);
+            Tcl_IncrRefCount(shared);
+        }
+        return shared;
+    }
+
+    static constexpr Tcl_WideInt kSmall = 200;
     const TaCall& call_;
     const Computed& series_;
     Tcl_Obj* null_;
+    mutable std::array<Tcl_Obj*, 2 * kSmall + 1> small_{};
 };
 
 int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {

@@ -391,6 +391,11 @@ private:
 
 }  // namespace
 
+int FieldOfName(std::string_view name) {
+    const int role = RoleOfName(name);
+    return role < kFieldCount ? role : -1;
+}
+
 Clock ClockOf(bool any_clock, bool any_second) {
     if (any_second) return Clock::kSeconds;
     return any_clock ? Clock::kMinutes : Clock::kNone;

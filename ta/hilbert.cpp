@@ -113,7 +113,7 @@ std::size_t mama(double fast_limit, double slow_limit, const double* x, std::siz
     for (std::size_t i = kHilbertStart; i < n; ++i) {
         h.step(x, i);
         const double previous = phase;
-        if (h.in_phase() != 0.0) phase = std::atan(h.quadrature() / h.in_phase()) * kDegrees;
+        phase = h.in_phase() != 0.0 ? std::atan(h.quadrature() / h.in_phase()) * kDegrees : 0.0;
         const double delta = previous - phase;
         double alpha = fast_limit;
         if (delta > 1.0) {

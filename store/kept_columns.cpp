@@ -12,16 +12,21 @@ const KeptColumns::Series* KeptColumns::find(const std::vector<unsigned char>& k
     return nullptr;
 }
 
-KeptColumns::Series& KeptColumns::slot(const std::vector<unsigned char>& key) {
+KeptColumns::Series& KeptColumns::slot(const std::vector<unsigned char>& key, bool& known) {
     Series* chosen = &slots_[0];
+    known = false;
     for (Series& s : slots_) {
         if (s.used && s.key == key) {
             chosen = &s;
+            known = true;
             break;
         }
         if (s.used < chosen->used) chosen = &s;
     }
-    chosen->key = key;
+    if (!known) {
+        *chosen = Series{};
+        chosen->key = key;
+    }
     chosen->used = ++clock_;
     return *chosen;
 }

@@ -7,6 +7,9 @@
 // covers (a value depends only on its bar and the bars before it); any other
 // change (bars removed or put in front, the store emptied) makes it stale.
 // The key is bytes that the caller makes of what the series depends on.
+// The first time a key is asked for, only the key is kept (a one-off call,
+// such as one whole series of each of many stores, keeps no memory); the
+// series is kept from the second time on.
 #pragma once
 
 #include <array>
@@ -29,9 +32,10 @@ public:
     // rewrites over at least `bars` bars, or null.
     const Series* find(const std::vector<unsigned char>& key, std::uint64_t rewrites,
                        std::size_t bars);
-    // The slot a new series is kept in: the one of the same key, or else the
-    // least recently used; its key is set, the rest is the caller's to fill.
-    Series& slot(const std::vector<unsigned char>& key);
+    // The slot of the key, for a new series: the one it had (`known`), or
+    // else the least recently used one, given to the key with its memory
+    // let go; the caller fills the rest.
+    Series& slot(const std::vector<unsigned char>& key, bool& known);
     // Nothing is kept any more.
     void drop() { slots_ = {}; }
 

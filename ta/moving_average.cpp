@@ -102,8 +102,10 @@ std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
     for (std::size_t i = 1; i < w; ++i) path += std::fabs(x[i] - x[i - 1]);
     double kama = x[w - 1];
     for (std::size_t i = w; i < n; ++i) {
-        path += std::fabs(x[i] - x[i - 1]);
+        // The oldest change leaves before the newest comes in, as in TA-Lib:
+        // the order shows where the path is about as small as the change.
         if (i > w) path -= std::fabs(x[i - w] - x[i - w - 1]);
+        path += std::fabs(x[i] - x[i - 1]);
         const double change = std::fabs(x[i] - x[i - w]);
         const double er = path <= change ? 1.0 : change / path;
         const double c = er * (fast - slow) + slow;

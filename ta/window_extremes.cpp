@@ -70,19 +70,22 @@ std::size_t window_extreme_values(const double* x, std::size_t n, std::size_t t,
     const auto pick = [which](double a, double b) {
         return which == Extreme::highest ? std::max(a, b) : std::min(a, b);
     };
-    std::vector<double> to_block_end(n);
+    // First the extreme from each bar j to its block's end, kept in
+    // out[j + t - 1]: the slot of the window that starts at j.
     for (std::size_t end = n; end > 0;) {
         const std::size_t start = (end - 1) / t * t;
-        to_block_end[end - 1] = x[end - 1];
-        for (std::size_t j = end - 1; j > start; --j)
-            to_block_end[j - 1] = pick(x[j - 1], to_block_end[j]);
+        double to_block_end = x[end - 1];
+        for (std::size_t j = end; j-- > start;) {
+            to_block_end = pick(x[j], to_block_end);
+            if (j + t <= n) out[j + t - 1] = to_block_end;
+        }
         end = start;
     }
     double from_block_start = x[0];
     for (std::size_t i = 0, into_block = 0; i < n; ++i, ++into_block) {
         if (into_block == t) into_block = 0;
         from_block_start = into_block == 0 ? x[i] : pick(from_block_start, x[i]);
-        if (i + 1 >= t) out[i] = pick(to_block_end[i + 1 - t], from_block_start);
+        if (i + 1 >= t) out[i] = pick(out[i], from_block_start);
     }
     return t - 1;
 }

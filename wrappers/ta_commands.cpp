@@ -172,38 +172,36 @@ bool Extend(const TaCall& call, const Alignment& a, const ta::CandleSettings* ca
 }
 
 // The series of a call over one store, kept with the store: computed over
-// all of its bars when what is kept does not cover the bars asked for.
+// all of its bars when what is kept does not cover the bars asked for, into
+// the store's slot once the function has been asked for before; carried on
+// over appended bars when the function's reach allows.
 Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::CandleSettings* candle,
               std::int64_t last) {
     const TSIC& store = *call.sources[0].store;
     KeptColumns& kept = store.kept_columns();
     const std::vector<unsigned char> key = KeyOf(call, candle);
     const auto needed = static_cast<std::size_t>(last + 1);
-    const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed);
-    if (!found && kept.find(key, store.rewrites(), 0)) {
-        try {
-            KeptColumns::Series& slot = kept.slot(key);
-            if (Extend(call, a, candle, slot)) found = &slot;
-        } catch (...) {
-            kept.drop();
-            throw;
-        }
+    if (const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed)) {
+        return work.computed(found->begin, found->values.data(), found->bars, 0);
     }
-    if (!found) {
-        try {
-            KeptColumns::Series& slot = kept.slot(key);
-            slot.values.resize(static_cast<std::size_t>(call.function->output_count()) *
-                               work.size());
-            slot.bars = work.size();
-            slot.rewrites = store.rewrites();
-            slot.begin = work.compute(candle, slot.values.data());
-            found = &slot;
-        } catch (...) {
-            kept.drop();
-            throw;
+    try {
+        const bool appended = kept.find(key, store.rewrites(), 0) != nullptr;
+        bool known = false;
+        KeptColumns::Series& slot = kept.slot(key, known);
+        if (appended && Extend(call, a, candle, slot)) {
+            return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
         }
+        if (!known) return work.compute(candle);
+        slot.bars = 0;
+        slot.values.resize(static_cast<std::size_t>(call.function->output_count()) * work.size());
+        slot.begin = work.compute(candle, slot.values.data());
+        slot.bars = work.size();
+        slot.rewrites = store.rewrites();
+        return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+    } catch (...) {
+        kept.drop();
+        throw;
     }
-    return work.computed(found->begin, found->values.data(), found->bars, 0);
 }
 
 // The Tcl values of an answer: the null value and the -nanvalue text shared
@@ -234,7 +232,14 @@ public:
         Tcl_Obj** e = elements.data();
         for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
         const double* v = series_.values[output] + (defined - series_.begin);
-        for (std::int64_t j = defined; j <= bars.last; ++j) *e++ = value(output, *v++);
+        const double* end = v + (bars.last + 1 - defined);
+        if (is_integer(output)) {
+            while (v < end) *e++ = value(output, *v++);
+        } else if (Tcl_Obj* nan = call_.options.range.nan) {
+            while (v < end) *e++ = Range_NewReal(*v++, nan);
+        } else {
+            while (v < end) *e++ = Tcl_NewDoubleObj(*v++);
+        }
         return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
     }
 
@@ -253,9 +258,12 @@ public:
     }
 
 private:
+    bool is_integer(int output) const {
+        return call_.function->outputs[output].type == ta::OutputType::integer;
+    }
+
     Tcl_Obj* value(int output, double v) const {
-        if (call_.function->outputs[output].type == ta::OutputType::integer && std::isfinite(v) &&
-            std::fabs(v) < 9.2e18) {
+        if (is_integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
             return integer(static_cast<Tcl_WideInt>(v));
         }
         return Range_NewReal(v, call_.options.range.nan);

@@ -42,6 +42,10 @@ struct LoadError {
 
 bool LoadBars(std::string_view text, const LoadOptions& options, LoadedBars& out, LoadError& error);
 
+// The field that a column's name stands for in a header (Open, High, Low,
+// Close, Volume in any case, or <CLOSE>, Vol), or -1.
+int FieldOfName(std::string_view name);
+
 // The clock that a list of times needs to show all of them.
 Clock ClockOf(bool any_clock, bool any_second);
 

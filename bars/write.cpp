@@ -31,4 +31,22 @@ void AppendField(std::string& out, std::string_view field, char separator) {
     out += '"';
 }
 
+bool AppendScaled(std::string& out, std::int64_t value, std::int64_t divisor) {
+    const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                              : static_cast<std::uint64_t>(value);
+    const auto d = static_cast<std::uint64_t>(divisor);
+    std::string fraction;
+    // A fraction with a finite decimal form has at most as many digits as
+    // the divisor's factors of 2 and 5, below 64.
+    for (std::uint64_t rest = magnitude % d; rest != 0; rest %= d) {
+        if (fraction.size() == 64) return false;
+        rest *= 10;
+        fraction += static_cast<char>('0' + rest / d);
+    }
+    if (value < 0) out += '-';
+    out += std::to_string(magnitude / d);
+    if (!fraction.empty()) out += '.' + fraction;
+    return true;
+}
+
 }  // namespace bars

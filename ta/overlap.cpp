@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
+#include <string_view>
 #include <vector>
 
-#include "ta/deviation.h"
 #include "ta/function.h"
 #include "ta/hilbert.h"
 #include "ta/moving_average.h"
 #include "ta/sar.h"
 #include "ta/smoothing.h"
+#include "ta/window_extremes.h"
 
 namespace ta {
 
@@ -49,8 +49,19 @@ std::size_t mesa(const Inputs& in, const double* p, double* const* out) {
     return mama(p[0], p[1], in.real, in.n, out[0], out[1]);
 }
 
+// TA-Lib's deviation of a window, as the stddev row of the statistic
+// functions computes it (exact for a store's prices).
+const Function& stddev_row() {
+    static const Function* const row = [] {
+        for (const Function& f : kStatisticFunctions)
+            if (std::string_view(f.name) == "stddev") return &f;
+        return static_cast<const Function*>(nullptr);
+    }();
+    return *row;
+}
+
 // The middle band is the average of the chosen type; the bands lie nbdevup
-// and nbdevdn deviations of the simple window above and below it.  An
+// and nbdevdn population deviations of the window above and below it.  An
 // average that starts before the deviation (MAMA, defined from bar 32, with a
 // window longer than 33 bars) is taken as TA-Lib takes it: from its own first
 // bar on, so that it lags behind the bands by the bars between the two.
@@ -58,16 +69,25 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
     const int t = whole(p[0]), m = whole(p[3]);
     const std::size_t n = in.n;
     const std::size_t lookback = moving_average_lookback(m, t);
-    const std::size_t begin = std::max(lookback, static_cast<std::size_t>(t) - 1);
+    const std::size_t window = static_cast<std::size_t>(t) - 1;
+    const std::size_t begin = std::max(lookback, window);
     if (begin >= n) return n;
     double* middle = out[1];
     const std::size_t lag = begin - lookback;
     moving_average(m, t, in.real, n - lag, middle + lag);
-    window_deviation(in.real, n, static_cast<std::size_t>(t), begin, out[0]);
+    // The deviation over the bars from begin - (t - 1) on: the same windows,
+    // its first value on bar begin.
+    const std::size_t skip = begin - window;
+    Inputs tail = in;
+    tail.n = n - skip;
+    tail.real = in.real + skip;
+    const double unit[] = {static_cast<double>(t), 1.0};
+    double* deviation = out[0] + skip;
+    stddev_row().compute(tail, unit, &deviation);
     for (std::size_t i = begin; i < n; ++i) {
-        const double deviation = out[0][i];
-        out[0][i] = middle[i] + p[1] * deviation;
-        out[2][i] = middle[i] - p[2] * deviation;
+        const double d = out[0][i];
+        out[0][i] = middle[i] + p[1] * d;
+        out[2][i] = middle[i] - p[2] * d;
     }
     return begin;
 }
@@ -135,17 +155,11 @@ std::size_t mavp(const Inputs& in, const double* p, double* const* out) {
 // The middle of the range of the last t bars: (highest high + lowest low) / 2.
 std::size_t midrange(const double* high, const double* low, std::size_t n, std::size_t t,
                      double* out) {
-    std::deque<std::size_t> highest, lowest;  // bars that may yet be the extreme, oldest first
-    for (std::size_t i = 0; i < n; ++i) {
-        while (!highest.empty() && high[highest.back()] <= high[i]) highest.pop_back();
-        while (!lowest.empty() && low[lowest.back()] >= low[i]) lowest.pop_back();
-        highest.push_back(i);
-        lowest.push_back(i);
-        if (highest.front() + t <= i) highest.pop_front();
-        if (lowest.front() + t <= i) lowest.pop_front();
-        if (i + 1 >= t) out[i] = (high[highest.front()] + low[lowest.front()]) / 2.0;
-    }
-    return first_bar(t - 1, n);
+    std::vector<double> lowest(n);
+    window_extreme_values(low, n, t, Extreme::lowest, lowest.data());
+    const std::size_t begin = window_extreme_values(high, n, t, Extreme::highest, out);
+    for (std::size_t i = begin; i < n; ++i) out[i] = (out[i] + lowest[i]) / 2.0;
+    return begin;
 }
 
 std::size_t midpoint(const Inputs& in, const double* p, double* const* out) {

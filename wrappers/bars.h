@@ -42,7 +42,7 @@ Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock
 namespace bars_options {
 inline constexpr const char* load[] = {"-scale", "-volumescale", "-columns", "-separator", nullptr};
 inline constexpr const char* resample[] = {"-by", nullptr};
-inline constexpr const char* write[] = {"-header", "-separator", nullptr};
+inline constexpr const char* write[] = {"-header", "-separator", "-scale", "-volumescale", nullptr};
 inline constexpr const char* none[] = {nullptr};
 }  // namespace bars_options
 

@@ -12,9 +12,10 @@ namespace {
 
 // A text from a file as a Tcl string, whatever its bytes.
 Tcl_Obj* FileText(std::string_view text) {
+    Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
     Tcl_DString converted;
-    Tcl_ExternalToUtfDString(Tcl_GetEncoding(nullptr, "utf-8"), text.data(),
-                             static_cast<Tcl_Size>(text.size()), &converted);
+    Tcl_ExternalToUtfDString(utf8, text.data(), static_cast<Tcl_Size>(text.size()), &converted);
+    Tcl_FreeEncoding(utf8);
     Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return obj;
@@ -174,16 +175,49 @@ int Elements(Tcl_Interp* interp, Tcl_Obj* list, Tcl_Size& count, Tcl_Obj**& elem
     return TCL_ERROR;
 }
 
-// Appends one line of fields.
-void AppendLine(std::string& text, Tcl_Obj* const* fields, Tcl_Size count, char separator) {
-    for (Tcl_Size k = 0; k < count; ++k) {
-        if (k) text += separator;
-        Tcl_Size length = 0;
-        const char* field = Tcl_GetStringFromObj(fields[k], &length);
-        bars::AppendField(text, std::string_view(field, static_cast<std::size_t>(length)),
-                          separator);
+// Appends one field.
+void AppendText(std::string& text, Tcl_Obj* field, char separator) {
+    Tcl_Size length = 0;
+    const char* chars = Tcl_GetStringFromObj(field, &length);
+    bars::AppendField(text, std::string_view(chars, static_cast<std::size_t>(length)), separator);
+}
+
+// How the whole numbers of a column are written: ticks of a price column
+// divided by the scale, a volume multiplied by the volume scale, as load
+// would read them back; everything else as it is.
+struct Units {
+    std::int64_t divide = 1;
+    std::int64_t multiply = 1;
+    bool plain() const { return divide == 1 && multiply == 1; }
+};
+
+// The units of each column from the names of the header (the time's first).
+std::vector<Units> UnitsOf(Tcl_Obj** names, Tcl_Size columns, std::int64_t scale,
+                           std::int64_t volume_scale) {
+    std::vector<Units> units(static_cast<std::size_t>(columns));
+    for (Tcl_Size k = 0; names && k < columns; ++k) {
+        const int field = bars::FieldOfName(Tcl_GetString(names[k + 1]));
+        if (field == bars::kVolume) units[k].multiply = volume_scale;
+        if (field >= 0 && field != bars::kVolume) units[k].divide = scale;
     }
-    text += '\n';
+    return units;
+}
+
+int AppendValue(Tcl_Interp* interp, std::string& text, Tcl_Obj* value, const Units& units,
+                char separator) {
+    Tcl_WideInt whole = 0;
+    if (units.plain() || Tcl_GetWideIntFromObj(nullptr, value, &whole) != TCL_OK) {
+        AppendText(text, value, separator);
+        return TCL_OK;
+    }
+    const bool fits = whole <= INT64_MAX / units.multiply && whole >= INT64_MIN / units.multiply;
+    if (fits && bars::AppendScaled(text, whole * units.multiply, units.divide)) return TCL_OK;
+    return Bars_Fail(interp,
+                     Tcl_ObjPrintf("\"%s\" has no exact decimal form at -scale %lld "
+                                   "-volumescale %lld",
+                                   Tcl_GetString(value), static_cast<long long>(units.divide),
+                                   static_cast<long long>(units.multiply)),
+                     "PARAM");
 }
 
 int WriteFile(Tcl_Interp* interp, Tcl_Obj* path, const std::string& text) {
@@ -202,46 +236,77 @@ int WriteFile(Tcl_Interp* interp, Tcl_Obj* path, const std::string& text) {
 
 }  // namespace
 
-int Bars_Write(Tcl_Interp* interp, const BarsCall& call) {
-    char separator = ',';
+namespace {
+
+// The words of write, checked: the times, the values of each column, and
+// the header's names when there is one.
+struct Table {
     Tcl_Size rows = 0, width = 0, names = 0;
     Tcl_Obj** times = nullptr;
-    Tcl_Obj** columns = nullptr;
     Tcl_Obj** header = nullptr;
-    if (GetSeparator(interp, call.options[1], separator) != TCL_OK ||
-        Elements(interp, call.words[1], rows, times) != TCL_OK ||
-        Elements(interp, call.words[2], width, columns) != TCL_OK ||
-        (call.options[0] && Elements(interp, call.options[0], names, header) != TCL_OK)) {
+    std::vector<Tcl_Obj**> columns;
+};
+
+int GetTable(Tcl_Interp* interp, const BarsCall& call, Table& table) {
+    Tcl_Obj** columns = nullptr;
+    if (Elements(interp, call.words[1], table.rows, table.times) != TCL_OK ||
+        Elements(interp, call.words[2], table.width, columns) != TCL_OK ||
+        (call.options[0] &&
+         Elements(interp, call.options[0], table.names, table.header) != TCL_OK)) {
         return TCL_ERROR;
     }
-    if (call.options[0] && names != width + 1) {
-        return Bars_Fail(interp,
-                         Tcl_ObjPrintf("-header names %d columns where the file has %d: the "
-                                       "times and %d columns",
-                                       static_cast<int>(names), static_cast<int>(width + 1),
-                                       static_cast<int>(width)),
-                         "PARAM");
+    if (call.options[0] && table.names != table.width + 1) {
+        return Bars_Fail(
+            interp,
+            Tcl_ObjPrintf("-header names %d columns where the file has %d: the "
+                          "times and %d columns",
+                          static_cast<int>(table.names), static_cast<int>(table.width + 1),
+                          static_cast<int>(table.width)),
+            "PARAM");
     }
-    // The values of row i: its time, then element i of each column.
-    std::vector<Tcl_Obj**> values(static_cast<std::size_t>(width));
-    for (Tcl_Size k = 0; k < width; ++k) {
+    table.columns.resize(static_cast<std::size_t>(table.width));
+    for (Tcl_Size k = 0; k < table.width; ++k) {
         Tcl_Size count = 0;
-        if (Elements(interp, columns[k], count, values[k]) != TCL_OK) return TCL_ERROR;
-        if (count != rows) {
+        if (Elements(interp, columns[k], count, table.columns[k]) != TCL_OK) return TCL_ERROR;
+        if (count != table.rows) {
             return Bars_Fail(interp,
                              Tcl_ObjPrintf("column %d holds %d values where there are %d times",
                                            static_cast<int>(k + 1), static_cast<int>(count),
-                                           static_cast<int>(rows)),
+                                           static_cast<int>(table.rows)),
                              "LISTLENGTH");
         }
     }
+    return TCL_OK;
+}
+
+}  // namespace
+
+int Bars_Write(Tcl_Interp* interp, const BarsCall& call) {
+    char separator = ',';
+    std::int64_t scale = 10000, volume_scale = 1;
+    Table table;
+    if (GetSeparator(interp, call.options[1], separator) != TCL_OK ||
+        GetScale(interp, call.options[2], "-scale", scale) != TCL_OK ||
+        GetScale(interp, call.options[3], "-volumescale", volume_scale) != TCL_OK ||
+        GetTable(interp, call, table) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    const std::vector<Units> units = UnitsOf(table.header, table.width, scale, volume_scale);
     std::string text;
-    if (header) AppendLine(text, header, names, separator);
-    std::vector<Tcl_Obj*> line(static_cast<std::size_t>(width + 1));
-    for (Tcl_Size i = 0; i < rows; ++i) {
-        line[0] = times[i];
-        for (Tcl_Size k = 0; k < width; ++k) line[k + 1] = values[k][i];
-        AppendLine(text, line.data(), width + 1, separator);
+    for (Tcl_Size k = 0; k < table.names; ++k) {
+        if (k) text += separator;
+        AppendText(text, table.header[k], separator);
+    }
+    if (table.header) text += '\n';
+    for (Tcl_Size i = 0; i < table.rows; ++i) {
+        AppendText(text, table.times[i], separator);
+        for (Tcl_Size k = 0; k < table.width; ++k) {
+            text += separator;
+            if (AppendValue(interp, text, table.columns[k][i], units[k], separator) != TCL_OK) {
+                return TCL_ERROR;
+            }
+        }
+        text += '\n';
     }
     return WriteFile(interp, call.words[0], text);
 }

@@ -44,7 +44,7 @@ constexpr BarsRow kRows[] = {
     {"tickmetrics::bars::resample", Bars_Resample, 3, bars_options::resample,
      "source target times -by SPAN"},
     {"tickmetrics::bars::write", Bars_Write, 3, bars_options::write,
-     "file times columns ?-header NAMES? ?-separator C?"},
+     "file times columns ?-header NAMES? ?-separator C? ?-scale N? ?-volumescale N?"},
     {"tickmetrics::bars::info", Bars_Info, 1, bars_options::none, "object"},
 };
 

@@ -1,7 +1,7 @@
 // libFuzzer host for price files: every input is a file that
 // tickmetrics::bars::load reads, its first byte choosing the options.  A
 // file that loads must also resample, and must come back the same from
-// what bars::write makes of it: any difference aborts.
+// what bars::write makes of it at the same scales: any difference aborts.
 #include "runtime/bind.h"  // Tcl_Size on Tcl 8.6 headers too
 
 #include <cstddef>
@@ -28,8 +28,15 @@ proc check {path options span copy} {
     }
     catch {tickmetrics::bars::resample t u $times -by $span}
     set columns [lmap type {o h l c v} {tickmetrics::series::value t $type}]
-    tickmetrics::bars::write $copy $times $columns -header {Time Open High Low Close Volume}
-    set again [tickmetrics::bars::load u $copy -scale 1]
+    set scales {}
+    foreach {option value} $options {
+        if {$option in {-scale -volumescale}} {
+            lappend scales $option $value
+        }
+    }
+    tickmetrics::bars::write $copy $times $columns -header {Time Open High Low Close Volume} \
+        {*}$scales
+    set again [tickmetrics::bars::load u $copy {*}$scales]
     if {$again ne $times || [tickmetrics::bars::info u] ne [tickmetrics::bars::info t]} {
         error "the round trip through write changed the bars"
     }

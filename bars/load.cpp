@@ -24,8 +24,11 @@ std::string Lower(std::string_view text) {
 }
 
 // The role of a column from its name: any case, brackets as in <CLOSE>
-// allowed; a name that is none of the known ones ignores its column.
+// and stars after it allowed; a name that is none of the known ones
+// ignores its column.
 int RoleOfName(std::string_view name) {
+    // Marks of footnotes, as in Close*, point to no other column.
+    while (!name.empty() && name.back() == '*') name.remove_suffix(1);
     if (name.size() >= 2 && name.front() == '<' && name.back() == '>') {
         name = name.substr(1, name.size() - 2);
     }

@@ -80,7 +80,7 @@ bool Ema::defined(std::int64_t e) const { return window_inside(t_, x_, e); }
 
 Ema::State Ema::seed() const { return {mean_of(window_sum(t_, x_, t_ - 1), t_)}; }
 
-double SmaWindow::answer(const Closes& s) const { return mean_of(s.sum, t_); }
+double SmaWindow::answer(const ValueSum& s) const { return mean_of(s.sum, t_); }
 
 int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) const {
     if (!window_inside(t, x, e)) return 1;

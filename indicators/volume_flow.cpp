@@ -93,6 +93,6 @@ double CmfWindow::next() {
 
 double CmfWindow::flow(std::int64_t i) const { return money_flow(high_, low_, close_, volume_, i); }
 
-double CmfWindow::answer(const Closes& shares) const {
+double CmfWindow::answer(const ValueSum& shares) const {
     return flows_.newest_first_sum() / static_cast<double>(shares.sum);
 }

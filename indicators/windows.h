@@ -2,8 +2,8 @@
 // here walks the bars of a range one after the other and carries its window
 // from bar to bar, and gives at every bar the very value that the point
 // computation of IndicatorCalc gives there: the window's exact integer sums
-// slid, its extremes kept in monotonic queues, its ranks in an
-// order-statistics tree.  Each has
+// slid, its extremes kept in monotonic queues, its ranks in Fenwick trees.
+// Each has
 //
 //   first()   the first bar it answers; every later bar of the series is
 //             answered too (kNoBar when its parameters are never met);
@@ -31,8 +31,8 @@ inline bool same_lengths(const Series& a, const Series& b, const Series& c) {
     return a.size() == c.size() && b.size() == c.size();
 }
 
-// One bar's value of a series.
-struct Closes {
+// The plain sum of a series' values.
+struct ValueSum {
     const Series* x;
     std::int64_t sum = 0;
     void add(std::int64_t i, std::int64_t sign) { sum += sign * (*x)[i]; }
@@ -46,9 +46,9 @@ public:
     double next() { return answer(sums_.next()); }
 
 private:
-    double answer(const Closes& s) const;
+    double answer(const ValueSum& s) const;
     int t_;
-    SlidingSums<Closes> sums_;
+    SlidingSums<ValueSum> sums_;
 };
 
 // The weighted sum slides as W(e) = W(e - 1) + t x(e) - S(e - 1), S the
@@ -64,7 +64,7 @@ private:
     double answer() const;
     int t_;
     const Series& x_;
-    SlidingSums<Closes> sums_;
+    SlidingSums<ValueSum> sums_;
     std::int64_t e_ = 0;
     std::int64_t plain_ = 0;
     __int128 weighted_ = 0;
@@ -365,13 +365,13 @@ public:
 
 private:
     double flow(std::int64_t i) const;
-    double answer(const Closes& shares) const;
+    double answer(const ValueSum& shares) const;
     int t_;
     const Series& high_;
     const Series& low_;
     const Series& close_;
     const Series& volume_;
-    SlidingSums<Closes> shares_;
+    SlidingSums<ValueSum> shares_;
     Recent<double> flows_;
     std::int64_t e_ = 0;
 };

@@ -44,8 +44,8 @@ void Hilbert::step(const double* x, std::size_t i) {
 
 void DominantCycle::step(const double* x, std::size_t i) {
     h_.step(x, i);
-    smooth_[next_] = h_.smooth();
-    next_ = (next_ + 1) % kMaxPeriod;
+    newest_ = newest_ + 1 == kMaxPeriod ? 0 : newest_ + 1;
+    smooth_[newest_] = smooth_[newest_ + kMaxPeriod] = h_.smooth();
 }
 
 namespace {
@@ -76,9 +76,10 @@ const Turns& turns() {
 double DominantCycle::phase() {
     const int period = whole_period();
     const Turns& t = turns();
+    const double* newest = smooth_ + newest_ + kMaxPeriod;
     double real = 0.0, imaginary = 0.0;
     for (int k = 0; k < period; ++k) {
-        const double smooth = smooth_[(next_ - 1 - k + kMaxPeriod) % kMaxPeriod];
+        const double smooth = newest[-k];
         real += t.sin[period][k] * smooth;
         imaginary += t.cos[period][k] * smooth;
     }

@@ -69,8 +69,10 @@ public:
 
 private:
     Hilbert h_;
-    double smooth_[kMaxPeriod] = {};  // a ring, newest at next_ - 1
-    int next_ = 0;
+    // A ring written twice over, so that the last kMaxPeriod values lie in
+    // one stretch ending at newest_ + kMaxPeriod.
+    double smooth_[2 * kMaxPeriod] = {};
+    int newest_ = kMaxPeriod - 1;
     double phase_ = 0.0;
     double trend_[4] = {};  // the last 4 means, newest first
 };

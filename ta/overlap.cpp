@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "ta/deviation.h"
 #include "ta/function.h"
 #include "ta/hilbert.h"
 #include "ta/moving_average.h"
@@ -49,8 +49,19 @@ std::size_t mesa(const Inputs& in, const double* p, double* const* out) {
     return mama(p[0], p[1], in.real, in.n, out[0], out[1]);
 }
 
+// TA-Lib's deviation of a window, as the stddev row of the statistic
+// functions computes it (exact for a store's prices).
+const Function& stddev_row() {
+    static const Function* const row = [] {
+        for (const Function& f : kStatisticFunctions)
+            if (std::string_view(f.name) == "stddev") return &f;
+        return static_cast<const Function*>(nullptr);
+    }();
+    return *row;
+}
+
 // The middle band is the average of the chosen type; the bands lie nbdevup
-// and nbdevdn deviations of the simple window above and below it.  An
+// and nbdevdn population deviations of the window above and below it.  An
 // average that starts before the deviation (MAMA, defined from bar 32, with a
 // window longer than 33 bars) is taken as TA-Lib takes it: from its own first
 // bar on, so that it lags behind the bands by the bars between the two.
@@ -58,16 +69,25 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
     const int t = whole(p[0]), m = whole(p[3]);
     const std::size_t n = in.n;
     const std::size_t lookback = moving_average_lookback(m, t);
-    const std::size_t begin = std::max(lookback, static_cast<std::size_t>(t) - 1);
+    const std::size_t window = static_cast<std::size_t>(t) - 1;
+    const std::size_t begin = std::max(lookback, window);
     if (begin >= n) return n;
     double* middle = out[1];
     const std::size_t lag = begin - lookback;
     moving_average(m, t, in.real, n - lag, middle + lag);
-    window_deviation(in.real, n, static_cast<std::size_t>(t), begin, out[0]);
+    // The deviation over the bars from begin - (t - 1) on: the same windows,
+    // its first value on bar begin.
+    const std::size_t skip = begin - window;
+    Inputs tail = in;
+    tail.n = n - skip;
+    tail.real = in.real + skip;
+    const double unit[] = {static_cast<double>(t), 1.0};
+    double* deviation = out[0] + skip;
+    stddev_row().compute(tail, unit, &deviation);
     for (std::size_t i = begin; i < n; ++i) {
-        const double deviation = out[0][i];
-        out[0][i] = middle[i] + p[1] * deviation;
-        out[2][i] = middle[i] - p[2] * deviation;
+        const double d = out[0][i];
+        out[0][i] = middle[i] + p[1] * d;
+        out[2][i] = middle[i] - p[2] * d;
     }
     return begin;
 }

@@ -22,28 +22,29 @@ std::size_t variance(const double* x, std::size_t n, std::size_t t, double* out)
     // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
     // stay below 2^62 while (t + 1) |d| <= 2^31.
     const double limit = 0x1p31 / static_cast<double>(t + 1);
-    by_exactness({x}, n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
-        using A = decltype(a);
-        typename A::Sum s{}, ss{};
-        const typename A::Value w = t;
-        const double w2 = static_cast<double>(t) * static_cast<double>(t);
-        const double c = reference(x, from + 1 - t);
-        slide(
-            t, from, to,
-            [&](std::size_t i) {
-                s += A::of(x[i] - c);
-                ss += A::of(x[i] - c) * A::of(x[i] - c);
-            },
-            [&](std::size_t i) {
-                s -= A::of(x[i] - c);
-                ss -= A::of(x[i] - c) * A::of(x[i] - c);
-            },
-            [&](std::size_t i) {
-                const auto sx = A::value(s);
-                const double d = to_double(w * A::value(ss) - sx * sx);
-                out[i] = (d < 0.0 ? 0.0 : d) / w2;
-            });
-    });
+    by_exactness({x}, n, t, t - 1, limit, Poison::kept,
+                 [&](auto a, std::size_t from, std::size_t to) {
+                     using A = decltype(a);
+                     typename A::Sum s{}, ss{};
+                     const typename A::Value w = t;
+                     const double w2 = static_cast<double>(t) * static_cast<double>(t);
+                     const double c = reference(x, from + 1 - t);
+                     slide(
+                         t, from, to,
+                         [&](std::size_t i) {
+                             s += A::of(x[i] - c);
+                             ss += A::of(x[i] - c) * A::of(x[i] - c);
+                         },
+                         [&](std::size_t i) {
+                             s -= A::of(x[i] - c);
+                             ss -= A::of(x[i] - c) * A::of(x[i] - c);
+                         },
+                         [&](std::size_t i) {
+                             const auto sx = A::value(s);
+                             const double d = to_double(w * A::value(ss) - sx * sx);
+                             out[i] = (d < 0.0 ? 0.0 : d) / w2;
+                         });
+                 });
     return t - 1;
 }
 
@@ -90,42 +91,43 @@ std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, d
     // Every sum and product below stays under 2 t^4 |d| for distances d: 64
     // bits hold them while (t + 1)^4 |d| <= 2^60.
     const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
-    by_exactness({y}, n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
-        using A = decltype(a);
-        using V = typename A::Value;
-        typename A::Sum sy{}, aged{};  // aged: the sum of each bar's age times its value
-        const V w = t;
-        const V sx = w * (w - 1) / 2;
-        const V sxx = (w - 1) * w * (2 * w - 1) / 6;
-        const double d = to_double(w * sxx - sx * sx);
-        const double p = fit == Fit::intercept ? 0.0
-                         : fit == Fit::end     ? static_cast<double>(t - 1)
-                                               : static_cast<double>(t);
-        const double c = reference(y, from + 1 - t);
-        slide(
-            t, from, to,
-            [&](std::size_t i) {
-                aged += A::value(sy);
-                sy += A::of(y[i] - c);
-            },
-            [&](std::size_t i) {
-                aged -= w * A::of(y[i] - c);
-                sy -= A::of(y[i] - c);
-            },
-            [&](std::size_t i) {
-                const V s = A::value(sy);
-                const V sxy = (w - 1) * s - A::value(aged);
-                const double slope = to_double(w * sxy - sx * s) / d;
-                if (fit == Fit::slope) {
-                    out[i] = slope;
-                } else if (fit == Fit::angle) {
-                    out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
-                } else {
-                    const double base = to_double(s * sxx - sx * sxy);
-                    out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
-                }
-            });
-    });
+    by_exactness(
+        {y}, n, t, t - 1, limit, Poison::windowed, [&](auto a, std::size_t from, std::size_t to) {
+            using A = decltype(a);
+            using V = typename A::Value;
+            typename A::Sum sy{}, aged{};  // aged: the sum of each bar's age times its value
+            const V w = t;
+            const V sx = w * (w - 1) / 2;
+            const V sxx = (w - 1) * w * (2 * w - 1) / 6;
+            const double d = to_double(w * sxx - sx * sx);
+            const double p = fit == Fit::intercept ? 0.0
+                             : fit == Fit::end     ? static_cast<double>(t - 1)
+                                                   : static_cast<double>(t);
+            const double c = reference(y, from + 1 - t);
+            slide(
+                t, from, to,
+                [&](std::size_t i) {
+                    aged += A::value(sy);
+                    sy += A::of(y[i] - c);
+                },
+                [&](std::size_t i) {
+                    aged -= w * A::of(y[i] - c);
+                    sy -= A::of(y[i] - c);
+                },
+                [&](std::size_t i) {
+                    const V s = A::value(sy);
+                    const V sxy = (w - 1) * s - A::value(aged);
+                    const double slope = to_double(w * sxy - sx * s) / d;
+                    if (fit == Fit::slope) {
+                        out[i] = slope;
+                    } else if (fit == Fit::angle) {
+                        out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
+                    } else {
+                        const double base = to_double(s * sxx - sx * sxy);
+                        out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
+                    }
+                });
+        });
     return t - 1;
 }
 
@@ -143,38 +145,39 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
     if (in.n < t) return in.n;
     // As for the variance, with products of the two series' distances.
     const double limit = 0x1p31 / static_cast<double>(t + 1);
-    by_exactness({x, y}, in.n, t, t - 1, limit, [&](auto a, std::size_t from, std::size_t to) {
-        using A = decltype(a);
-        typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
-        const typename A::Value w = t;
-        const double cx = reference(x, from + 1 - t);
-        const double cy = reference(y, from + 1 - t);
-        const auto step = [&](std::size_t i, auto add) {
-            const auto dx = A::of(x[i] - cx);
-            const auto dy = A::of(y[i] - cy);
-            add(sx, dx);
-            add(sy, dy);
-            add(sxx, dx * dx);
-            add(syy, dy * dy);
-            add(sxy, dx * dy);
-        };
-        slide(
-            t, from, to, [&](std::size_t i) { step(i, [](auto& s, auto v) { s += v; }); },
-            [&](std::size_t i) { step(i, [](auto& s, auto v) { s -= v; }); },
-            [&](std::size_t i) {
-                const auto mx = A::value(sx);
-                const auto my = A::value(sy);
-                const double dx = to_double(w * A::value(sxx) - mx * mx);
-                const double dy = to_double(w * A::value(syy) - my * my);
-                const double tw = static_cast<double>(t);
-                const double spread = dx * dy;  // past the doubles only for huge lists
-                const double root =
-                    std::isfinite(spread) ? std::sqrt(spread) : std::sqrt(dx) * std::sqrt(dy);
-                out[0][i] = (dx / tw) * (dy / tw) < kZero
-                                ? 0.0
-                                : to_double(w * A::value(sxy) - mx * my) / root;
-            });
-    });
+    by_exactness(
+        {x, y}, in.n, t, t - 1, limit, Poison::kept, [&](auto a, std::size_t from, std::size_t to) {
+            using A = decltype(a);
+            typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
+            const typename A::Value w = t;
+            const double cx = reference(x, from + 1 - t);
+            const double cy = reference(y, from + 1 - t);
+            const auto step = [&](std::size_t i, auto add) {
+                const auto dx = A::of(x[i] - cx);
+                const auto dy = A::of(y[i] - cy);
+                add(sx, dx);
+                add(sy, dy);
+                add(sxx, dx * dx);
+                add(syy, dy * dy);
+                add(sxy, dx * dy);
+            };
+            slide(
+                t, from, to, [&](std::size_t i) { step(i, [](auto& s, auto v) { s += v; }); },
+                [&](std::size_t i) { step(i, [](auto& s, auto v) { s -= v; }); },
+                [&](std::size_t i) {
+                    const auto mx = A::value(sx);
+                    const auto my = A::value(sy);
+                    const double dx = to_double(w * A::value(sxx) - mx * mx);
+                    const double dy = to_double(w * A::value(syy) - my * my);
+                    const double tw = static_cast<double>(t);
+                    const double spread = dx * dy;  // past the doubles only for huge lists
+                    const double root =
+                        std::isfinite(spread) ? std::sqrt(spread) : std::sqrt(dx) * std::sqrt(dy);
+                    out[0][i] = (dx / tw) * (dy / tw) < kZero
+                                    ? 0.0
+                                    : to_double(w * A::value(sxy) - mx * my) / root;
+                });
+        });
     return t - 1;
 }
 

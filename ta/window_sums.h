@@ -86,32 +86,54 @@ inline double spread(const double* x, std::size_t start, std::size_t end) {
     return d;
 }
 
-// Calls loop(arithmetic, from, to) for the output bars [first, n) of windows
-// of t bars: exactly up to the first bar where one of the series holds
-// anything but a summable whole number, in doubles from there on.  The exact
-// run is done in 64 bits when no bar's distance from the run's reference
-// exceeds limit (which the loop derives from what its sums and products
-// reach), else in 128.  Each call starts its sums afresh, so a bar's value
-// depends only on the bars up to it.
+// What a NaN or an infinity does to the windows after it: TA-Lib's sliding
+// sums keep it for good (its variance, sums and correlations), its
+// regressions see it only in the windows that hold it.
+enum class Poison { kept, windowed };
+
+// Calls loop(arithmetic, from, to) for runs of the output bars [first, n) of
+// windows of t bars: exactly while the windows hold summable whole numbers
+// only, in doubles from the first window that holds anything else on.  With
+// Poison::windowed a double run ends where a NaN or an infinity has just
+// left the window, and the next run starts afresh.  An exact run is done in
+// 64 bits when no bar's distance from the run's reference exceeds limit
+// (which the loop derives from what its sums and products reach), else in
+// 128.  Each call starts its sums afresh, so a bar's value depends only on
+// the bars up to it.
 template <class Loop>
 void by_exactness(std::initializer_list<const double*> series, std::size_t n, std::size_t t,
-                  std::size_t first, double limit, Loop loop) {
-    std::size_t exact_end = 0;
-    for (; exact_end < n; ++exact_end) {
-        bool whole = true;
-        for (const double* x : series) whole = whole && exactly_summable(x[exact_end]);
-        if (!whole) break;
-    }
-    if (first < exact_end) {
-        bool narrow = true;
+                  std::size_t first, double limit, Poison poison, Loop loop) {
+    const auto all = [&](std::size_t i, auto test) {
         for (const double* x : series)
-            narrow = narrow && (std::isinf(limit) || spread(x, first + 1 - t, exact_end) <= limit);
-        if (narrow)
-            loop(Exact64{}, first, exact_end);
-        else
-            loop(Exact128{}, first, exact_end);
+            if (!test(x[i])) return false;
+        return true;
+    };
+    const auto finite = [](double v) { return std::isfinite(v); };
+    for (std::size_t start = first; start < n;) {
+        std::size_t end = start + 1 - t;  // past the window bars that are summable
+        while (end < n && all(end, exactly_summable)) ++end;
+        if (start < end) {
+            bool narrow = true;
+            for (const double* x : series)
+                narrow = narrow && (std::isinf(limit) || spread(x, start + 1 - t, end) <= limit);
+            if (narrow)
+                loop(Exact64{}, start, end);
+            else
+                loop(Exact128{}, start, end);
+            start = end;
+            if (start == n) return;
+        }
+        std::size_t stop = n;
+        if (poison == Poison::windowed) {
+            std::size_t last = n;  // the newest bar that is not finite, n for none
+            for (std::size_t i = start + 1 - t; i < n && stop == n; ++i) {
+                if (!all(i, finite)) last = i;
+                if (i > start && last != n && i == last + t) stop = i;
+            }
+        }
+        loop(DoubleArithmetic{}, start, stop);
+        start = stop;
     }
-    if (exact_end < n) loop(DoubleArithmetic{}, first > exact_end ? first : exact_end, n);
 }
 
 // Slides a window of t bars over the bars [from + 1 - t, to), from >= t - 1:

@@ -180,9 +180,54 @@ proc errors {} {
     rename $h ""
 }
 
+# The price file commands on their good and bad paths: files read, bars
+# grouped, answers written.
+set files [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] \
+               tickmetrics-leaks-[pid]]
+file mkdir $files
+foreach {name text} {
+    good.csv "Date,Open,High,Low,Close,Volume\n2020-01-02,1.5,2,1,1.5,10\n2020-01-03,\"1\",2,1,1,11\n"
+    bad.csv "Date,Open,High,Low,Close,Volume\n2020-01-02,1,2,0,1,5\n2020-01-02,1,2,0,x,5\n"
+} {
+    set out [open [file join $files $name] w]
+    puts -nonewline $out $text
+    close $out
+}
+proc files {} {
+    global files
+    set h [new]
+    set g [new]
+    set times [tickmetrics::bars::load $h [file join $files good.csv]]
+    tickmetrics::bars::resample $h $g $times -by week
+    tickmetrics::bars::write [file join $files out.csv] $times \
+        [list [tickmetrics::series::value $h c] {{} 1.5}] -header {Date Close Note}
+    tickmetrics::bars::info $h
+    foreach script {
+        {tickmetrics::bars::load $h [file join $files bad.csv]}
+        {tickmetrics::bars::load $h [file join $files none.csv]}
+        {tickmetrics::bars::load $h [file join $files good.csv] -columns "\{"}
+        {tickmetrics::bars::load $h [file join $files good.csv] -scale 1}
+        {tickmetrics::bars::resample $h $g {x y} -by day}
+        {tickmetrics::bars::resample $h $g $times -by 7min}
+        {tickmetrics::bars::write [file join $files out.csv] $times {{1}}}
+        {tickmetrics::bars::write [file join $files out.csv] {1} {{1}} -header {a Close} -scale 7}
+        {tickmetrics::bars::info}
+    } {
+        if {![catch $script]} {
+            puts "FAIL no error from: $script"
+            incr ::failures
+        }
+    }
+    foreach object [list $h $g] {
+        tickmetrics::delete_TSIC $object
+        rename $object ""
+    }
+}
+
 for {set r 0} {$r < $rounds} {incr r} {
     lifecycle
     errors
+    files
 }
 
 # Tcl's allocator hides Tcl values from memcheck: a value lost on some path
@@ -202,6 +247,7 @@ if {[file readable /proc/self/status] && ![string match *vgpreload* $preload]} {
     for {set r 0} {$r < $rounds} {incr r} {
         lifecycle
         errors
+        files
         set made {}
     }
     set grown [expr {[resident] - $before}]
@@ -222,5 +268,6 @@ check "error paths still answer" {
     rename $h ""
     set r
 } {1 {calc error!!}}
+file delete -force $files
 puts "$objects objects made and destroyed, $failures failures"
 exit [expr {$failures != 0}]

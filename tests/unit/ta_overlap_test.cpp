@@ -2,7 +2,6 @@
 // lookback each answers is the first bar each writes, on series long and
 // short, and a window of one bar is the series itself.  Their values are
 // checked against TA-Lib through the ma rows of tests/data/talib/overlap.ref.
-#include "ta/deviation.h"
 #include "ta/function.h"
 #include "ta/moving_average.h"
 
@@ -107,27 +106,25 @@ TEST(TaOverlapCycle, RowsWriteExactlyFromTheirFirstBar) {
 
 // Prices at the 32-bit limit that alternate by 2 deviate by exactly 1 from
 // their mean: a double sum of their squares (near 2^62 each) cannot tell.
-TEST(TaDeviation, ExactAtThe32BitLimit) {
+TEST(TaOverlapCycle, BollingerBandsExactAtThe32BitLimit) {
     std::vector<double> x;
     for (int i = 0; i < 40; ++i) x.push_back(i % 2 ? 2147483647.0 : 2147483645.0);
-    std::vector<double> out(x.size(), NAN);
-    ta::window_deviation(x.data(), x.size(), 10, 9, out.data());
-    for (std::size_t i = 9; i < x.size(); ++i) EXPECT_EQ(out[i], 1.0) << "bar " << i;
-}
-
-// From the first value that is not a whole number on, the window is summed
-// in doubles around its level and stays close; before it the values are
-// those of the exact sums.
-TEST(TaDeviation, StaysCloseInDoublesAfterAFraction) {
-    std::vector<double> x;
-    for (int i = 0; i < 60; ++i) x.push_back(i % 2 ? -2147483000.0 : -2147483002.0);
-    x[30] = -2147483000.5;
-    std::vector<double> out(x.size(), NAN);
-    ta::window_deviation(x.data(), x.size(), 4, 3, out.data());
-    for (std::size_t i = 3; i < 30; ++i) EXPECT_EQ(out[i], 1.0) << "bar " << i;
-    for (std::size_t i = 34; i < x.size(); ++i) EXPECT_NEAR(out[i], 1.0, 1e-12) << "bar " << i;
-    // Bars 27 to 30 less their level: 0, -2, 0, -0.5.
-    EXPECT_NEAR(out[30], std::sqrt(1.0625 - 0.625 * 0.625), 1e-12);
+    const ta::Function* bbands = nullptr;
+    for (const ta::Function& f : ta::kOverlapFunctions)
+        if (std::string(f.name) == "bbands") bbands = &f;
+    ASSERT_TRUE(bbands);
+    std::vector<double> upper(x.size(), NAN), middle(x.size(), NAN), lower(x.size(), NAN);
+    double* out[] = {upper.data(), middle.data(), lower.data()};
+    ta::Inputs in;
+    in.n = x.size();
+    in.real = x.data();
+    const double params[] = {10, 2, 3, ta::kSma};
+    ASSERT_EQ(bbands->compute(in, params, out), 9u);
+    for (std::size_t i = 9; i < x.size(); ++i) {
+        EXPECT_EQ(middle[i], 2147483646.0) << "bar " << i;
+        EXPECT_EQ(upper[i], 2147483648.0) << "bar " << i;
+        EXPECT_EQ(lower[i], 2147483643.0) << "bar " << i;
+    }
 }
 
 }  // namespace

@@ -110,6 +110,28 @@ TEST(TaStatistic, ValuesDependOnlyOnEarlierBars) {
     EXPECT_NEAR(run("var", mixed, {20, 1}).values[299], run("var", x, {20, 1}).values[299], 1e-6);
 }
 
+// TA-Lib's answers: its sliding sums keep a NaN for good, its regressions and
+// mean deviations see it only in the windows that hold it.
+TEST(TaStatistic, NanStaysWhereTaLibKeepsIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> x{1, 2, nan, 4, 5, 6, 7, 8, 9};
+    const auto from_bar_1 = [&](const char* name) {
+        const Answer a = run(name, x, {2, 1});
+        EXPECT_EQ(a.begin, 1u) << name;
+        std::string shown;
+        for (std::size_t i = 1; i < a.values.size(); ++i)
+            shown +=
+                (std::isnan(a.values[i]) ? std::string("nan") : std::to_string(a.values[i])) + " ";
+        return shown;
+    };
+    EXPECT_EQ(from_bar_1("var"), "0.250000 nan nan nan nan nan nan nan ");
+    EXPECT_EQ(from_bar_1("sum"), "3.000000 nan nan nan nan nan nan nan ");
+    EXPECT_EQ(from_bar_1("linearreg"),
+              "2.000000 nan nan 5.000000 6.000000 7.000000 8.000000 9.000000 ");
+    EXPECT_EQ(from_bar_1("avgdev"),
+              "0.500000 nan nan 0.500000 0.500000 0.500000 0.500000 0.500000 ");
+}
+
 TEST(TaStatistic, ShortInputsAnswerNoBar) {
     const std::vector<double> x{1, 2, 3};
     struct Case {

@@ -37,7 +37,7 @@ double cmf(int t, const Hlcv& b, std::int64_t e) {
 }
 
 TEST(Obv, HandWorked) {
-    // Closes 10, 11, 11, 9, 12: up, unchanged, down, up.
+    // Values 10, 11, 11, 9, 12: up, unchanged, down, up.
     const Hlcv b = volume_bars(
         {{0, 0, 10, 100}, {0, 0, 11, 200}, {0, 0, 11, 300}, {0, 0, 9, 400}, {0, 0, 12, 500}});
     const std::int64_t want[] = {100, 300, 300, -100, 400};

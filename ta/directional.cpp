@@ -123,23 +123,17 @@ std::size_t adx_series(const Inputs& in, std::size_t t, Answer answer) {
     return begin;
 }
 
-// Aroon: 100 (t - bars since the extreme) / t over the t + 1 bars ending at
-// each bar, the newest of equal extremes counting.
+// Aroon over the t + 1 bars ending at each bar: answer(i, down, up, factor)
+// with down and up t less the bars since the lowest low and the highest
+// high (the newest of equal extremes counting), and factor 100 / t.
 template <typename Answer>
 std::size_t aroon_series(const Inputs& in, std::size_t t, Answer answer) {
-    if (in.n <= t) return in.n;
-    WindowHigh high(in.high, t + 1);
-    WindowLow low(in.low, t + 1);
     const double factor = 100.0 / static_cast<double>(t);
-    for (std::size_t i = 0; i < in.n; ++i) {
-        high.add(i);
-        low.add(i);
-        if (i < t) continue;
-        const double up = factor * static_cast<double>(t - (i - high.index()));
-        const double down = factor * static_cast<double>(t - (i - low.index()));
-        answer(i, down, up);
-    }
-    return t;
+    return window_extremes<std::size_t>(in.high, in.low, 0, in.n, t + 1,
+                                        [&](std::size_t i, std::size_t high, std::size_t low) {
+                                            answer(i, static_cast<double>(t - (i - low)),
+                                                   static_cast<double>(t - (i - high)), factor);
+                                        });
 }
 
 }  // namespace
@@ -179,14 +173,18 @@ std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out) 
 }
 
 std::size_t compute_aroon(const Inputs& in, const double* p, double* const* out) {
-    return aroon_series(in, bars(p[0]), [out](std::size_t i, double down, double up) {
-        out[0][i] = down;
-        out[1][i] = up;
-    });
+    return aroon_series(in, bars(p[0]),
+                        [out](std::size_t i, double down, double up, double factor) {
+                            out[0][i] = factor * down;
+                            out[1][i] = factor * up;
+                        });
 }
+// The oscillator as TA-Lib forms it: factor x (up - down), one rounding.
 std::size_t compute_aroonosc(const Inputs& in, const double* p, double* const* out) {
     return aroon_series(in, bars(p[0]),
-                        [out](std::size_t i, double down, double up) { out[0][i] = up - down; });
+                        [out](std::size_t i, double down, double up, double factor) {
+                            out[0][i] = factor * (up - down);
+                        });
 }
 
 }  // namespace ta

@@ -3,27 +3,12 @@
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
 #include "ta/window.h"
-#include "ta/window_extremes.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace ta {
 namespace {
-
-// answer(i, highest, lowest) at each bar i from from + t - 1 on, over the t
-// bars ending at i.
-template <typename Answer>
-std::size_t window_range(const double* high, const double* low, std::size_t from, std::size_t n,
-                         std::size_t t, Answer answer) {
-    if (n < from + t) return n;
-    const std::size_t m = n - from;
-    std::vector<double> highest(m), lowest(m);
-    window_extreme_values(high + from, m, t, Extreme::highest, highest.data());
-    window_extreme_values(low + from, m, t, Extreme::lowest, lowest.data());
-    for (std::size_t j = t - 1; j < m; ++j) answer(from + j, highest[j], lowest[j]);
-    return from + t - 1;
-}
 
 // The buying pressure (close above the true low) and the true range of bar
 // i >= 1, the true low and high taking in the close before.
@@ -60,11 +45,12 @@ std::size_t line_and_average(const std::vector<double>& x, std::size_t from, int
 
 std::size_t fast_k_series(const double* high, const double* low, const double* close,
                           std::size_t from, std::size_t n, std::size_t t, double* out) {
-    return window_range(high, low, from, n, t, [=](std::size_t i, double highest, double lowest) {
-        // Divided by the range in hundredths, as TA-Lib rounds it.
-        const double hundredth = (highest - lowest) / 100.0;
-        out[i] = hundredth != 0.0 ? (close[i] - lowest) / hundredth : 0.0;
-    });
+    return window_extremes<double>(
+        high, low, from, n, t, [=](std::size_t i, double highest, double lowest) {
+            // Divided by the range in hundredths, as TA-Lib rounds it.
+            const double hundredth = (highest - lowest) / 100.0;
+            out[i] = hundredth != 0.0 ? (close[i] - lowest) / hundredth : 0.0;
+        });
 }
 
 // The fast stochastic: %K and its average %D.
@@ -101,11 +87,11 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
 std::size_t compute_willr(const Inputs& in, const double* p, double* const* out) {
     const double* close = in.close;
     double* r = out[0];
-    return window_range(in.high, in.low, 0, in.n, bars(p[0]),
-                        [=](std::size_t i, double highest, double lowest) {
-                            const double range = highest - lowest;
-                            r[i] = range != 0.0 ? (highest - close[i]) * (-100.0 / range) : 0.0;
-                        });
+    return window_extremes<double>(
+        in.high, in.low, 0, in.n, bars(p[0]), [=](std::size_t i, double highest, double lowest) {
+            const double hundredth = (highest - lowest) / -100.0;
+            r[i] = hundredth != 0.0 ? (highest - close[i]) / hundredth : 0.0;
+        });
 }
 
 // The ultimate oscillator: the buying pressure over the true range summed

@@ -1,44 +1,68 @@
-// Windows slid over a series one bar at a time: the extreme of the last t
-// values and the sum of the last t terms, each in constant time per bar
-// whatever t.
+// Windows slid over a series: the extremes of the last t bars and the sum of
+// the last t terms, each in constant time per bar whatever t.
 #pragma once
 
-#include <bit>
+#include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace ta {
 
-// The extreme of the last t values of x, kept by a queue of the bars that may
-// still become it (each beaten by every later one): add(i) takes bar i, bars
-// coming in order, and lets go of bar i - t.  Of equal values the newest is
-// the extreme.
-template <typename Beats>
-class WindowExtreme {
-public:
-    WindowExtreme(const double* x, std::size_t t)
-        : x_(x), t_(t), mask_(std::bit_ceil(t) - 1), ring_(mask_ + 1) {}
-
-    void add(std::size_t i) {
-        if (tail_ != head_ && ring_[head_ & mask_] + t_ <= i) ++head_;
-        while (tail_ != head_ && !Beats{}(x_[ring_[(tail_ - 1) & mask_]], x_[i])) --tail_;
-        ring_[tail_++ & mask_] = i;
+// The highest high and the lowest low over the t bars ending at each bar i
+// from from + t - 1 on, answer(i, highest, lowest): as the values when Key is
+// double, as the bars (the newest of equal extremes) when it is std::size_t.
+// The bars are cut into blocks of t from bar from; a window is the tail of
+// one block and the head of the next, so its extremes are those of the block
+// before from the window's first bar on (kept for each bar of the block when
+// it ends) and those of its own block so far (van Herk, Gil and Werman): no
+// branch on the prices and t kept of each.  Answers from + t - 1, n when
+// there is no window.
+template <typename Key, typename Answer>
+std::size_t window_extremes(const double* high, const double* low, std::size_t from, std::size_t n,
+                            std::size_t t, Answer answer) {
+    constexpr bool kBars = std::is_same_v<Key, std::size_t>;
+    const auto key = [](const double* x, std::size_t i) -> Key {
+        if constexpr (kBars)
+            return i;
+        else
+            return x[i];
+    };
+    const auto value = [](const double* x, Key k) -> double {
+        if constexpr (kBars)
+            return x[k];
+        else
+            return k;
+    };
+    if (n < from + t) return n;
+    std::vector<Key> tail_high(t), tail_low(t);
+    for (std::size_t start = from; start < n; start += t) {
+        const std::size_t end = std::min(start + t, n);
+        Key highest = key(high, start), lowest = key(low, start);
+        for (std::size_t i = start; i < end; ++i) {
+            highest = high[i] >= value(high, highest) ? key(high, i) : highest;
+            lowest = low[i] <= value(low, lowest) ? key(low, i) : lowest;
+            const std::size_t k = i - start;
+            if (k + 1 == t) {
+                answer(i, highest, lowest);
+            } else if (start > from) {
+                // The head of the window is newer than its tail: it wins ties.
+                const Key h = tail_high[k + 1], l = tail_low[k + 1];
+                answer(i, value(high, highest) >= value(high, h) ? highest : h,
+                       value(low, lowest) <= value(low, l) ? lowest : l);
+            }
+        }
+        if (end - start < t) break;
+        tail_high[t - 1] = key(high, end - 1);
+        tail_low[t - 1] = key(low, end - 1);
+        for (std::size_t k = t - 1; k > 0; --k) {
+            const std::size_t j = start + k - 1;
+            tail_high[k - 1] = high[j] > value(high, tail_high[k]) ? key(high, j) : tail_high[k];
+            tail_low[k - 1] = low[j] < value(low, tail_low[k]) ? key(low, j) : tail_low[k];
+        }
     }
-    std::size_t index() const { return ring_[head_ & mask_]; }
-    double value() const { return x_[index()]; }
-
-private:
-    const double* x_;
-    std::size_t t_;
-    std::size_t mask_;  // the ring holds a power of two of bars, at least t
-    std::vector<std::size_t> ring_;
-    std::size_t head_ = 0;  // the oldest bar queued, at ring_[head_ & mask_]
-    std::size_t tail_ = 0;  // one past the newest
-};
-
-using WindowHigh = WindowExtreme<std::greater<double>>;
-using WindowLow = WindowExtreme<std::less<double>>;
+    return from + t - 1;
+}
 
 // The sum of the last t terms of a series fed one at a time.  It counts the
 // terms in the window that are not zero and is exactly zero when there are

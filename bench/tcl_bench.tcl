@@ -698,6 +698,45 @@ ta_streams {
     ad {}  adosc {}  obv {}  stochrsi {}  ht_dcperiod {}  ht_sine {}
 }
 
+# The candlestick patterns: each whole series over 100,000 bars against the
+# floor of a list of as many new integers, and the sixty-one together over
+# the sample's 1,000 bars.
+puts ""
+puts "    the candlestick patterns as whole series over 100,000 bars, milliseconds;"
+puts "    floor: a C command answering a list of as many new integers"
+set patterns [lsearch -all -inline [tickmetrics::ta::info] cdl*]
+set h [store $bars100k]
+set times [per_call 1 [concat [list {benchfloor::integers 100000}] \
+                           [lmap p $patterns {list tickmetrics::ta::$p $h}]] {
+    set newest [tickmetrics::TSIC_at $h [expr {[tickmetrics::TSIC_size $h] - 1}]]
+    tickmetrics::TSIC_pop_back $h
+    tickmetrics::TSIC_push_back $h $newest
+}]
+set f [lindex $times 0]
+set worst 0.0
+foreach p $patterns us [lrange $times 1 end] {
+    if {$us > $worst} {
+        set worst $us
+        set slowest $p
+    }
+}
+puts [format "    slowest %s %.1f ms, floor %.1f ms, ratio %s" $slowest \
+          [expr {$worst / 1000.0}] [expr {$f / 1000.0}] [ratio $worst $f]]
+target "ta::cdl* slowest whole series / floor" [expr {$worst / $f}] 1.5
+tickmetrics::delete_TSIC $h
+set h [store [lrange $bars100k 0 4999]]
+lassign [per_call 1 [list [join [lmap p $patterns {list tickmetrics::ta::$p $h}] \n]] {
+    tickmetrics::TSIC_pop_back $h
+    tickmetrics::TSIC_push_back $h [lrange $bars100k 0 4]
+}] all
+puts [format "    the sixty-one over 1,000 bars %.1f ms" [expr {$all / 1000.0}]]
+target "ta::cdl* sixty-one over 1,000 bars, seconds" [expr {$all / 1e6}] 0.25
+tickmetrics::delete_TSIC $h
+puts ""
+puts "    pattern streams: push_back one bar, then -at 0, on a store already holding"
+puts "    100,000 bars; microseconds per bar"
+ta_streams {sma {25}  cdldoji {}  cdlengulfing {}  cdlmorningstar {}  cdlhikkake {}}
+
 puts ""
 puts "Targets"
 foreach line $checks {

@@ -12,6 +12,7 @@
 #
 # Price-valued results (averages, bands, MACD, momentum, true range, the
 # high-low band) are shown in price units, the rest as the package gives them.
+# The report of one bar ends with the candlestick patterns found at it.
 # A value that cannot be computed (too few bars) shows as "-".
 # On a malformed file or bad options: one error on stderr and exit status 1.
 package require Tcl 8.6-
@@ -127,6 +128,19 @@ proc columns {store first last scale decimals} {
     return $columns
 }
 
+# The candlestick patterns found at bar p (a pos value): each TA-Lib name
+# without its cdl and its value (100 bullish, -100 bearish, 80 or 200 ...).
+proc patterns {store p} {
+    set found {}
+    foreach name [lsearch -all -inline [tickmetrics::ta::info] cdl*] {
+        set value [tickmetrics::ta::$name $store -at $p]
+        if {$value ne "" && $value != 0} {
+            lappend found "[string range $name 3 end] $value"
+        }
+    }
+    return $found
+}
+
 proc table {rows} {
     set widths [lrepeat [llength [lindex $rows 0]] 0]
     foreach row $rows {
@@ -209,6 +223,9 @@ if {${-last} eq ""} {
           close [number [expr {$close / double($scale)}] $decimals] volume $volume"
     puts ""
     table [columns series $p $p ${-scale} $decimals]
+    set found [patterns series $p]
+    puts ""
+    puts "Candlestick patterns: [expr {[llength $found] ? [join $found {, }] : {none}}]"
 } else {
     set first [expr {max(0, $at - ${-last} + 1)}]
     set from [expr {$first - ($count - 1)}]

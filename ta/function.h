@@ -99,6 +99,12 @@ struct Inputs {
 // out holds one column of n elements per Output.
 using Compute = std::size_t (*)(const Inputs& in, const double* params, double* const* out);
 
+// For a function whose value at a bar reads no more than a fixed number of
+// the bars before it: that number, under the call's parameters and candle
+// settings.  Its series over bars appended later is then its series over
+// that many bars before them and the new bars.
+using Reach = std::size_t (*)(const double* params, const CandleSettings* candle);
+
 inline constexpr int kMaxParams = 8;
 inline constexpr int kMaxOutputs = 3;
 
@@ -109,6 +115,7 @@ struct Function {
     Param params[kMaxParams];
     Output outputs[kMaxOutputs];
     Compute compute;
+    Reach reach = nullptr;  // null: a value may read every bar before it
 
     int param_count() const {
         int k = 0;

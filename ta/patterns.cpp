@@ -24,20 +24,28 @@ std::size_t pattern(const Inputs& in, const double* params, double* const* out) 
     return first;
 }
 
+// A rule reads the thresholds of the Candles::kKept bars up to its bar at
+// most, and no bar before those but the settings' periods.
+template <const PatternRule& Rule>
+std::size_t reach(const double*, const CandleSettings* candle) {
+    return candle_lookback(*candle, Rule.used, Candles::kKept);
+}
+
 constexpr unsigned kPrices = kOpen | kHigh | kLow | kClose;
 constexpr const char* kGroup = "Pattern Recognition";
 constexpr Output kAnswer{"integer", OutputType::integer};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
-    return {name, kGroup, kPrices, {}, {kAnswer}, pattern<Rule, false>};
+    return {name, kGroup, kPrices, {}, {kAnswer}, pattern<Rule, false>, reach<Rule>};
 }
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
-    return {name,      kGroup,
-            kPrices,   {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-            {kAnswer}, pattern<Rule, true>};
+    return {name,       kGroup,
+            kPrices,    {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
+            {kAnswer},  pattern<Rule, true>,
+            reach<Rule>};
 }
 
 const Function rows[] = {

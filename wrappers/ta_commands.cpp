@@ -143,10 +143,40 @@ std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* c
     return key;
 }
 
+// A kept series of a function of bounded reach, the store grown since by
+// appended bars only, carried on over the new bars: its function computed
+// over them and the bars they read.  False when it cannot be.
+bool Extend(const TaCall& call, const Alignment& a, const ta::CandleSettings* candle,
+            KeptColumns::Series& slot) {
+    const ta::Function& row = *call.function;
+    const auto bars = static_cast<std::size_t>(a.size);
+    if (!row.reach || slot.begin >= slot.bars || slot.bars >= bars) return false;
+    const std::size_t reach = row.reach(call.params, candle);
+    if (reach > slot.bars) return false;
+    Alignment tail = a;
+    tail.warm = static_cast<std::int64_t>(slot.bars - reach);
+    Work work(call, tail, a.size);
+    const auto k = static_cast<std::size_t>(row.output_count());
+    std::vector<double> fresh(k * work.size());
+    work.compute(candle, fresh.data());
+    const std::size_t old = slot.bars;
+    slot.values.resize(k * bars);
+    for (std::size_t c = k; c-- > 0;) {
+        double* column = slot.values.data() + c * bars;
+        std::copy_backward(slot.values.data() + c * old, slot.values.data() + (c + 1) * old,
+                           column + old);
+        std::copy_n(fresh.data() + c * work.size() + reach, bars - old, column + old);
+    }
+    slot.bars = bars;
+    return true;
+}
+
 // The series of a call over one store, kept with the store: computed over
 // all of its bars when what is kept does not cover the bars asked for, into
-// the store's slot once the function has been asked for before.
-Computed Kept(const TaCall& call, Work& work, const ta::CandleSettings* candle, std::int64_t last) {
+// the store's slot once the function has been asked for before; carried on
+// over appended bars when the function's reach allows.
+Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::CandleSettings* candle,
+              std::int64_t last) {
     const TSIC& store = *call.sources[0].store;
     KeptColumns& kept = store.kept_columns();
     const std::vector<unsigned char> key = KeyOf(call, candle);
@@ -155,8 +185,12 @@ Computed Kept(const TaCall& call, Work& work, const ta::CandleSettings* candle, 
         return work.computed(found->begin, found->values.data(), found->bars, 0);
     }
     try {
+        const bool appended = kept.find(key, store.rewrites(), 0) != nullptr;
         bool known = false;
         KeptColumns::Series& slot = kept.slot(key, known);
+        if (appended && Extend(call, a, candle, slot)) {
+            return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+        }
         if (!known) return work.compute(candle);
         slot.bars = 0;
         slot.values.resize(static_cast<std::size_t>(call.function->output_count()) * work.size());
@@ -266,11 +300,13 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     const Alignment a = Align(call);
     RangeBars bars;
     if (Range_ResolveBars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
+    // -from after -to names no bar.
+    bars.last = std::max(bars.last, bars.first - 1);
     // A store's series is kept with it, computed over all its bars; a list's
     // is computed up to the last bar asked for.
     const bool keep = call.source_count == 1 && call.sources[0].store;
     Work work(call, a, keep ? a.size : bars.last + 1);
-    const Computed series = keep ? Kept(call, work, candle, bars.last) : work.compute(candle);
+    const Computed series = keep ? Kept(call, a, work, candle, bars.last) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
     std::vector<Tcl_Obj*> elements(static_cast<std::size_t>(bars.last - bars.first + 1));
     Answer answer(call, series);

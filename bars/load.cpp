@@ -86,7 +86,7 @@ public:
             for (auto& field : out_.fields) std::reverse(field.begin(), field.end());
             std::reverse(out_.times.begin(), out_.times.end());
         }
-        out_.clock = ClockOf(any_clock_, any_second_);
+        out_.clock = ClockOf(out_.times);
         return true;
     }
 
@@ -109,7 +109,6 @@ private:
     std::deque<std::string> unquoted_;  // grows without moving its strings
     int direction_ = 0;                 // +1 ascending, -1 descending, 0 not yet known
     std::size_t previous_line_ = 0;
-    bool any_clock_ = false, any_second_ = false;
     TimeReader times_;
 
     bool fail(int column, std::string message) {
@@ -315,8 +314,6 @@ private:
         for (int f = 0; f < kFieldCount; ++f) out_.fields[f].push_back(values[f]);
         out_.times.push_back(time.seconds);
         previous_line_ = line_;
-        if (time.clock != Clock::kNone) any_clock_ = true;
-        if (time.seconds % 60 != 0) any_second_ = true;
         return true;
     }
 
@@ -399,9 +396,13 @@ int FieldOfName(std::string_view name) {
     return role < kFieldCount ? role : -1;
 }
 
-Clock ClockOf(bool any_clock, bool any_second) {
-    if (any_second) return Clock::kSeconds;
-    return any_clock ? Clock::kMinutes : Clock::kNone;
+Clock ClockOf(const std::vector<std::int64_t>& times) {
+    Clock clock = Clock::kNone;
+    for (std::int64_t seconds : times) {
+        if (seconds % 60 != 0) return Clock::kSeconds;
+        if (seconds % 86400 != 0) clock = Clock::kMinutes;
+    }
+    return clock;
 }
 
 std::string Quoted(std::string_view text) {

@@ -46,8 +46,9 @@ bool LoadBars(std::string_view text, const LoadOptions& options, LoadedBars& out
 // Close, Volume in any case, or <CLOSE>, Vol), or -1.
 int FieldOfName(std::string_view name);
 
-// The clock that a list of times needs to show all of them.
-Clock ClockOf(bool any_clock, bool any_second);
+// The least clock that shows every one of the times: none when all are at
+// midnight, minutes when all are on the minute, else seconds.
+Clock ClockOf(const std::vector<std::int64_t>& times);
 
 // A text cut to a length fit for a message.
 std::string Quoted(std::string_view text);

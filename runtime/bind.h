@@ -57,11 +57,14 @@ struct BindConstant {
     int value;
 };
 
-// The commands of one namespace: created there and exported from it.
+// The commands of one namespace: created there and exported from it, but
+// for the one named `unexported` (a name such as info, which an import would
+// put over Tcl's own).
 struct BindNamespace {
     const char* name;
     const BindCommand* commands;
     std::size_t command_count;
+    const char* unexported = nullptr;
 };
 
 // Tables that the package entry hands to the runtime.

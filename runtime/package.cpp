@@ -18,7 +18,9 @@ int CreateNamespace(Tcl_Interp* interp, const BindNamespace& space) {
         const BindCommand& row = space.commands[i];
         Tcl_CreateObjCommand(interp, row.name, row.proc, row.client_data, nullptr);
         const char* short_name = std::strrchr(row.name, ':');
-        Tcl_Export(interp, ns, short_name ? short_name + 1 : row.name, 0);
+        short_name = short_name ? short_name + 1 : row.name;
+        if (space.unexported && std::strcmp(short_name, space.unexported) == 0) continue;
+        Tcl_Export(interp, ns, short_name, 0);
     }
     return TCL_OK;
 }

@@ -147,18 +147,28 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     return t;
 }
 
-// The sum of f(price[j]) over the t bars ending at bar i, taken as TA-Lib
+// The sum of price[j] over the t bars ending at bar i, taken as TA-Lib
 // keeps a window, in a ring indexed by bar modulo t: from the window's bar
 // that is a multiple of t to the newest, then from the oldest on.  The order
 // of the terms tells in the last digits of prices near 2^31.
-template <typename F>
-double ring_sum(const std::vector<double>& price, std::size_t i, std::size_t t, F f) {
+double ring_sum(const std::vector<double>& price, std::size_t i, std::size_t t) {
     const std::size_t oldest = i + 1 - t;
     const std::size_t split = oldest + (t - oldest % t) % t;
     double sum = 0.0;
-    for (std::size_t j = split; j <= i; ++j) sum += f(price[j]);
-    for (std::size_t j = oldest; j < split; ++j) sum += f(price[j]);
+    for (std::size_t j = split; j <= i; ++j) sum += price[j];
+    for (std::size_t j = oldest; j < split; ++j) sum += price[j];
     return sum;
+}
+
+// The sum of |x - mean| over w[0..t), in four lanes: the terms share their
+// sign, so their order tells only in the last bit.
+double deviation_sum(const double* w, std::size_t t, double mean) {
+    double lane[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t j = 0;
+    for (; j + 4 <= t; j += 4)
+        for (int k = 0; k < 4; ++k) lane[k] += std::fabs(w[j + k] - mean);
+    for (; j < t; ++j) lane[0] += std::fabs(w[j] - mean);
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
 // The commodity channel index: the typical price's distance from its mean
@@ -171,9 +181,8 @@ std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     for (std::size_t i = 0; i < in.n; ++i) price[i] = typical(in, i);
     const double k = static_cast<double>(t);
     for (std::size_t i = t - 1; i < in.n; ++i) {
-        const double mean = ring_sum(price, i, t, [](double x) { return x; }) / k;
-        const double deviation =
-            ring_sum(price, i, t, [mean](double x) { return std::fabs(x - mean); }) / k;
+        const double mean = ring_sum(price, i, t) / k;
+        const double deviation = deviation_sum(&price[i + 1 - t], t, mean) / k;
         const double distance = price[i] - mean;
         out[0][i] = distance != 0.0 && deviation != 0.0 ? distance / (0.015 * deviation) : 0.0;
     }

@@ -107,7 +107,9 @@ std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
         if (i > w) path -= std::fabs(x[i - w] - x[i - w - 1]);
         path += std::fabs(x[i] - x[i - 1]);
         const double change = std::fabs(x[i] - x[i - w]);
-        const double er = path <= change ? 1.0 : change / path;
+        // A path within 1e-14 of 0 (what sliding leaves of a flat window) is
+        // TA-Lib's zero: the efficiency is 1 there.
+        const double er = path <= change || (-1e-14 < path && path < 1e-14) ? 1.0 : change / path;
         const double c = er * (fast - slow) + slow;
         kama += c * c * (x[i] - kama);
         out[i] = kama;

@@ -22,7 +22,6 @@ int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int6
     }
     out.reserve(static_cast<std::size_t>(count));
     bars::TimeReader reader;
-    bool any_clock = false, any_second = false;
     for (Tcl_Size i = 0; i < count; ++i) {
         Tcl_Size length = 0;
         const char* text = Tcl_GetStringFromObj(elements[i], &length);
@@ -42,10 +41,8 @@ int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int6
                 "FORMAT");
         }
         out.push_back(time.seconds);
-        any_clock = any_clock || time.clock != bars::Clock::kNone;
-        any_second = any_second || time.seconds % 60 != 0;
     }
-    clock = bars::ClockOf(any_clock, any_second);
+    clock = bars::ClockOf(out);
     return TCL_OK;
 }
 

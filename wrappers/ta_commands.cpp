@@ -300,6 +300,8 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     const Alignment a = Align(call);
     RangeBars bars;
     if (Range_ResolveBars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
+    // -from after -to names no bar.
+    bars.last = std::max(bars.last, bars.first - 1);
     // A store's series is kept with it, computed over all its bars; a list's
     // is computed up to the last bar asked for.
     const bool keep = call.source_count == 1 && call.sources[0].store;

@@ -146,4 +146,4 @@ int Ta_Info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     });
 }
 
-const BindNamespace kTaNamespace = {"tickmetrics::ta", commands, FillCommands()};
+const BindNamespace kTaNamespace = {"tickmetrics::ta", commands, FillCommands(), "info"};

@@ -1,7 +1,9 @@
 # A Tk chart of the last K bars of a daily CSV file: candlesticks with the
 # 20-bar Bollinger bands (2 standard deviations) and the 25-bar moving
 # average, volume bars below, and a panel with RSI(14) and the stochastics
-# %K(14) and %D(14,3).
+# %K(14) and %D(14,3); small triangles mark the bars where an engulfing, a
+# hammer, a shooting star or a morning or evening star ends (under the bar
+# when bullish, over it when bearish).
 #
 #   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN? ?-o out.ps|out.png?
 #
@@ -238,6 +240,7 @@ proc chart::draw {c object dates scale first last} {
             -tags [list volume bar$i]
         incr i
     }
+    marks $c $object $count $first $last $prices $low $high
     line $c price $upper $low $high {band upper} "royal blue"
     line $c price $lower $low $high {band lower} "royal blue"
     line $c price $average $low $high {average} "dark orange"
@@ -252,6 +255,34 @@ proc chart::draw {c object dates scale first last} {
         $c create line [x $i] [expr {$base - 6}] [x $i] [expr {$base - 2}] -fill grey50 -tags tick
         $c create text [x $i] $base -text [lindex $dates [expr {$first + $i}]] -anchor n \
             -font $small -tags date
+    }
+}
+
+# The candlestick patterns of a turn found at each bar shown: a small
+# triangle under the low of a bullish one, over the high of a bearish one.
+proc chart::marks {c object count first last prices low high} {
+    foreach name {cdlengulfing cdlhammer cdlshootingstar cdlmorningstar cdleveningstar} {
+        set found [tickmetrics::ta::$name $object -from [expr {$first - ($count - 1)}] \
+                       -to [expr {$last - ($count - 1)}]]
+        set i 0
+        foreach value $found bar $prices {
+            if {$value ne "" && $value != 0} {
+                lassign $bar o h l cl
+                set xc [x $i]
+                if {$value > 0} {
+                    set y0 [expr {[y price $l $low $high] + 3}]
+                    set y1 [expr {$y0 + 5}]
+                    set colour "forest green"
+                } else {
+                    set y0 [expr {[y price $h $low $high] - 3}]
+                    set y1 [expr {$y0 - 5}]
+                    set colour firebrick
+                }
+                $c create polygon $xc $y0 [expr {$xc - 3}] $y1 [expr {$xc + 3}] $y1 \
+                    -fill $colour -tags [list pattern $name bar$i]
+            }
+            incr i
+        }
     }
 }
 

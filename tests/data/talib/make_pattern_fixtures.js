@@ -13,6 +13,13 @@
 //   planted  the bars of the longer patterns, each price moved by a few ticks
 //            at random, among random bars: the patterns and their near misses;
 //   scaled   planted bars in millions of ticks, the ranges' sums past 2^32.
+// fixtures/patterns_pinned.csv is kept as it was made, not written here: runs
+// of 23 bars cut from long runs of these generators (and of planted bars set
+// exactly on the thresholds among bars of one range), each ending at a bar
+// where one comparison of a rule is at its tie, found by flipping each
+// comparison between strict and not in turn and keeping a run where TA-Lib
+// tells the two apart; it begins with an inside-bar breakout confirmed on
+// the first bar with an answer.
 'use strict';
 const fs = require('fs');
 const path = require('path');

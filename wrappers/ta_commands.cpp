@@ -182,7 +182,7 @@ Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::Cand
     const std::vector<unsigned char> key = KeyOf(call, candle);
     const auto needed = static_cast<std::size_t>(last + 1);
     if (const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed)) {
-        return work.computed(found->begin, found->values.data(), found->bars, 0);
+        return work.computed(found->begin, found->values.data(), found->stride, 0);
     }
     try {
         const bool appended = kept.find(key, store.rewrites(), 0) != nullptr;
@@ -195,9 +195,9 @@ Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::Cand
         slot.bars = 0;
         slot.values.resize(static_cast<std::size_t>(call.function->output_count()) * work.size());
         slot.begin = work.compute(candle, slot.values.data());
-        slot.bars = work.size();
+        slot.bars = slot.stride = work.size();
         slot.rewrites = store.rewrites();
-        return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+        return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
     } catch (...) {
         kept.drop();
         throw;

@@ -63,10 +63,8 @@ Tcl_Obj* Bound(const ta::Param& p, double value) {
 
 Tcl_Obj* Parameter(const ta::Param& p) {
     static const char* const kTypes[] = {"integer", "real", "matype"};
-    static const char* const kMaTypes[] = {"sma",   "ema",  "wma",  "dema", "tema",
-                                           "trima", "kama", "mama", "t3"};
     Tcl_Obj* fallback = p.type == ta::ParamType::matype
-                            ? Text(kMaTypes[static_cast<int>(p.fallback) % 9])
+                            ? Text(kTaMaTypeNames[static_cast<int>(p.fallback)])
                             : Bound(p, p.fallback);
     Tcl_Obj* words[] = {
         Text("name"),    Text(p.name),   Text("type"),    Text(kTypes[static_cast<int>(p.type)]),

@@ -64,9 +64,6 @@ bool IsOption(Tcl_Obj* word, const OptionRow* options) {
     return false;
 }
 
-const char* const kMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
-                                    "trima", "kama", "mama", "t3",   nullptr};
-
 // The shortest text of a bound that reads back as it, integers as integers.
 std::string Bound(const ta::Param& p, double value) {
     char text[32];
@@ -178,7 +175,7 @@ int ParseParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word, double* ou
     } else {
         int index = 0;
         if (p.type != ta::ParamType::matype ||
-            Tcl_GetIndexFromObj(nullptr, word, kMaTypeNames, "matype", TCL_EXACT, &index) !=
+            Tcl_GetIndexFromObj(nullptr, word, kTaMaTypeNames, "matype", TCL_EXACT, &index) !=
                 TCL_OK) {
             return BadParam(interp, p, word);
         }
@@ -268,6 +265,9 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
 }
 
 }  // namespace
+
+const char* const kTaMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
+                                      "trima", "kama", "mama", "t3",   nullptr};
 
 bool Ta_IsPattern(const ta::Function& row) {
     return std::strcmp(row.group, "Pattern Recognition") == 0;

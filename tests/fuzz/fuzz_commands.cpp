@@ -485,8 +485,9 @@ private:
     // A -candle word: one or two settings with periods and factors at and
     // beyond their limits.
     std::string candle() {
-        static const char* const names[] = {"BodyLong", "BodyShort", "BodyDoji", "ShadowLong",
-                                            "ShadowVeryShort", "Near", "Equal", "Far", "Body"};
+        static const char* const names[] = {
+            "BodyLong", "BodyShort", "BodyDoji", "ShadowLong", "ShadowVeryShort",
+            "Near",     "Equal",     "Far",      "Body"};
         static const char* const ranges[] = {"realbody", "highlow", "shadows", "x"};
         static const char* const periods[] = {"0", "1", "2", "10", "2147483647", "-1"};
         std::string word;

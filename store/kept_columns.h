@@ -2,16 +2,18 @@
 // asking for one again over bars that have not changed (another bar, another
 // range, the same answer twice) costs no computation.
 //
-// A series is kept with the number of bars it was computed over and the
-// store's count of rewrites: appended bars leave it valid for the bars it
-// covers (a value depends only on its bar and the bars before it); any other
-// change (bars removed or put in front, the store emptied) makes it stale.
+// A series is kept with the number of bars it covers and the store's count
+// of rewrites: appended bars leave it valid for the bars it covers (a value
+// depends only on its bar and the bars before it), removing the newest bars
+// trims it, and any other change (bars removed or put in front, the store
+// emptied) makes it stale.
 // The key is bytes that the caller makes of what the series depends on.
 // The first time a key is asked for, only the key is kept (a one-off call,
 // such as one whole series of each of many stores, keeps no memory); the
 // series is kept from the second time on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +24,10 @@ public:
     struct Series {
         std::vector<unsigned char> key;
         std::uint64_t rewrites = 0;
-        std::size_t bars = 0;        // the bars it was computed over
+        std::size_t bars = 0;        // the bars it covers
         std::size_t begin = 0;       // its first defined bar
-        std::vector<double> values;  // its columns, `bars` elements each
+        std::size_t stride = 0;      // the bars it was computed over
+        std::vector<double> values;  // its columns, `stride` elements each
         std::uint64_t used = 0;
     };
 
@@ -36,6 +39,10 @@ public:
     // else the least recently used one, given to the key with its memory
     // let go; the caller fills the rest.
     Series& slot(const std::vector<unsigned char>& key, bool& known);
+    // The store now holds this many bars, the newest ones having been removed.
+    void trim(std::size_t bars) {
+        for (Series& s : slots_) s.bars = std::min(s.bars, bars);
+    }
     // Nothing is kept any more.
     void drop() { slots_ = {}; }
 

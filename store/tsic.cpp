@@ -108,7 +108,7 @@ int TSIC::pop_back() {
     if (open_.empty()) return TSIC_OK;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
     kept_.trim(close_.size());
-    ++rewrites_;
+    columns_.trim(close_.size());
     return TSIC_OK;
 }
 

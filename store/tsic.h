@@ -44,8 +44,9 @@ public:
     // The series of a type letter (o h l c v, close for any other), lent
     // read-only to the computations that read whole series.
     const Series& series(char type) const { return select(type); }
-    // The whole series that callers keep with the store, and the count of
-    // the changes other than appended bars, each of which makes them stale.
+    // The whole series that callers keep with the store (trimmed when the
+    // newest bars are removed), and the count of the changes other than
+    // appending or removing the newest bars, each of which makes them stale.
     KeptColumns& kept_columns() const { return columns_; }
     std::uint64_t rewrites() const { return rewrites_; }
 

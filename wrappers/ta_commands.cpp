@@ -150,22 +150,28 @@ bool Extend(const TaCall& call, const Alignment& a, const ta::CandleSettings* ca
             KeptColumns::Series& slot) {
     const ta::Function& row = *call.function;
     const auto bars = static_cast<std::size_t>(a.size);
-    if (!row.reach || slot.begin >= slot.bars || slot.bars >= bars) return false;
+    const std::size_t kept = slot.bars;
+    if (!row.reach || slot.begin >= kept || kept >= bars) return false;
     const std::size_t reach = row.reach(call.params, candle);
-    if (reach > slot.bars) return false;
+    if (reach > kept) return false;
     Alignment tail = a;
-    tail.warm = static_cast<std::int64_t>(slot.bars - reach);
+    tail.warm = static_cast<std::int64_t>(kept - reach);
     Work work(call, tail, a.size);
     const auto k = static_cast<std::size_t>(row.output_count());
     std::vector<double> fresh(k * work.size());
-    work.compute(candle, fresh.data());
-    const std::size_t old = slot.bars;
-    slot.values.resize(k * bars);
-    for (std::size_t c = k; c-- > 0;) {
-        double* column = slot.values.data() + c * bars;
-        std::copy_backward(slot.values.data() + c * old, slot.values.data() + (c + 1) * old,
-                           column + old);
-        std::copy_n(fresh.data() + c * work.size() + reach, bars - old, column + old);
+    if (work.compute(candle, fresh.data()) > reach) return false;
+    if (bars > slot.stride) {
+        // Room for the new bars: the columns move apart, the last one first.
+        slot.values.resize(k * bars);
+        for (std::size_t c = k; c-- > 1;) {
+            const double* from = slot.values.data() + c * slot.stride;
+            std::copy_backward(from, from + kept, slot.values.data() + c * bars + kept);
+        }
+        slot.stride = bars;
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+        std::copy_n(fresh.data() + c * work.size() + reach, bars - kept,
+                    slot.values.data() + c * slot.stride + kept);
     }
     slot.bars = bars;
     return true;
@@ -182,22 +188,22 @@ Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::Cand
     const std::vector<unsigned char> key = KeyOf(call, candle);
     const auto needed = static_cast<std::size_t>(last + 1);
     if (const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed)) {
-        return work.computed(found->begin, found->values.data(), found->bars, 0);
+        return work.computed(found->begin, found->values.data(), found->stride, 0);
     }
     try {
         const bool appended = kept.find(key, store.rewrites(), 0) != nullptr;
         bool known = false;
         KeptColumns::Series& slot = kept.slot(key, known);
         if (appended && Extend(call, a, candle, slot)) {
-            return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+            return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
         }
         if (!known) return work.compute(candle);
         slot.bars = 0;
         slot.values.resize(static_cast<std::size_t>(call.function->output_count()) * work.size());
         slot.begin = work.compute(candle, slot.values.data());
-        slot.bars = work.size();
+        slot.bars = slot.stride = work.size();
         slot.rewrites = store.rewrites();
-        return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+        return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
     } catch (...) {
         kept.drop();
         throw;

@@ -2,8 +2,8 @@
 // with.  Each threshold is a candle setting's factor times the mean of its
 // range over the period bars before the bar tested (the bar's own range when
 // the period is 0), halved for the shadows range.  The ranges of store bars
-// are whole numbers, so each mean comes from an exact integer sum: prefix
-// sums over the whole series give the sum before any bar in one subtraction.
+// are whole numbers, so each mean comes from an exact integer sum, slid from
+// bar to bar: the threshold is factor x (sum / period), in that order.
 #pragma once
 
 #include <algorithm>

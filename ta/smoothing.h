@@ -40,17 +40,21 @@ private:
     double value_ = 0.0;
 };
 
-// The sum of the t values of x ending at bar i, slid one bar at a time: add(i)
-// takes in x[i] and, from bar t on, lets go of x[i - t].
+// The sum of the t values of x ending at bar i, slid one bar at a time in
+// TA-Lib's order: add(i) takes in x[i] and answers the sum, then lets go of
+// the oldest of its t values, so that only the t - 1 newest are kept between
+// bars.  The rounding then matches TA-Lib's, which matters where an average
+// of a real-valued line (%K) sums to 0 over a flat stretch and MAMA reads the
+// phase of what is left.
 class TrailingSum {
 public:
     TrailingSum(const double* x, int t) : x_(x), t_(static_cast<std::size_t>(t)) {}
     double add(std::size_t i) {
         sum_ += x_[i];
-        if (i >= t_) sum_ -= x_[i - t_];
-        return sum_;
+        const double sum = sum_;
+        if (i + 1 >= t_) sum_ -= x_[i + 1 - t_];
+        return sum;
     }
-    double sum() const { return sum_; }
 
 private:
     const double* x_;

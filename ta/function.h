@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace ta {
 
@@ -105,8 +106,19 @@ using Compute = std::size_t (*)(const Inputs& in, const double* params, double* 
 // that many bars before them and the new bars.
 using Reach = std::size_t (*)(const double* params, const CandleSettings* candle);
 
+// For a recurrence: its series from bar `from` on, computed from the
+// columns at the bars before it, and answering its first defined bar as
+// Compute does.  columns holds the output columns, then the function's
+// hidden ones: its state after each bar, which the computation writes beside
+// the outputs so that it can go on from any bar it has passed.  From 0 it is
+// the whole series; a from that the columns cannot go on from (within the
+// warm-up) is taken as 0.
+using Resume = std::size_t (*)(const Inputs& in, const double* params, double* const* columns,
+                               std::size_t from);
+
 inline constexpr int kMaxParams = 8;
 inline constexpr int kMaxOutputs = 3;
+inline constexpr int kMaxHidden = 16;
 
 struct Function {
     const char* name;   // TA-Lib's name in lower case
@@ -115,7 +127,9 @@ struct Function {
     Param params[kMaxParams];
     Output outputs[kMaxOutputs];
     Compute compute;
-    Reach reach = nullptr;  // null: a value may read every bar before it
+    Reach reach = nullptr;    // null: a value may read every bar before it
+    Resume resume = nullptr;  // null: not a recurrence that goes on from its state
+    int hidden = 0;           // the state columns resume writes after the outputs
 
     int param_count() const {
         int k = 0;
@@ -128,6 +142,18 @@ struct Function {
         return k;
     }
 };
+
+// The Compute of a recurrence: its whole series, its state columns made for
+// the call and let go.
+template <Resume R, int Outputs, int Hidden>
+std::size_t whole_series(const Inputs& in, const double* params, double* const* out) {
+    static_assert(Outputs <= kMaxOutputs && Hidden <= kMaxHidden);
+    std::vector<double> state(static_cast<std::size_t>(Hidden) * in.n);
+    double* columns[kMaxOutputs + kMaxHidden];
+    for (int k = 0; k < Outputs; ++k) columns[k] = out[k];
+    for (int k = 0; k < Hidden; ++k) columns[Outputs + k] = state.data() + k * in.n;
+    return R(in, params, columns, 0);
+}
 
 // The functions of each group, one table per file of this folder.
 extern const std::span<const Function> kOverlapFunctions;

@@ -34,6 +34,55 @@ Hilbert::Hilbert(const double* x, std::size_t start) : smoother_(x) {
     for (std::size_t i = 3; i < start; ++i) smoother_.next(x, i);
 }
 
+namespace {
+// The state columns of the transform.
+enum : int {
+    kSmooth,
+    kDetrender,
+    kInPhase,
+    kQuadrature,
+    kI2,
+    kQ2,
+    kRe,
+    kIm,
+    kPeriod,
+    kSmoothPeriod,
+    kSums
+};
+}  // namespace
+
+void Hilbert::save(double* const* state, std::size_t i) const {
+    state[kSmooth][i] = smooth_[0];
+    state[kDetrender][i] = detrender_[0];
+    state[kInPhase][i] = i1_[0];
+    state[kQuadrature][i] = q1_[0];
+    state[kI2][i] = i2_;
+    state[kQ2][i] = q2_;
+    state[kRe][i] = re_;
+    state[kIm][i] = im_;
+    state[kPeriod][i] = period_;
+    state[kSmoothPeriod][i] = smooth_period_;
+    smoother_.save(state + kSums, i);
+}
+
+void Hilbert::load(const double* x, const double* const* state, std::size_t i, std::size_t start) {
+    // The histories hold 0 before the start.
+    for (std::size_t k = 0; k < 7; ++k) {
+        const bool on = i >= start + k;
+        smooth_[k] = on ? state[kSmooth][i - k] : 0.0;
+        detrender_[k] = on ? state[kDetrender][i - k] : 0.0;
+        i1_[k] = on ? state[kInPhase][i - k] : 0.0;
+        q1_[k] = on ? state[kQuadrature][i - k] : 0.0;
+    }
+    i2_ = state[kI2][i];
+    q2_ = state[kQ2][i];
+    re_ = state[kRe][i];
+    im_ = state[kIm][i];
+    period_ = state[kPeriod][i];
+    smooth_period_ = state[kSmoothPeriod][i];
+    smoother_.load(x, state + kSums, i);
+}
+
 void Hilbert::push(History& h, double v) {
     for (int k = 6; k > 0; --k) h[k] = h[k - 1];
     h[0] = v;
@@ -68,6 +117,29 @@ void DominantCycle::step(const double* x, std::size_t i) {
     h_.step(x, i);
     newest_ = newest_ + 1 == kMaxPeriod ? 0 : newest_ + 1;
     smooth_[newest_] = smooth_[newest_ + kMaxPeriod] = h_.smooth();
+}
+
+namespace {
+enum : int { kPhase = Hilbert::kStateColumns, kMean };
+}  // namespace
+
+void DominantCycle::save(double* const* state, std::size_t i) const {
+    h_.save(state, i);
+    state[kPhase][i] = phase_;
+    state[kMean][i] = trend_[0];
+}
+
+void DominantCycle::load(const double* x, const double* const* state, std::size_t i,
+                         std::size_t start) {
+    h_.load(x, state, i, start);
+    newest_ = kMaxPeriod - 1;
+    constexpr auto kLongest = static_cast<std::size_t>(kMaxPeriod);
+    for (std::size_t k = 0; k < kLongest; ++k) {
+        const double smooth = i >= start + k ? state[0][i - k] : 0.0;
+        smooth_[kLongest - 1 - k] = smooth_[2 * kLongest - 1 - k] = smooth;
+    }
+    phase_ = state[kPhase][i];
+    for (std::size_t k = 0; k < 4; ++k) trend_[k] = i >= start + k ? state[kMean][i - k] : 0.0;
 }
 
 namespace {
@@ -129,11 +201,20 @@ double DominantCycle::trendline(const double* x, std::size_t i) {
 }
 
 std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,
-                 double* mama_out, double* fama_out) {
+                 double* mama_out, double* fama_out, double* const* state, std::size_t from) {
     if (n <= kMamaLookback) return n;
+    enum : int { kPhase = Hilbert::kStateColumns, kMama, kFama };
     Hilbert h(x, kHilbertStart);
     double phase = 0.0, m = 0.0, f = 0.0;
-    for (std::size_t i = kHilbertStart; i < n; ++i) {
+    const std::size_t first =
+        state ? first_step(from, kMamaLookback, kHilbertStart) : kHilbertStart;
+    if (first > kHilbertStart) {
+        h.load(x, state, first - 1, kHilbertStart);
+        phase = state[kPhase][first - 1];
+        m = state[kMama][first - 1];
+        f = state[kFama][first - 1];
+    }
+    for (std::size_t i = first; i < n; ++i) {
         h.step(x, i);
         const double previous = phase;
         phase = h.in_phase() != 0.0 ? std::atan(h.quadrature() / h.in_phase()) * kDegrees : 0.0;
@@ -148,6 +229,12 @@ std::size_t mama(double fast_limit, double slow_limit, const double* x, std::siz
         if (i >= kMamaLookback) {
             mama_out[i] = m;
             if (fama_out) fama_out[i] = f;
+        }
+        if (state) {
+            h.save(state, i);
+            state[kPhase][i] = phase;
+            state[kMama][i] = m;
+            state[kFama][i] = f;
         }
     }
     return kMamaLookback;

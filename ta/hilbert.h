@@ -24,6 +24,16 @@ public:
     explicit PriceSmoother(const double* x);
     // Takes bar i of x (i >= 3, one bar after the other).
     double next(const double* x, std::size_t i);
+    // Its sums after bar i, written to and read from two state columns.
+    void save(double* const* state, std::size_t i) const {
+        state[0][i] = weighted_;
+        state[1][i] = plain_;
+    }
+    void load(const double* x, const double* const* state, std::size_t i) {
+        weighted_ = state[0][i];
+        plain_ = state[1][i];
+        oldest_ = x[i - 3];
+    }
 
 private:
     double weighted_, plain_, oldest_ = 0.0;
@@ -42,6 +52,13 @@ public:
     double quadrature() const { return q1_[0]; }
     double period() const { return period_; }
     double smooth_period() const { return smooth_period_; }
+
+    // The state after bar i, kept as kStateColumns columns of one value a
+    // bar: written after each step, and read back at a bar stepped before
+    // to go on from there (the columns' values from the start on).
+    static constexpr int kStateColumns = 12;
+    void save(double* const* state, std::size_t i) const;
+    void load(const double* x, const double* const* state, std::size_t i, std::size_t start);
 
 private:
     // The last 7 values of a series, newest first.
@@ -75,6 +92,10 @@ public:
     static constexpr int kMaxPeriod = 50;
     DominantCycle(const double* x, std::size_t start) : h_(x, start) {}
     void step(const double* x, std::size_t i);
+    // Its state after bar i as the transform's columns and two more.
+    static constexpr int kStateColumns = Hilbert::kStateColumns + 2;
+    void save(double* const* state, std::size_t i) const;
+    void load(const double* x, const double* const* state, std::size_t i, std::size_t start);
     const Hilbert& hilbert() const { return h_; }
     // The whole period in bars: the smoothed period rounded (none for a
     // period made NaN by a NaN price).
@@ -100,9 +121,19 @@ private:
     double trend_[4] = {};  // the last 4 means, newest first
 };
 
+// The first bar a recurrence steps when asked to go on from bar `from`: that
+// bar when it lies past the first defined one (`begin`), else its start.
+inline std::size_t first_step(std::size_t from, std::size_t begin, std::size_t start) {
+    return from > begin ? from : start;
+}
+
 // MAMA and FAMA of x[0..n) into mama_out and fama_out (fama_out may be null)
-// from their first defined bar on, which it answers.
+// from their first defined bar on, which it answers.  With state columns
+// (kMamaStateColumns of them), each bar's state is kept there and the bars
+// from `from` on are computed from the state before it.
+inline constexpr int kMamaStateColumns = Hilbert::kStateColumns + 3;
 std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,
-                 double* mama_out, double* fama_out);
+                 double* mama_out, double* fama_out, double* const* state = nullptr,
+                 std::size_t from = 0);
 
 }  // namespace ta

@@ -14,7 +14,7 @@
 
 namespace ta {
 
-std::size_t ht_trendline(const Inputs& in, const double* p, double* const* out);
+std::size_t ht_trendline(const Inputs& in, const double* p, double* const* out, std::size_t from);
 
 namespace {
 
@@ -45,8 +45,8 @@ std::size_t tillson(const Inputs& in, const double* p, double* const* out) {
     return t3(whole(p[0]), p[1], in.real, in.n, out[0]);
 }
 
-std::size_t mesa(const Inputs& in, const double* p, double* const* out) {
-    return mama(p[0], p[1], in.real, in.n, out[0], out[1]);
+std::size_t mesa(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return mama(p[0], p[1], in.real, in.n, out[0], out[1], out + 2, from);
 }
 
 // TA-Lib's deviation of a window, as the stddev row of the statistic
@@ -170,14 +170,14 @@ std::size_t midprice(const Inputs& in, const double* p, double* const* out) {
     return midrange(in.high, in.low, in.n, static_cast<std::size_t>(whole(p[0])), out[0]);
 }
 
-std::size_t sar(const Inputs& in, const double* p, double* const* out) {
+std::size_t sar(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const Acceleration a{p[0], p[0], p[1]};
-    return parabolic_sar({0.0, 0.0, a, a, false}, in.high, in.low, in.n, out[0]);
+    return parabolic_sar({0.0, 0.0, a, a, false}, in.high, in.low, in.n, out[0], out + 1, from);
 }
 
-std::size_t sarext(const Inputs& in, const double* p, double* const* out) {
+std::size_t sarext(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const SarParams s{p[0], p[1], {p[2], p[3], p[4]}, {p[5], p[6], p[7]}, true};
-    return parabolic_sar(s, in.high, in.low, in.n, out[0]);
+    return parabolic_sar(s, in.high, in.low, in.n, out[0], out + 1, from);
 }
 
 constexpr double kMaxReal = 3e37;
@@ -207,14 +207,25 @@ const Function rows[] = {
      bbands},
     {"dema", kGroup, kReal, {period(30)}, {kLine}, average<kDema>},
     {"ema", kGroup, kReal, {period(30)}, {kLine}, average<kEma>},
-    {"ht_trendline", kGroup, kReal, {}, {kLine}, ht_trendline},
+    {"ht_trendline",
+     kGroup,
+     kReal,
+     {},
+     {kLine},
+     whole_series<ht_trendline, 1, DominantCycle::kStateColumns>,
+     nullptr,
+     ht_trendline,
+     DominantCycle::kStateColumns},
     {"kama", kGroup, kReal, {period(30)}, {kLine}, average<kKama>},
     {"mama",
      kGroup,
      kReal,
      {limit("fastlimit", kMamaFastLimit), limit("slowlimit", kMamaSlowLimit)},
      {{"mama", OutputType::real}, {"fama", OutputType::real}},
-     mesa},
+     whole_series<mesa, 2, kMamaStateColumns>,
+     nullptr,
+     mesa,
+     kMamaStateColumns},
     {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}, ma},
     {"mavp",
      kGroup,
@@ -226,7 +237,15 @@ const Function rows[] = {
      mavp},
     {"midpoint", kGroup, kReal, {period(14)}, {kLine}, midpoint},
     {"midprice", kGroup, kHigh | kLow, {period(14)}, {kLine}, midprice},
-    {"sar", kGroup, kHigh | kLow, {real("acceleration", 0.02), real("maximum", 0.2)}, {kLine}, sar},
+    {"sar",
+     kGroup,
+     kHigh | kLow,
+     {real("acceleration", 0.02), real("maximum", 0.2)},
+     {kLine},
+     whole_series<sar, 1, kSarStateColumns>,
+     nullptr,
+     sar,
+     kSarStateColumns},
     {"sarext",
      kGroup,
      kHigh | kLow,
@@ -235,7 +254,10 @@ const Function rows[] = {
       real("accelerationmaxlong", 0.2), real("accelerationinitshort", 0.02),
       real("accelerationshort", 0.02), real("accelerationmaxshort", 0.2)},
      {kLine},
-     sarext},
+     whole_series<sarext, 1, kSarStateColumns>,
+     nullptr,
+     sarext,
+     kSarStateColumns},
     {"sma", kGroup, kReal, {period(30)}, {kLine}, average<kSma>},
     {"t3",
      kGroup,

@@ -8,8 +8,14 @@
 
 namespace ta {
 
+namespace {
+// The state after a bar: the direction, the stop set for the next bar, the
+// extreme of the trend and the factors of both directions.
+enum : int { kLong, kStop, kExtreme, kFactorUp, kFactorDown };
+}  // namespace
+
 std::size_t parabolic_sar(const SarParams& p, const double* high, const double* low, std::size_t n,
-                          double* out) {
+                          double* out, double* const* state, std::size_t from) {
     if (n < 2) return n;
     // Auto: short when the second bar's fall below the first's low is a
     // directional move down, long otherwise.
@@ -31,7 +37,17 @@ std::size_t parabolic_sar(const SarParams& p, const double* high, const double* 
     double af_up = up_init, af_down = down_init;
     // The first bar's stop is kept out of the second bar's range only.
     double new_high = high[1], new_low = low[1];
-    for (std::size_t i = 1; i < n; ++i) {
+    const std::size_t first = from > 1 ? from : 1;
+    if (first > 1) {
+        is_long = state[kLong][first - 1] != 0.0;
+        sar = state[kStop][first - 1];
+        ep = state[kExtreme][first - 1];
+        af_up = state[kFactorUp][first - 1];
+        af_down = state[kFactorDown][first - 1];
+        new_high = high[first - 1];
+        new_low = low[first - 1];
+    }
+    for (std::size_t i = first; i < n; ++i) {
         const double prev_high = new_high, prev_low = new_low;
         new_high = high[i];
         new_low = low[i];
@@ -70,6 +86,11 @@ std::size_t parabolic_sar(const SarParams& p, const double* high, const double* 
                 sar = std::max({sar + af_down * (ep - sar), prev_high, new_high});
             }
         }
+        state[kLong][i] = is_long ? 1.0 : 0.0;
+        state[kStop][i] = sar;
+        state[kExtreme][i] = ep;
+        state[kFactorUp][i] = af_up;
+        state[kFactorDown][i] = af_down;
     }
     return 1;
 }

@@ -20,7 +20,10 @@ struct SarParams {
 };
 
 // The stop of every bar from bar 1 on into out; answers 1 (n when n < 2).
+// Each bar's state goes to kSarStateColumns columns, and the bars from
+// `from` on are computed from the state of the bar before it.
+inline constexpr int kSarStateColumns = 5;
 std::size_t parabolic_sar(const SarParams& p, const double* high, const double* low, std::size_t n,
-                          double* out);
+                          double* out, double* const* state, std::size_t from);
 
 }  // namespace ta

@@ -42,6 +42,10 @@ int NeedsStore(Tcl_Interp* interp, Tcl_Obj* const objv[]) {
 
 constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta::kVolume;
 
+// The columns a function's series is made of: its outputs, then the state
+// columns of a recurrence.
+int ColumnsOf(const ta::Function& row) { return row.output_count() + row.hidden; }
+
 // A function's series over aligned elements: value j - begin of each
 // output column stands for aligned element j, from begin on.
 struct Computed {
@@ -58,9 +62,12 @@ public:
 
     std::size_t size() const { return n_; }
 
-    // Writes the function's output columns, n elements each, to out and
-    // answers the first defined element of each.
-    std::size_t compute(const ta::CandleSettings* candle, double* out) {
+    // Writes the function's columns (its outputs, then its hidden ones for a
+    // recurrence), `stride` elements apart, from element `from` on (a
+    // recurrence's; from 0 for any other function) and answers the first
+    // defined element of the outputs.
+    std::size_t compute(const ta::CandleSettings* candle, double* out, std::size_t stride,
+                        std::size_t from = 0) {
         const ta::Function& row = *call_.function;
         int series = 0;
         for (unsigned bits = row.inputs; bits; bits &= bits - 1) ++series;
@@ -84,15 +91,17 @@ public:
         }
         if (row.inputs & ta::kReal) in.real = copy(0, call_.options.price, next);
         if (row.inputs & ta::kReal2) in.real2 = copy(1, call_.options.price, next);
-        double* columns[ta::kMaxOutputs] = {};
-        for (int k = 0; k < row.output_count(); ++k) columns[k] = out + k * n_;
-        return n_ ? row.compute(in, call_.params, columns) : 0;
+        double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
+        for (int k = 0; k < ColumnsOf(row); ++k) columns[k] = out + k * stride;
+        if (!n_) return 0;
+        return row.resume ? row.resume(in, call_.params, columns, from)
+                          : row.compute(in, call_.params, columns);
     }
 
     // Computes into a buffer of the call's own.
     Computed compute(const ta::CandleSettings* candle) {
-        outputs_.reset(new double[static_cast<std::size_t>(call_.function->output_count()) * n_]);
-        return computed(compute(candle, outputs_.get()), outputs_.get(), n_, a_.warm);
+        outputs_.reset(new double[static_cast<std::size_t>(ColumnsOf(*call_.function)) * n_]);
+        return computed(compute(candle, outputs_.get(), n_), outputs_.get(), n_, a_.warm);
     }
 
     // The columns of n elements each at out, standing for aligned elements
@@ -143,6 +152,19 @@ std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* c
     return key;
 }
 
+// Room in a kept series for `bars` bars: when its columns are too short,
+// they move apart, the last one first, leaving room to grow by half again.
+void Widen(KeptColumns::Series& slot, std::size_t columns, std::size_t bars) {
+    if (bars <= slot.stride) return;
+    const std::size_t stride = std::max(bars, slot.stride + slot.stride / 2);
+    slot.values.resize(columns * stride);
+    for (std::size_t c = columns; c-- > 1;) {
+        const double* from = slot.values.data() + c * slot.stride;
+        std::copy_backward(from, from + slot.bars, slot.values.data() + c * stride + slot.bars);
+    }
+    slot.stride = stride;
+}
+
 // A kept series of a function of bounded reach, the store grown since by
 // appended bars only, carried on over the new bars: its function computed
 // over them and the bars they read.  False when it cannot be.
@@ -159,20 +181,29 @@ bool Extend(const TaCall& call, const Alignment& a, const ta::CandleSettings* ca
     Work work(call, tail, a.size);
     const auto k = static_cast<std::size_t>(row.output_count());
     std::vector<double> fresh(k * work.size());
-    if (work.compute(candle, fresh.data()) > reach) return false;
-    if (bars > slot.stride) {
-        // Room for the new bars: the columns move apart, the last one first.
-        slot.values.resize(k * bars);
-        for (std::size_t c = k; c-- > 1;) {
-            const double* from = slot.values.data() + c * slot.stride;
-            std::copy_backward(from, from + kept, slot.values.data() + c * bars + kept);
-        }
-        slot.stride = bars;
-    }
+    if (work.compute(candle, fresh.data(), work.size()) > reach) return false;
+    Widen(slot, k, bars);
     for (std::size_t c = 0; c < k; ++c) {
         std::copy_n(fresh.data() + c * work.size() + reach, bars - kept,
                     slot.values.data() + c * slot.stride + kept);
     }
+    slot.bars = bars;
+    return true;
+}
+
+// A kept series of a recurrence, the store grown since by appended bars
+// only, carried on over the new bars from its state at the last bar kept.
+bool Resume(const TaCall& call, const Alignment& a, const ta::CandleSettings* candle,
+            KeptColumns::Series& slot) {
+    const ta::Function& row = *call.function;
+    const auto bars = static_cast<std::size_t>(a.size);
+    const std::size_t kept = slot.bars;
+    if (!row.resume || kept >= bars) return false;
+    Widen(slot, static_cast<std::size_t>(ColumnsOf(row)), bars);
+    Work work(call, a, a.size);
+    slot.bars = 0;
+    slot.begin =
+        work.compute(candle, slot.values.data(), slot.stride, kept > slot.begin ? kept : 0);
     slot.bars = bars;
     return true;
 }
@@ -194,13 +225,13 @@ Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::Cand
         const bool appended = kept.find(key, store.rewrites(), 0) != nullptr;
         bool known = false;
         KeptColumns::Series& slot = kept.slot(key, known);
-        if (appended && Extend(call, a, candle, slot)) {
+        if (appended && (Resume(call, a, candle, slot) || Extend(call, a, candle, slot))) {
             return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
         }
         if (!known) return work.compute(candle);
         slot.bars = 0;
-        slot.values.resize(static_cast<std::size_t>(call.function->output_count()) * work.size());
-        slot.begin = work.compute(candle, slot.values.data());
+        slot.values.resize(static_cast<std::size_t>(ColumnsOf(*call.function)) * work.size());
+        slot.begin = work.compute(candle, slot.values.data(), work.size());
         slot.bars = slot.stride = work.size();
         slot.rewrites = store.rewrites();
         return work.computed(slot.begin, slot.values.data(), slot.stride, 0);

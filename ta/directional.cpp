@@ -1,7 +1,8 @@
 // Wilder's directional movement (+DM, -DM, +DI, -DI, DX, ADX, ADXR) and
 // Aroon's time since the window's extremes.
 #include "ta/momentum.h"
-#include "ta/window.h"
+#include "ta/smoothing.h"
+#include "ta/window_extremes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,15 +112,9 @@ std::size_t adx_series(const Inputs& in, std::size_t t, Answer answer) {
     const std::size_t begin = 2 * t - 1;
     if (in.n <= begin) return in.n;
     WilderSums sums(in, t);
-    double adx = 0.0;
-    for (std::size_t i = t; i <= begin; ++i) adx += dx(sums.next(i));
-    const double k = static_cast<double>(t);
-    adx /= k;
-    answer(begin, adx);
-    for (std::size_t i = begin + 1; i < in.n; ++i) {
-        adx = (adx * (k - 1.0) + dx(sums.next(i))) / k;
-        answer(i, adx);
-    }
+    WilderStage adx(t);
+    for (std::size_t i = t; i < in.n; ++i)
+        if (adx.feed(dx(sums.next(i)))) answer(i, adx.value());
     return begin;
 }
 

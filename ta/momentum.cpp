@@ -2,7 +2,8 @@
 // gains and losses and of flows, and the table of the whole group.
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
-#include "ta/window.h"
+#include "ta/smoothing.h"
+#include "ta/window_sums.h"
 
 #include <cmath>
 #include <limits>
@@ -52,27 +53,12 @@ template <typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              Answer answer) {
     if (n <= t) return n;
-    const double k = static_cast<double>(t);
-    double gain = 0.0, loss = 0.0;
-    // A fall goes to the losses, any other change (NaN too) to the gains;
-    // adding 0 to the other leaves it as it is, so there is no branch.
-    for (std::size_t i = 1; i <= t; ++i) {
+    WilderStage gain(t), loss(t);
+    for (std::size_t i = 1; i < n; ++i) {
+        // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
-        gain += d < 0.0 ? 0.0 : d;
-        loss += d < 0.0 ? -d : 0.0;
-    }
-    gain /= k;
-    loss /= k;
-    out[t] = answer(gain, loss);
-    for (std::size_t i = t + 1; i < n; ++i) {
-        const double d = x[i] - x[i - 1];
-        gain *= k - 1.0;
-        loss *= k - 1.0;
-        gain += d < 0.0 ? 0.0 : d;
-        loss += d < 0.0 ? -d : 0.0;
-        gain /= k;
-        loss /= k;
-        out[i] = answer(gain, loss);
+        loss.feed(d < 0.0 ? -d : 0.0);
+        if (gain.feed(d < 0.0 ? 0.0 : d)) out[i] = answer(gain.value(), loss.value());
     }
     return t;
 }

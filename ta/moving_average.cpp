@@ -5,18 +5,13 @@
 
 #include "ta/hilbert.h"
 #include "ta/smoothing.h"
+#include "ta/window_sums.h"
 
 namespace ta {
 namespace {
 
 std::size_t simple(int t, const double* x, std::size_t n, double* out) {
-    const std::size_t begin = static_cast<std::size_t>(t) - 1;
-    TrailingSum sum(x, t);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = sum.add(i);
-        if (i >= begin) out[i] = s / t;
-    }
-    return first_bar(begin, n);
+    return window_mean(static_cast<std::size_t>(t), n, terms(x), out);
 }
 
 std::size_t exponential(int t, const double* x, std::size_t n, double* out) {
@@ -74,7 +69,7 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
     const std::size_t lag = static_cast<std::size_t>(p2);
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     const double divisor = static_cast<double>(p1) * p2;
-    TrailingSum inner(x, p1), lagging(x, p1);
+    TrailingSum inner(terms(x), p1), lagging(terms(x), p1);
     double outer = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = inner.add(i);

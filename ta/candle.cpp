@@ -35,23 +35,34 @@ std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_
 Candles::Candles(const Inputs& in, CandleUses used)
     : o_(in.open), h_(in.high), l_(in.low), c_(in.close), settings_(*in.candle), used_(used) {}
 
-void Candles::advance(std::size_t i) {
+void Candles::fill(std::size_t from, std::size_t to) {
+    double means[kBlock];
     for (CandleUses bits = used_; bits; bits &= bits - 1) {
         const int k = __builtin_ctz(bits);
         const CandleSetting& s = settings_.setting[k];
-        double mean = 0.0;
+        double* threshold = thresholds_[k];
+        std::copy(threshold + kBlock, threshold + kBlock + kKept, threshold);
+        threshold += kKept;
         if (s.period == 0) {
-            mean = range(s.range, i);
+            for (std::size_t i = from; i < to; ++i) means[i - from] = range(s.range, i);
         } else {
             // Store prices are whole numbers of ticks within 32 bits, so every
             // range is a whole number that an integer holds exactly.
             const std::size_t period = static_cast<std::size_t>(s.period);
-            if (i > 0) sums_[k] += static_cast<std::int64_t>(range(s.range, i - 1));
-            if (i > period) sums_[k] -= static_cast<std::int64_t>(range(s.range, i - 1 - period));
-            mean = static_cast<double>(sums_[k]) / s.period;
+            std::int64_t sum = sums_[k];
+            for (std::size_t i = from; i < to; ++i) {
+                if (i > 0) sum += static_cast<std::int64_t>(range(s.range, i - 1));
+                if (i > period) sum -= static_cast<std::int64_t>(range(s.range, i - 1 - period));
+                means[i - from] = static_cast<double>(sum);
+            }
+            sums_[k] = sum;
+            for (std::size_t j = 0; j < to - from; ++j) means[j] /= s.period;
         }
-        thresholds_[k][i % kKept] = s.factor * mean / (s.range == CandleRange::shadows ? 2.0 : 1.0);
+        // Halved by a product, which is exact: the same double as a division.
+        const double half = s.range == CandleRange::shadows ? 0.5 : 1.0;
+        for (std::size_t j = 0; j < to - from; ++j) threshold[j] = s.factor * means[j] * half;
     }
+    from_ = from;
 }
 
 }  // namespace ta

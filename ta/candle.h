@@ -2,8 +2,8 @@
 // with.  Each threshold is a candle setting's factor times the mean of its
 // range over the period bars before the bar tested (the bar's own range when
 // the period is 0), halved for the shadows range.  The ranges of store bars
-// are whole numbers, so each mean comes from an exact integer sum: prefix
-// sums over the whole series give the sum before any bar in one subtraction.
+// are whole numbers, so each mean comes from an exact integer sum, slid from
+// bar to bar: the threshold is factor x (sum / period), in that order.
 #pragma once
 
 #include <algorithm>
@@ -36,18 +36,21 @@ constexpr CandleUses uses(std::initializer_list<CandleSettingName> names) {
 // of the settings it uses, plus the bars of the pattern after its first.
 std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_t later_bars);
 
-// The bars of one call, walked from the oldest: advance(i) for every bar in
-// turn slides each used setting's sum of its range over the period bars
-// before bar i and keeps its thresholds at bar i and the bars just before,
-// so that a pattern's comparisons cost no memory and no division.
+// The bars of one call, walked from the oldest a block at a time: fill()
+// slides each used setting's sum of its range over the period bars before
+// each bar of the block and keeps its thresholds there and at the kKept bars
+// before the block, so that a pattern's comparisons cost no memory beyond
+// the block and the divisions run in one plain loop.
 class Candles {
 public:
     static constexpr std::size_t kKept = 16;
+    static constexpr std::size_t kBlock = 128;
 
     Candles(const Inputs& in, CandleUses used);
 
-    // Moves to bar i, the bar after the last one moved to (0 first).
-    void advance(std::size_t i);
+    // Moves to the block of bars from..to (to - from <= kBlock), the one
+    // after the last block moved to (from 0 first).
+    void fill(std::size_t from, std::size_t to);
 
     double open(std::size_t i) const { return o_[i]; }
     double high(std::size_t i) const { return h_[i]; }
@@ -72,9 +75,11 @@ public:
     bool gap_up(std::size_t i, std::size_t j) const { return l_[i] > h_[j]; }
     bool gap_down(std::size_t i, std::size_t j) const { return h_[i] < l_[j]; }
 
-    // The threshold of setting k at bar i, one of the kKept bars up to the
-    // last one moved to.
-    double average(CandleSettingName k, std::size_t i) const { return thresholds_[k][i % kKept]; }
+    // The threshold of setting k at bar i, a bar of the block or one of the
+    // kKept bars before it.
+    double average(CandleSettingName k, std::size_t i) const {
+        return thresholds_[k][i + kKept - from_];
+    }
 
     bool long_body(std::size_t i) const { return body(i) > average(kBodyLong, i); }
     bool short_body(std::size_t i) const { return body(i) < average(kBodyShort, i); }
@@ -114,9 +119,11 @@ private:
     const CandleSettings& settings_;
     CandleUses used_;
     // sums_[k]: the sum of setting k's range over its period bars before the
-    // last bar moved to; thresholds_[k][i % kKept] its threshold at bar i.
+    // bar after the block; thresholds_[k][i + kKept - from_] its threshold at
+    // bar i.
+    std::size_t from_ = 0;
     std::int64_t sums_[kCandleSettingCount] = {};
-    double thresholds_[kCandleSettingCount][kKept] = {};
+    double thresholds_[kCandleSettingCount][kKept + kBlock] = {};
 };
 
 }  // namespace ta

@@ -18,8 +18,9 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 template <class Emit>
 std::size_t each_bar(const double* x, std::size_t n, std::size_t begin, Emit emit) {
     if (n <= begin) return n;
-    DominantCycle cycle;
-    for (std::size_t i = begin == kCycleLookback ? kCycleStart : kHilbertStart; i < n; ++i) {
+    const std::size_t start = begin == kCycleLookback ? kCycleStart : kHilbertStart;
+    DominantCycle cycle(x, start);
+    for (std::size_t i = start; i < n; ++i) {
         cycle.step(x, i);
         emit(cycle, i, i >= begin);
     }

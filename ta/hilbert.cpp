@@ -10,6 +10,30 @@ namespace {
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 }
 
+PriceSmoother::PriceSmoother(const double* x) {
+    plain_ = x[0];
+    plain_ += x[1];
+    plain_ += x[2];
+    weighted_ = x[0];
+    weighted_ += 2.0 * x[1];
+    weighted_ += 3.0 * x[2];
+}
+
+double PriceSmoother::next(const double* x, std::size_t i) {
+    plain_ += x[i];
+    plain_ -= oldest_;
+    weighted_ += 4.0 * x[i];
+    oldest_ = x[i - 3];
+    // Scaled by 0.1, not divided by 10: near 2^31 the last bit shows.
+    const double smooth = weighted_ * 0.1;
+    weighted_ -= plain_;
+    return smooth;
+}
+
+Hilbert::Hilbert(const double* x, std::size_t start) : smoother_(x) {
+    for (std::size_t i = 3; i < start; ++i) smoother_.next(x, i);
+}
+
 void Hilbert::push(History& h, double v) {
     for (int k = 6; k > 0; --k) h[k] = h[k - 1];
     h[0] = v;
@@ -17,9 +41,7 @@ void Hilbert::push(History& h, double v) {
 
 void Hilbert::step(const double* x, std::size_t i) {
     const double adjust = 0.075 * period_ + 0.54;
-    // Scaled by 0.1 as TA-Lib scales its weighted sum, not divided by 10: where
-    // the transform cancels (prices near 2^31) the last bit shows.
-    push(smooth_, (4.0 * x[i] + 3.0 * x[i - 1] + 2.0 * x[i - 2] + x[i - 3]) * 0.1);
+    push(smooth_, smoother_.next(x, i));
     push(detrender_, transform(smooth_) * adjust);
     push(q1_, transform(detrender_) * adjust);
     push(i1_, detrender_[3]);
@@ -109,7 +131,7 @@ double DominantCycle::trendline(const double* x, std::size_t i) {
 std::size_t mama(double fast_limit, double slow_limit, const double* x, std::size_t n,
                  double* mama_out, double* fama_out) {
     if (n <= kMamaLookback) return n;
-    Hilbert h;
+    Hilbert h(x, kHilbertStart);
     double phase = 0.0, m = 0.0, f = 0.0;
     for (std::size_t i = kHilbertStart; i < n; ++i) {
         h.step(x, i);

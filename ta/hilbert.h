@@ -11,15 +11,31 @@ inline constexpr double kMamaFastLimit = 0.5;
 inline constexpr double kMamaSlowLimit = 0.05;
 inline constexpr std::size_t kMamaLookback = 32;
 
-// The transform starts at this bar: the smoothed price of the bars before it
-// is never read (TA-Lib's warm-up of the price smoother).
+// The transform starts at this bar: TA-Lib's smoothed price runs from bar 0,
+// but only its values from here on are transformed.
 inline constexpr std::size_t kHilbertStart = 12;
 
-// The state of the transform after a bar: stepped once per bar from
-// kHilbertStart on, every earlier value taken as 0.
+// TA-Lib's smoothed price (4 x(i) + 3 x(i-1) + 2 x(i-2) + x(i-3)) / 10, kept
+// as its running sums from bar 0 on: the rounding of every bar added and
+// taken out stays in them, and shows where the transform cancels.
+class PriceSmoother {
+public:
+    // Takes bars 0 to 2 of x.
+    explicit PriceSmoother(const double* x);
+    // Takes bar i of x (i >= 3, one bar after the other).
+    double next(const double* x, std::size_t i);
+
+private:
+    double weighted_, plain_, oldest_ = 0.0;
+};
+
+// The state of the transform after a bar: stepped once per bar from its
+// start on, every earlier value taken as 0.
 class Hilbert {
 public:
-    // Takes bar i of x (i >= 3).
+    // Runs the smoother over bars 0 to start - 1 of x (start >= 3).
+    Hilbert(const double* x, std::size_t start);
+    // Takes bar i of x (i >= start, one bar after the other).
     void step(const double* x, std::size_t i);
     double smooth() const { return smooth_[0]; }
     double in_phase() const { return i1_[0]; }
@@ -31,10 +47,16 @@ private:
     // The last 7 values of a series, newest first.
     using History = double[7];
     static void push(History& h, double v);
+    // Each term weighted before they are summed, the oldest taken out first,
+    // in TA-Lib's order: where the terms cancel, their rounding shows.
     static double transform(const History& h) {
-        return 0.0962 * (h[0] - h[6]) + 0.5769 * (h[2] - h[4]);
+        double v = 0.0962 * h[0] - 0.0962 * h[6];
+        v -= 0.5769 * h[4];
+        v += 0.5769 * h[2];
+        return v;
     }
 
+    PriceSmoother smoother_;
     History smooth_{}, detrender_{}, i1_{}, q1_{};
     double i2_ = 0.0, q2_ = 0.0, re_ = 0.0, im_ = 0.0;
     double period_ = 0.0, smooth_period_ = 0.0;
@@ -51,6 +73,7 @@ inline constexpr std::size_t kCycleStart = kHilbertStart + 25;
 class DominantCycle {
 public:
     static constexpr int kMaxPeriod = 50;
+    DominantCycle(const double* x, std::size_t start) : h_(x, start) {}
     void step(const double* x, std::size_t i);
     const Hilbert& hilbert() const { return h_; }
     // The whole period in bars: the smoothed period rounded (none for a

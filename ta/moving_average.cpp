@@ -5,13 +5,18 @@
 
 #include "ta/hilbert.h"
 #include "ta/smoothing.h"
-#include "ta/window_sums.h"
 
 namespace ta {
 namespace {
 
 std::size_t simple(int t, const double* x, std::size_t n, double* out) {
-    return window_mean(static_cast<std::size_t>(t), n, terms(x), out);
+    const std::size_t begin = static_cast<std::size_t>(t) - 1;
+    TrailingSum sum(x, t);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = sum.add(i);
+        if (i >= begin) out[i] = s / t;
+    }
+    return first_bar(begin, n);
 }
 
 std::size_t exponential(int t, const double* x, std::size_t n, double* out) {
@@ -69,7 +74,7 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
     const std::size_t lag = static_cast<std::size_t>(p2);
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     const double divisor = static_cast<double>(p1) * p2;
-    TrailingSum inner(terms(x), p1), lagging(terms(x), p1);
+    TrailingSum inner(x, p1), lagging(x, p1);
     double outer = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = inner.add(i);
@@ -85,7 +90,7 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
 
 // Kaufman's adaptive average: the efficiency ratio er = |x[i] - x[i - t]|
 // over the sum of the t absolute one-bar changes (1 when that sum is no
-// larger than the change, as over a flat window) sets the constant
+// larger than the signed change, as over a flat window) sets the constant
 // (er (2/3 - 2/31) + 2/31)^2 of one smoothing step.  It starts from the bar
 // before its first output.
 std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
@@ -101,10 +106,14 @@ std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
         // the order shows where the path is about as small as the change.
         if (i > w) path -= std::fabs(x[i - w] - x[i - w - 1]);
         path += std::fabs(x[i] - x[i - 1]);
-        const double change = std::fabs(x[i] - x[i - w]);
+        const double move = x[i] - x[i - w];
         // A path within 1e-14 of 0 (what sliding leaves of a flat window) is
-        // TA-Lib's zero: the efficiency is 1 there.
-        const double er = path <= change || (-1e-14 < path && path < 1e-14) ? 1.0 : change / path;
+        // TA-Lib's zero: the efficiency is 1 there.  Otherwise TA-Lib weighs
+        // the path against the signed move and takes the size of their
+        // ratio, so a path that rounding leaves below a fall, or below 0,
+        // still divides it (an efficiency above 1).
+        const double er =
+            path <= move || (-1e-14 < path && path < 1e-14) ? 1.0 : std::fabs(move / path);
         const double c = er * (fast - slow) + slow;
         kama += c * c * (x[i] - kama);
         out[i] = kama;

@@ -11,7 +11,6 @@
 #include "ta/sar.h"
 #include "ta/smoothing.h"
 #include "ta/window_extremes.h"
-#include "ta/window_sums.h"
 
 namespace ta {
 
@@ -93,6 +92,18 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
     return begin;
 }
 
+// The simple average over t bars of term(i), written from bar t - 1 on.
+template <class Term>
+std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += term(i);
+        if (i >= t) sum -= term(i - t);
+        if (i + 1 >= t) out[i] = sum / static_cast<double>(t);
+    }
+    return first_bar(t - 1, n);
+}
+
 // Headley's acceleration bands: the averages of the high widened and of the
 // low narrowed by 4 (h - l) / (h + l) of themselves, around that of the close.
 std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
@@ -105,7 +116,8 @@ std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
     };
     window_mean(
         t, in.n, [&](std::size_t i) { return h[i] * (1.0 + width(i)); }, out[0]);
-    window_mean(t, in.n, terms(c), out[1]);
+    window_mean(
+        t, in.n, [&](std::size_t i) { return c[i]; }, out[1]);
     return window_mean(
         t, in.n, [&](std::size_t i) { return l[i] * (1.0 - width(i)); }, out[2]);
 }

@@ -107,16 +107,16 @@ int rise_fall_three_methods(const Candles& b, std::size_t i, double) {
 
 // An inside bar (i - 1 within i - 2's range) broken on one side by bar i:
 // 100 when bar i's high and low are both lower, -100 when both higher.
-int inside_break(const Candles& b, std::size_t i) {
+inline int inside_break(const Candles& b, std::size_t i) {
     if (!(b.high(i - 1) < b.high(i - 2) && b.low(i - 1) > b.low(i - 2))) return 0;
     if (b.high(i) < b.high(i - 1) && b.low(i) < b.low(i - 1)) return 100;
     if (b.high(i) > b.high(i - 1) && b.low(i) > b.low(i - 1)) return -100;
     return 0;
 }
 
-int hikkake_setup(const Candles& b, std::size_t i) { return inside_break(b, i); }
+inline int hikkake_setup(const Candles& b, std::size_t i) { return inside_break(b, i); }
 
-int hikkake_mod_setup(const Candles& b, std::size_t i) {
+inline int hikkake_mod_setup(const Candles& b, std::size_t i) {
     if (!(b.high(i - 2) < b.high(i - 3) && b.low(i - 2) > b.low(i - 3))) return 0;
     const int side = inside_break(b, i);
     const double near = b.average(kNear, i - 2);
@@ -151,14 +151,15 @@ int hikkake_mod(const Candles& b, std::size_t i, double) {
 
 }  // namespace
 
-const PatternRule kCdl3BlackCrows{three_black_crows, 3, uses({kShadowVeryShort})};
-const PatternRule kCdl3LineStrike{three_line_strike, 3, uses({kNear})};
-const PatternRule kCdlBreakaway{breakaway, 4, uses({kBodyLong})};
-const PatternRule kCdlConcealBabysWall{conceal_babys_wall, 3, uses({kShadowVeryShort})};
-const PatternRule kCdlHikkake{hikkake, 5, uses({})};
-const PatternRule kCdlHikkakeMod{hikkake_mod, 5, uses({kNear})};
-const PatternRule kCdlLadderBottom{ladder_bottom, 4, uses({kShadowVeryShort})};
-const PatternRule kCdlMatHold{mat_hold, 4, uses({kBodyShort, kBodyLong})};
-const PatternRule kCdlRiseFall3Methods{rise_fall_three_methods, 4, uses({kBodyShort, kBodyLong})};
+const PatternRule kCdl3BlackCrows = rule<three_black_crows, 3, uses({kShadowVeryShort})>();
+const PatternRule kCdl3LineStrike = rule<three_line_strike, 3, uses({kNear})>();
+const PatternRule kCdlBreakaway = rule<breakaway, 4, uses({kBodyLong})>();
+const PatternRule kCdlConcealBabysWall = rule<conceal_babys_wall, 3, uses({kShadowVeryShort})>();
+const PatternRule kCdlHikkake = rule<hikkake, 5, uses({})>();
+const PatternRule kCdlHikkakeMod = rule<hikkake_mod, 5, uses({kNear})>();
+const PatternRule kCdlLadderBottom = rule<ladder_bottom, 4, uses({kShadowVeryShort})>();
+const PatternRule kCdlMatHold = rule<mat_hold, 4, uses({kBodyShort, kBodyLong}), true>();
+const PatternRule kCdlRiseFall3Methods =
+    rule<rise_fall_three_methods, 4, uses({kBodyShort, kBodyLong})>();
 
 }  // namespace ta

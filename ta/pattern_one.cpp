@@ -117,25 +117,30 @@ int takuri(const Candles& b, std::size_t i, double) {
 
 }  // namespace
 
-const PatternRule kCdlBeltHold{belt_hold, 0, uses({kBodyLong, kShadowVeryShort})};
-const PatternRule kCdlClosingMarubozu{closing_marubozu, 0, uses({kBodyLong, kShadowVeryShort})};
-const PatternRule kCdlDoji{doji, 0, uses({kBodyDoji})};
-const PatternRule kCdlDragonflyDoji{dragonfly_doji, 0, uses({kBodyDoji, kShadowVeryShort})};
-const PatternRule kCdlGravestoneDoji{gravestone_doji, 0, uses({kBodyDoji, kShadowVeryShort})};
-const PatternRule kCdlHammer{hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})};
-const PatternRule kCdlHangingMan{hanging_man, 1,
-                                 uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})};
-const PatternRule kCdlHighWave{high_wave, 0, uses({kBodyShort, kShadowVeryLong})};
-const PatternRule kCdlInvertedHammer{inverted_hammer, 1,
-                                     uses({kBodyShort, kShadowLong, kShadowVeryShort})};
-const PatternRule kCdlLongLeggedDoji{long_legged_doji, 0, uses({kBodyDoji, kShadowLong})};
-const PatternRule kCdlLongLine{long_line, 0, uses({kBodyLong, kShadowShort})};
-const PatternRule kCdlMarubozu{marubozu, 0, uses({kBodyLong, kShadowVeryShort})};
-const PatternRule kCdlRickshawMan{rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})};
-const PatternRule kCdlShootingStar{shooting_star, 1,
-                                   uses({kBodyShort, kShadowLong, kShadowVeryShort})};
-const PatternRule kCdlShortLine{short_line, 0, uses({kBodyShort, kShadowShort})};
-const PatternRule kCdlSpinningTop{spinning_top, 0, uses({kBodyShort})};
-const PatternRule kCdlTakuri{takuri, 0, uses({kBodyDoji, kShadowVeryShort, kShadowVeryLong})};
+const PatternRule kCdlBeltHold = rule<belt_hold, 0, uses({kBodyLong, kShadowVeryShort})>();
+const PatternRule kCdlClosingMarubozu =
+    rule<closing_marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
+const PatternRule kCdlDoji = rule<doji, 0, uses({kBodyDoji})>();
+const PatternRule kCdlDragonflyDoji =
+    rule<dragonfly_doji, 0, uses({kBodyDoji, kShadowVeryShort})>();
+const PatternRule kCdlGravestoneDoji =
+    rule<gravestone_doji, 0, uses({kBodyDoji, kShadowVeryShort})>();
+const PatternRule kCdlHammer =
+    rule<hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})>();
+const PatternRule kCdlHangingMan =
+    rule<hanging_man, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})>();
+const PatternRule kCdlHighWave = rule<high_wave, 0, uses({kBodyShort, kShadowVeryLong})>();
+const PatternRule kCdlInvertedHammer =
+    rule<inverted_hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort})>();
+const PatternRule kCdlLongLeggedDoji = rule<long_legged_doji, 0, uses({kBodyDoji, kShadowLong})>();
+const PatternRule kCdlLongLine = rule<long_line, 0, uses({kBodyLong, kShadowShort})>();
+const PatternRule kCdlMarubozu = rule<marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
+const PatternRule kCdlRickshawMan = rule<rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})>();
+const PatternRule kCdlShootingStar =
+    rule<shooting_star, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort})>();
+const PatternRule kCdlShortLine = rule<short_line, 0, uses({kBodyShort, kShadowShort})>();
+const PatternRule kCdlSpinningTop = rule<spinning_top, 0, uses({kBodyShort})>();
+const PatternRule kCdlTakuri =
+    rule<takuri, 0, uses({kBodyDoji, kShadowVeryShort, kShadowVeryLong})>();
 
 }  // namespace ta

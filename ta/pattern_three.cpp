@@ -193,31 +193,36 @@ int xside_gap_three_methods(const Candles& b, std::size_t i, double) {
 
 }  // namespace
 
-const PatternRule kCdl2Crows{two_crows, 2, uses({kBodyLong})};
-const PatternRule kCdl3Inside{three_inside, 2, uses({kBodyLong, kBodyShort})};
-const PatternRule kCdl3Outside{three_outside, 3, uses({})};
-const PatternRule kCdl3StarsInSouth{three_stars_in_south, 2,
-                                    uses({kBodyLong, kShadowLong, kShadowVeryShort, kBodyShort})};
-const PatternRule kCdl3WhiteSoldiers{three_white_soldiers, 2,
-                                     uses({kShadowVeryShort, kBodyShort, kFar, kNear})};
-const PatternRule kCdlAbandonedBaby{abandoned_baby, 2, uses({kBodyLong, kBodyShort, kBodyDoji})};
-const PatternRule kCdlAdvanceBlock{advance_block, 2,
-                                   uses({kShadowLong, kShadowShort, kFar, kNear, kBodyLong})};
-const PatternRule kCdlEveningDojiStar{evening_doji_star, 2,
-                                      uses({kBodyLong, kBodyShort, kBodyDoji})};
-const PatternRule kCdlEveningStar{evening_star, 2, uses({kBodyLong, kBodyShort, kBodyShort})};
-const PatternRule kCdlGapSideSideWhite{gap_side_side_white, 2, uses({kNear, kEqual})};
-const PatternRule kCdlIdentical3Crows{identical_three_crows, 2, uses({kShadowVeryShort, kEqual})};
-const PatternRule kCdlMorningDojiStar{morning_doji_star, 2,
-                                      uses({kBodyLong, kBodyShort, kBodyDoji})};
-const PatternRule kCdlMorningStar{morning_star, 2, uses({kBodyLong, kBodyShort, kBodyShort})};
-const PatternRule kCdlStalledPattern{stalled_pattern, 2,
-                                     uses({kBodyLong, kBodyShort, kShadowVeryShort, kNear})};
-const PatternRule kCdlStickSandwich{stick_sandwich, 2, uses({kEqual})};
-const PatternRule kCdlTasukiGap{tasuki_gap, 2, uses({kNear})};
-const PatternRule kCdlTriStar{tri_star, 2, uses({kBodyDoji})};
-const PatternRule kCdlUnique3River{unique_three_river, 2, uses({kBodyLong, kBodyShort})};
-const PatternRule kCdlUpsideGap2Crows{upside_gap_two_crows, 2, uses({kBodyLong, kBodyShort})};
-const PatternRule kCdlXSideGap3Methods{xside_gap_three_methods, 2, uses({})};
+const PatternRule kCdl2Crows = rule<two_crows, 2, uses({kBodyLong})>();
+const PatternRule kCdl3Inside = rule<three_inside, 2, uses({kBodyLong, kBodyShort})>();
+const PatternRule kCdl3Outside = rule<three_outside, 3, uses({})>();
+const PatternRule kCdl3StarsInSouth =
+    rule<three_stars_in_south, 2, uses({kBodyLong, kShadowLong, kShadowVeryShort, kBodyShort})>();
+const PatternRule kCdl3WhiteSoldiers =
+    rule<three_white_soldiers, 2, uses({kShadowVeryShort, kBodyShort, kFar, kNear})>();
+const PatternRule kCdlAbandonedBaby =
+    rule<abandoned_baby, 2, uses({kBodyLong, kBodyShort, kBodyDoji}), true>();
+const PatternRule kCdlAdvanceBlock =
+    rule<advance_block, 2, uses({kShadowLong, kShadowShort, kFar, kNear, kBodyLong})>();
+const PatternRule kCdlEveningDojiStar =
+    rule<evening_doji_star, 2, uses({kBodyLong, kBodyShort, kBodyDoji}), true>();
+const PatternRule kCdlEveningStar =
+    rule<evening_star, 2, uses({kBodyLong, kBodyShort, kBodyShort}), true>();
+const PatternRule kCdlGapSideSideWhite = rule<gap_side_side_white, 2, uses({kNear, kEqual})>();
+const PatternRule kCdlIdentical3Crows =
+    rule<identical_three_crows, 2, uses({kShadowVeryShort, kEqual})>();
+const PatternRule kCdlMorningDojiStar =
+    rule<morning_doji_star, 2, uses({kBodyLong, kBodyShort, kBodyDoji}), true>();
+const PatternRule kCdlMorningStar =
+    rule<morning_star, 2, uses({kBodyLong, kBodyShort, kBodyShort}), true>();
+const PatternRule kCdlStalledPattern =
+    rule<stalled_pattern, 2, uses({kBodyLong, kBodyShort, kShadowVeryShort, kNear})>();
+const PatternRule kCdlStickSandwich = rule<stick_sandwich, 2, uses({kEqual})>();
+const PatternRule kCdlTasukiGap = rule<tasuki_gap, 2, uses({kNear})>();
+const PatternRule kCdlTriStar = rule<tri_star, 2, uses({kBodyDoji})>();
+const PatternRule kCdlUnique3River = rule<unique_three_river, 2, uses({kBodyLong, kBodyShort})>();
+const PatternRule kCdlUpsideGap2Crows =
+    rule<upside_gap_two_crows, 2, uses({kBodyLong, kBodyShort})>();
+const PatternRule kCdlXSideGap3Methods = rule<xside_gap_three_methods, 2, uses({})>();
 
 }  // namespace ta

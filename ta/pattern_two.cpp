@@ -121,21 +121,22 @@ int separating_lines(const Candles& b, std::size_t i, double) {
 
 }  // namespace
 
-const PatternRule kCdlCounterAttack{counter_attack, 1, uses({kBodyLong, kEqual})};
-const PatternRule kCdlDarkCloudCover{dark_cloud_cover, 1, uses({kBodyLong})};
-const PatternRule kCdlDojiStar{doji_star, 1, uses({kBodyLong, kBodyDoji})};
-const PatternRule kCdlEngulfing{engulfing, 2, uses({})};
-const PatternRule kCdlHarami{harami, 1, uses({kBodyLong, kBodyShort})};
-const PatternRule kCdlHaramiCross{harami_cross, 1, uses({kBodyLong, kBodyDoji})};
-const PatternRule kCdlHomingPigeon{homing_pigeon, 1, uses({kBodyLong, kBodyShort})};
-const PatternRule kCdlInNeck{in_neck, 1, uses({kBodyLong, kEqual})};
-const PatternRule kCdlKicking{kicking, 1, uses({kBodyLong, kShadowVeryShort})};
-const PatternRule kCdlKickingByLength{kicking_by_length, 1, uses({kBodyLong, kShadowVeryShort})};
-const PatternRule kCdlMatchingLow{matching_low, 1, uses({kEqual})};
-const PatternRule kCdlOnNeck{on_neck, 1, uses({kBodyLong, kEqual})};
-const PatternRule kCdlPiercing{piercing, 1, uses({kBodyLong})};
-const PatternRule kCdlSeparatingLines{separating_lines, 1,
-                                      uses({kBodyLong, kShadowVeryShort, kEqual})};
-const PatternRule kCdlThrusting{thrusting, 1, uses({kBodyLong, kEqual})};
+const PatternRule kCdlCounterAttack = rule<counter_attack, 1, uses({kBodyLong, kEqual})>();
+const PatternRule kCdlDarkCloudCover = rule<dark_cloud_cover, 1, uses({kBodyLong}), true>();
+const PatternRule kCdlDojiStar = rule<doji_star, 1, uses({kBodyLong, kBodyDoji})>();
+const PatternRule kCdlEngulfing = rule<engulfing, 2, uses({})>();
+const PatternRule kCdlHarami = rule<harami, 1, uses({kBodyLong, kBodyShort})>();
+const PatternRule kCdlHaramiCross = rule<harami_cross, 1, uses({kBodyLong, kBodyDoji})>();
+const PatternRule kCdlHomingPigeon = rule<homing_pigeon, 1, uses({kBodyLong, kBodyShort})>();
+const PatternRule kCdlInNeck = rule<in_neck, 1, uses({kBodyLong, kEqual})>();
+const PatternRule kCdlKicking = rule<kicking, 1, uses({kBodyLong, kShadowVeryShort})>();
+const PatternRule kCdlKickingByLength =
+    rule<kicking_by_length, 1, uses({kBodyLong, kShadowVeryShort})>();
+const PatternRule kCdlMatchingLow = rule<matching_low, 1, uses({kEqual})>();
+const PatternRule kCdlOnNeck = rule<on_neck, 1, uses({kBodyLong, kEqual})>();
+const PatternRule kCdlPiercing = rule<piercing, 1, uses({kBodyLong})>();
+const PatternRule kCdlSeparatingLines =
+    rule<separating_lines, 1, uses({kBodyLong, kShadowVeryShort, kEqual})>();
+const PatternRule kCdlThrusting = rule<thrusting, 1, uses({kBodyLong, kEqual})>();
 
 }  // namespace ta

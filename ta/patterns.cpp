@@ -7,28 +7,17 @@
 namespace ta {
 namespace {
 
-template <const PatternRule& Rule, bool Penetrating>
-std::size_t pattern(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t first = candle_lookback(*in.candle, Rule.used, Rule.later_bars);
-    if (first >= in.n) return in.n;
-    Candles bars(in, Rule.used);
-    const double penetration = Penetrating ? params[0] : 0.0;
-    double* answer = out[0];
-    // The thresholds run a few bars ahead of the rule, so that their
-    // divisions are done before the comparisons that wait for them.
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < in.n + kAhead; ++i) {
-        if (i < in.n) bars.advance(i);
-        if (i >= first + kAhead) answer[i - kAhead] = Rule.at(bars, i - kAhead, penetration);
-    }
-    return first;
+// The rows are constants, ready before any code runs (the command tables are
+// filled from them as the library is loaded): they call each rule's series
+// through its name rather than hold the pointers of another file.
+template <const PatternRule& Rule>
+std::size_t series(const Inputs& in, const double* params, double* const* out) {
+    return Rule.compute(in, params, out);
 }
 
-// A rule reads the thresholds of the Candles::kKept bars up to its bar at
-// most, and no bar before those but the settings' periods.
 template <const PatternRule& Rule>
-std::size_t reach(const double*, const CandleSettings* candle) {
-    return candle_lookback(*candle, Rule.used, Candles::kKept);
+std::size_t reach(const double* params, const CandleSettings* candle) {
+    return Rule.reach(params, candle);
 }
 
 constexpr unsigned kPrices = kOpen | kHigh | kLow | kClose;
@@ -37,18 +26,18 @@ constexpr Output kAnswer{"integer", OutputType::integer};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
-    return {name, kGroup, kPrices, {}, {kAnswer}, pattern<Rule, false>, reach<Rule>};
+    return {name, kGroup, kPrices, {}, {kAnswer}, series<Rule>, reach<Rule>};
 }
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
     return {name,       kGroup,
             kPrices,    {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-            {kAnswer},  pattern<Rule, true>,
+            {kAnswer},  series<Rule>,
             reach<Rule>};
 }
 
-const Function rows[] = {
+constexpr Function rows[] = {
     plain<kCdl2Crows>("cdl2crows"),
     plain<kCdl3BlackCrows>("cdl3blackcrows"),
     plain<kCdl3Inside>("cdl3inside"),

@@ -65,4 +65,26 @@ public:
     explicit WilderStage(std::size_t t) : SeededAverage(t, WilderStep{static_cast<double>(t)}) {}
 };
 
+// The sum of the t values of x ending at bar i, slid one bar at a time in
+// TA-Lib's order: add(i) takes in x[i] and answers the sum, then lets go of
+// the oldest of its t values, so that only the t - 1 newest are kept between
+// bars.  The rounding then matches TA-Lib's, which matters where an average
+// of a real-valued line (%K) sums to 0 over a flat stretch and MAMA reads the
+// phase of what is left.
+class TrailingSum {
+public:
+    TrailingSum(const double* x, int t) : x_(x), t_(static_cast<std::size_t>(t)) {}
+    double add(std::size_t i) {
+        sum_ += x_[i];
+        const double sum = sum_;
+        if (i + 1 >= t_) sum_ -= x_[i + 1 - t_];
+        return sum;
+    }
+
+private:
+    const double* x_;
+    std::size_t t_;
+    double sum_ = 0.0;
+};
+
 }  // namespace ta

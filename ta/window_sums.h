@@ -149,44 +149,6 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave l
     }
 }
 
-// The sum of term(i) over the t bars ending at bar i, slid one bar at a time:
-// add(i) takes in term(i) and, from bar t on, lets go of term(i - t), in
-// doubles in that order (as TA-Lib slides its plain averages).
-template <class Term>
-class TrailingSum {
-public:
-    TrailingSum(Term term, std::size_t t) : term_(term), t_(t) {}
-    double add(std::size_t i) {
-        sum_ += term_(i);
-        if (i >= t_) sum_ -= term_(i - t_);
-        return sum_;
-    }
-
-private:
-    Term term_;
-    std::size_t t_;
-    double sum_ = 0.0;
-};
-
-// The bars of a series as the terms of a sum.
-inline auto terms(const double* x) {
-    return [x](std::size_t i) { return x[i]; };
-}
-
-// The simple average over t bars of term(i), written from bar t - 1 on;
-// answers t - 1 (n when n < t).
-template <class Term>
-std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
-    if (n < t) return n;
-    TrailingSum sum(term, t);
-    const double w = static_cast<double>(t);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = sum.add(i);
-        if (i + 1 >= t) out[i] = s / w;
-    }
-    return t - 1;
-}
-
 // The sum of the last t terms of a series fed one at a time, the oldest let
 // go before the newest comes in.  It counts the terms in the window that are
 // not zero and is exactly zero when there are none, so that a window of no

@@ -150,22 +150,28 @@ bool Extend(const TaCall& call, const Alignment& a, const ta::CandleSettings* ca
             KeptColumns::Series& slot) {
     const ta::Function& row = *call.function;
     const auto bars = static_cast<std::size_t>(a.size);
-    if (!row.reach || slot.begin >= slot.bars || slot.bars >= bars) return false;
+    const std::size_t kept = slot.bars;
+    if (!row.reach || slot.begin >= kept || kept >= bars) return false;
     const std::size_t reach = row.reach(call.params, candle);
-    if (reach > slot.bars) return false;
+    if (reach > kept) return false;
     Alignment tail = a;
-    tail.warm = static_cast<std::int64_t>(slot.bars - reach);
+    tail.warm = static_cast<std::int64_t>(kept - reach);
     Work work(call, tail, a.size);
     const auto k = static_cast<std::size_t>(row.output_count());
     std::vector<double> fresh(k * work.size());
-    work.compute(candle, fresh.data());
-    const std::size_t old = slot.bars;
-    slot.values.resize(k * bars);
-    for (std::size_t c = k; c-- > 0;) {
-        double* column = slot.values.data() + c * bars;
-        std::copy_backward(slot.values.data() + c * old, slot.values.data() + (c + 1) * old,
-                           column + old);
-        std::copy_n(fresh.data() + c * work.size() + reach, bars - old, column + old);
+    if (work.compute(candle, fresh.data()) > reach) return false;
+    if (bars > slot.stride) {
+        // Room for the new bars: the columns move apart, the last one first.
+        slot.values.resize(k * bars);
+        for (std::size_t c = k; c-- > 1;) {
+            const double* from = slot.values.data() + c * slot.stride;
+            std::copy_backward(from, from + kept, slot.values.data() + c * bars + kept);
+        }
+        slot.stride = bars;
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+        std::copy_n(fresh.data() + c * work.size() + reach, bars - kept,
+                    slot.values.data() + c * slot.stride + kept);
     }
     slot.bars = bars;
     return true;
@@ -189,7 +195,7 @@ Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::Cand
         bool known = false;
         KeptColumns::Series& slot = kept.slot(key, known);
         if (appended && Extend(call, a, candle, slot)) {
-            return work.computed(slot.begin, slot.values.data(), slot.bars, 0);
+            return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
         }
         if (!known) return work.compute(candle);
         slot.bars = 0;

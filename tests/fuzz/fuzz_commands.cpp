@@ -471,13 +471,32 @@ private:
             if (option == "-dict" || in_.pick(8) == 0) continue;
             if (option == "-price") {
                 words.push_back(type_letter());
-            } else if (option == "-nullvalue" || option == "-nanvalue" || option == "-candle") {
+            } else if (option == "-candle") {
+                words.push_back(in_.pick(2) ? candle() : in_.text(6));
+            } else if (option == "-nullvalue" || option == "-nanvalue") {
                 words.push_back(in_.pick(2) ? "NA" : in_.text(6));
             } else {
                 words.push_back(in_.pick(3) ? position() : integer());
             }
         }
         eval(words);
+    }
+
+    // A -candle word: one or two settings with periods and factors at and
+    // beyond their limits.
+    std::string candle() {
+        static const char* const names[] = {
+            "BodyLong", "BodyShort", "BodyDoji", "ShadowLong", "ShadowVeryShort",
+            "Near",     "Equal",     "Far",      "Body"};
+        static const char* const ranges[] = {"realbody", "highlow", "shadows", "x"};
+        static const char* const periods[] = {"0", "1", "2", "10", "2147483647", "-1"};
+        std::string word;
+        for (std::size_t n = 1 + in_.pick(2); n > 0; --n) {
+            word += std::string(names[in_.pick(std::size(names))]) + " {" +
+                    ranges[in_.pick(std::size(ranges))] + " " +
+                    periods[in_.pick(std::size(periods))] + " " + real() + "} ";
+        }
+        return word;
     }
 
     // A double word: the limits of the parameters, and words that are none.

@@ -119,7 +119,7 @@ TEST(TaPatterns, EveryPatternEqualsTaLibOnEveryBar) {
                                               << c["input"] << " at bar " << begin + k;
         }
     }
-    EXPECT_EQ(cases, 61 * 6 + 7 * 6 * 2);
+    EXPECT_EQ(cases, 61 * 10 + 7 * 10 * 2);
 }
 
 }  // namespace

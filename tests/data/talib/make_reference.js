@@ -72,6 +72,9 @@ function run(spec, input, params, bars) {
   info.optInputs.forEach((o, k) => { call[o.name] = values[k]; });
   const r = talib.execute(call);
   if (r.error) throw new Error(spec.function + ': ' + r.error);
+  // With no output TA-Lib answers begIndex 0: the first output bar is then
+  // the one after the last.
+  const begin = r.result[info.outputs[0].name].length ? r.begIndex : n;
   const outputs = info.outputs.map(o => {
     const name = o.name.replace(/^out(Real|Integer)?/, '').toLowerCase() || (o.type === 'integer' ? 'integer' : 'real');
     return tclWord(name) + ' {' + r.result[o.name].map(number).join(' ') + '}';
@@ -79,7 +82,7 @@ function run(spec, input, params, bars) {
   return [
     'function', spec.function.toLowerCase(), 'input', input, 'price', spec.price || 'close',
     'real2', real2 || '{}', 'params', '{' + values.join(' ') + '}', 'shift', shift,
-    'moves', '{' + (spec.moves || []).join(' ') + '}', 'begin', r.begIndex,
+    'moves', '{' + (spec.moves || []).join(' ') + '}', 'begin', begin,
     'outputs', '{' + outputs.join(' ') + '}',
   ].join(' ');
 }

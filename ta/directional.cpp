@@ -2,6 +2,7 @@
 // Aroon's time since the window's extremes.
 #include "ta/momentum.h"
 #include "ta/smoothing.h"
+#include "ta/true_range.h"
 #include "ta/window_extremes.h"
 
 #include <algorithm>
@@ -24,11 +25,7 @@ Move move_at(const Inputs& in, std::size_t i) {
     Move m;
     if (up > 0.0 && up > down) m.plus = up;
     if (down > 0.0 && down > up) m.minus = down;
-    if (in.close) {
-        const double c = in.close[i - 1];
-        m.range =
-            std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - c), std::fabs(in.low[i] - c)});
-    }
+    if (in.close) m.range = true_range(in, i);
     return m;
 }
 

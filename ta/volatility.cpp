@@ -1,20 +1,11 @@
 // TA-Lib's volatility functions: the true range and its Wilder average.
 #include "ta/function.h"
 #include "ta/smoothing.h"
-
-#include <algorithm>
-#include <cmath>
+#include "ta/true_range.h"
 
 namespace ta {
 
 namespace {
-
-// The largest of the bar's range and its distances from the close before.
-double true_range(const Inputs& in, std::size_t i) {
-    const double previous = in.close[i - 1];
-    return std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - previous),
-                     std::fabs(in.low[i] - previous)});
-}
 
 std::size_t trange(const Inputs& in, const double*, double* const* out) {
     for (std::size_t i = 1; i < in.n; ++i) out[0][i] = true_range(in, i);

@@ -1,0 +1,20 @@
+// Wilder's true range of a bar, read by the volatility and the directional
+// functions.
+#pragma once
+
+#include "ta/function.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ta {
+
+// The largest of bar i's range and its distances from the close before it
+// (i >= 1).
+inline double true_range(const Inputs& in, std::size_t i) {
+    const double previous = in.close[i - 1];
+    return std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - previous),
+                     std::fabs(in.low[i] - previous)});
+}
+
+}  // namespace ta

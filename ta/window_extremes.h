@@ -19,9 +19,8 @@ enum class Ties { newest, oldest };
 // a first bar: the extreme of the current block so far (its head, kept by
 // the caller) and, for the block before, that from each of its bars to its
 // end (its tail), kept when the block ends.  Key is the value (double) or the
-// bar (std::size_t).  With the newest of ties each comparison is written so
-// that a NaN loses to whatever it meets; the oldest are for series without
-// NaN.
+// bar (std::size_t).  The oldest of equal extremes are asked only of series
+// without NaN.
 template <typename Key, Extreme E, Ties T>
 class BlockExtreme {
 public:
@@ -43,16 +42,12 @@ public:
         const Key tail = tail_[k + 1];
         return newer_wins(value(head), value(tail)) ? head : tail;
     }
-    // The block [start, start + t) ends: its tails, from the newest bar back.
-    void close(std::size_t start) {
-        const std::size_t t = tail_.size();
-        Key tail = key(start + t - 1);
-        tail_[t - 1] = tail;
-        for (std::size_t k = t - 1; k > 0; --k) {
-            const std::size_t j = start + k - 1;
-            tail = older_wins(j, tail) ? key(j) : tail;
-            tail_[k - 1] = tail;
-        }
+    // The tail of the block from its bar start + k on, given the one from
+    // the bar after (the last bar itself for the last): kept, and answered.
+    Key extend(Key newer, std::size_t start, std::size_t k) {
+        const Key tail = older_wins(start + k, newer) ? key(start + k) : newer;
+        tail_[k] = tail;
+        return tail;
     }
 
 private:
@@ -107,7 +102,11 @@ std::size_t slide_extremes(std::size_t from, std::size_t n, std::size_t t, Answe
                 heads);
         }
         if (end - start < t) break;
-        (blocks.close(start), ...);
+        // The block's tails, from its newest bar back, every series in step.
+        std::tuple tails{blocks.key(end - 1)...};
+        for (std::size_t k = t; k-- > 0;)
+            std::apply([&](auto&... tail) { ((tail = blocks.extend(tail, start, k)), ...); },
+                       tails);
     }
     return from + t - 1;
 }

@@ -6,13 +6,13 @@ namespace ta {
 namespace {
 
 int three_black_crows(const Candles& b, std::size_t i, double) {
-    return b.white(i - 3) && b.black(i - 2) && b.black(i - 1) && b.black(i) &&
-                   b.below(b.lower(i - 2), kShadowVeryShort, i - 2) &&
-                   b.below(b.lower(i - 1), kShadowVeryShort, i - 1) &&
-                   b.below(b.lower(i), kShadowVeryShort, i) && b.open(i - 1) < b.open(i - 2) &&
-                   b.open(i - 1) > b.close(i - 2) && b.open(i) < b.open(i - 1) &&
-                   b.open(i) > b.close(i - 1) && b.high(i - 3) > b.close(i - 2) &&
-                   b.close(i - 2) > b.close(i - 1) && b.close(i - 1) > b.close(i)
+    return all(b.white(i - 3), b.black(i - 2), b.black(i - 1), b.black(i),
+               b.below(b.lower(i - 2), kShadowVeryShort, i - 2),
+               b.below(b.lower(i - 1), kShadowVeryShort, i - 1),
+               b.below(b.lower(i), kShadowVeryShort, i), b.open(i - 1) < b.open(i - 2),
+               b.open(i - 1) > b.close(i - 2), b.open(i) < b.open(i - 1),
+               b.open(i) > b.close(i - 1), b.high(i - 3) > b.close(i - 2),
+               b.close(i - 2) > b.close(i - 1), b.close(i - 1) > b.close(i))
                ? -100
                : 0;
 }
@@ -22,16 +22,16 @@ int three_line_strike(const Candles& b, std::size_t i, double) {
     if (b.color(i - 3) != c || b.color(i - 2) != c || b.color(i) != -c) return 0;
     const auto opens_in = [&](std::size_t j) {
         const double near = b.average(kNear, j - 1);
-        return b.open(j) >= b.bottom(j - 1) - near && b.open(j) <= b.top(j - 1) + near;
+        return all(b.open(j) >= b.bottom(j - 1) - near, b.open(j) <= b.top(j - 1) + near);
     };
     if (!opens_in(i - 2) || !opens_in(i - 1)) return 0;
     if (c > 0)
-        return b.close(i - 1) > b.close(i - 2) && b.close(i - 2) > b.close(i - 3) &&
-                       b.open(i) > b.close(i - 1) && b.close(i) < b.open(i - 3)
+        return all(b.close(i - 1) > b.close(i - 2), b.close(i - 2) > b.close(i - 3),
+                   b.open(i) > b.close(i - 1), b.close(i) < b.open(i - 3))
                    ? 100
                    : 0;
-    return b.close(i - 1) < b.close(i - 2) && b.close(i - 2) < b.close(i - 3) &&
-                   b.open(i) < b.close(i - 1) && b.close(i) > b.open(i - 3)
+    return all(b.close(i - 1) < b.close(i - 2), b.close(i - 2) < b.close(i - 3),
+               b.open(i) < b.close(i - 1), b.close(i) > b.open(i - 3))
                ? -100
                : 0;
 }
@@ -41,36 +41,34 @@ int breakaway(const Candles& b, std::size_t i, double) {
     if (!b.long_body(i - 4) || b.color(i - 3) != c || b.color(i - 1) != c || b.color(i) != -c)
         return 0;
     if (c < 0)
-        return b.body_gap_down(i - 3, i - 4) && b.high(i - 2) < b.high(i - 3) &&
-                       b.low(i - 2) < b.low(i - 3) && b.high(i - 1) < b.high(i - 2) &&
-                       b.low(i - 1) < b.low(i - 2) && b.close(i) > b.open(i - 3) &&
-                       b.close(i) < b.close(i - 4)
+        return all(b.body_gap_down(i - 3, i - 4), b.high(i - 2) < b.high(i - 3),
+                   b.low(i - 2) < b.low(i - 3), b.high(i - 1) < b.high(i - 2),
+                   b.low(i - 1) < b.low(i - 2), b.close(i) > b.open(i - 3),
+                   b.close(i) < b.close(i - 4))
                    ? 100
                    : 0;
-    return b.body_gap_up(i - 3, i - 4) && b.high(i - 2) > b.high(i - 3) &&
-                   b.low(i - 2) > b.low(i - 3) && b.high(i - 1) > b.high(i - 2) &&
-                   b.low(i - 1) > b.low(i - 2) && b.close(i) < b.open(i - 3) &&
-                   b.close(i) > b.close(i - 4)
+    return all(b.body_gap_up(i - 3, i - 4), b.high(i - 2) > b.high(i - 3),
+               b.low(i - 2) > b.low(i - 3), b.high(i - 1) > b.high(i - 2),
+               b.low(i - 1) > b.low(i - 2), b.close(i) < b.open(i - 3), b.close(i) > b.close(i - 4))
                ? -100
                : 0;
 }
 
 int conceal_babys_wall(const Candles& b, std::size_t i, double) {
-    return b.black(i - 3) && b.black(i - 2) && b.black(i - 1) && b.black(i) && b.shaven(i - 3) &&
-                   b.shaven(i - 2) && b.body_gap_down(i - 1, i - 2) &&
-                   b.above(b.upper(i - 1), kShadowVeryShort, i - 1) &&
-                   b.high(i - 1) > b.close(i - 2) && b.high(i) > b.high(i - 1) &&
-                   b.low(i) < b.low(i - 1)
+    return all(b.black(i - 3), b.black(i - 2), b.black(i - 1), b.black(i), b.shaven(i - 3),
+               b.shaven(i - 2), b.body_gap_down(i - 1, i - 2),
+               b.above(b.upper(i - 1), kShadowVeryShort, i - 1), b.high(i - 1) > b.close(i - 2),
+               b.high(i) > b.high(i - 1), b.low(i) < b.low(i - 1))
                ? 100
                : 0;
 }
 
 int ladder_bottom(const Candles& b, std::size_t i, double) {
-    return b.black(i - 4) && b.black(i - 3) && b.black(i - 2) && b.open(i - 4) > b.open(i - 3) &&
-                   b.open(i - 3) > b.open(i - 2) && b.close(i - 4) > b.close(i - 3) &&
-                   b.close(i - 3) > b.close(i - 2) && b.black(i - 1) &&
-                   b.above(b.upper(i - 1), kShadowVeryShort, i - 1) && b.white(i) &&
-                   b.open(i) > b.open(i - 1) && b.close(i) > b.high(i - 1)
+    return all(b.black(i - 4), b.black(i - 3), b.black(i - 2), b.open(i - 4) > b.open(i - 3),
+               b.open(i - 3) > b.open(i - 2), b.close(i - 4) > b.close(i - 3),
+               b.close(i - 3) > b.close(i - 2), b.black(i - 1),
+               b.above(b.upper(i - 1), kShadowVeryShort, i - 1), b.white(i),
+               b.open(i) > b.open(i - 1), b.close(i) > b.high(i - 1))
                ? 100
                : 0;
 }
@@ -80,11 +78,10 @@ int mat_hold(const Candles& b, std::size_t i, double penetration) {
           b.short_body(i - 1) && b.black(i - 3) && b.body_gap_up(i - 3, i - 4)))
         return 0;
     const double floor = b.close(i - 4) - b.body(i - 4) * penetration;
-    return b.bottom(i - 2) < b.close(i - 4) && b.bottom(i - 1) < b.close(i - 4) &&
-                   b.bottom(i - 2) > floor && b.bottom(i - 1) > floor &&
-                   b.top(i - 2) < b.open(i - 3) && b.top(i - 1) < b.top(i - 2) && b.white(i) &&
-                   b.open(i) > b.close(i - 1) &&
-                   b.close(i) > std::max({b.high(i - 3), b.high(i - 2), b.high(i - 1)})
+    return all(b.bottom(i - 2) < b.close(i - 4), b.bottom(i - 1) < b.close(i - 4),
+               b.bottom(i - 2) > floor, b.bottom(i - 1) > floor, b.top(i - 2) < b.open(i - 3),
+               b.top(i - 1) < b.top(i - 2), b.white(i), b.open(i) > b.close(i - 1),
+               b.close(i) > std::max({b.high(i - 3), b.high(i - 2), b.high(i - 1)}))
                ? 100
                : 0;
 }
@@ -99,8 +96,9 @@ int rise_fall_three_methods(const Candles& b, std::size_t i, double) {
     for (std::size_t j = i - 3; j < i; ++j) {
         if (!(b.bottom(j) < b.high(i - 4) && b.top(j) > b.low(i - 4))) return 0;
     }
-    return b.close(i - 2) * c < b.close(i - 3) * c && b.close(i - 1) * c < b.close(i - 2) * c &&
-                   b.open(i) * c > b.close(i - 1) * c && b.close(i) * c > b.close(i - 4) * c
+    // Each price times the colour: the rising form and the falling one alike.
+    return all((b.close(i - 2) * c < b.close(i - 3) * c), (b.close(i - 1) * c < b.close(i - 2) * c),
+               (b.open(i) * c > b.close(i - 1) * c), (b.close(i) * c > b.close(i - 4) * c))
                ? 100 * c
                : 0;
 }
@@ -109,8 +107,8 @@ int rise_fall_three_methods(const Candles& b, std::size_t i, double) {
 // 100 when bar i's high and low are both lower, -100 when both higher.
 inline int inside_break(const Candles& b, std::size_t i) {
     if (!(b.high(i - 1) < b.high(i - 2) && b.low(i - 1) > b.low(i - 2))) return 0;
-    if (b.high(i) < b.high(i - 1) && b.low(i) < b.low(i - 1)) return 100;
-    if (b.high(i) > b.high(i - 1) && b.low(i) > b.low(i - 1)) return -100;
+    if (all(b.high(i) < b.high(i - 1), b.low(i) < b.low(i - 1))) return 100;
+    if (all(b.high(i) > b.high(i - 1), b.low(i) > b.low(i - 1))) return -100;
     return 0;
 }
 
@@ -120,8 +118,8 @@ inline int hikkake_mod_setup(const Candles& b, std::size_t i) {
     if (!(b.high(i - 2) < b.high(i - 3) && b.low(i - 2) > b.low(i - 3))) return 0;
     const int side = inside_break(b, i);
     const double near = b.average(kNear, i - 2);
-    if (side > 0 && b.close(i - 2) <= b.low(i - 2) + near) return 100;
-    if (side < 0 && b.close(i - 2) >= b.high(i - 2) - near) return -100;
+    if (all(side > 0, b.close(i - 2) <= b.low(i - 2) + near)) return 100;
+    if (all(side < 0, b.close(i - 2) >= b.high(i - 2) - near)) return -100;
     return 0;
 }
 
@@ -136,8 +134,8 @@ int confirmed(const Candles& b, std::size_t i, std::size_t first) {
         for (std::size_t k = j + 1; k < i; ++k) {
             if (side > 0 ? b.close(k) > b.high(j - 1) : b.close(k) < b.low(j - 1)) return 0;
         }
-        if (side > 0 && b.close(i) > b.high(j - 1)) return 200;
-        if (side < 0 && b.close(i) < b.low(j - 1)) return -200;
+        if (all(side > 0, b.close(i) > b.high(j - 1))) return 200;
+        if (all(side < 0, b.close(i) < b.low(j - 1))) return -200;
         return 0;
     }
     return 0;

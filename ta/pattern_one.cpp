@@ -21,96 +21,97 @@ int closing_marubozu(const Candles& b, std::size_t i, double) {
 int doji(const Candles& b, std::size_t i, double) { return b.doji(i) ? 100 : 0; }
 
 int dragonfly_doji(const Candles& b, std::size_t i, double) {
-    return b.doji(i) && b.below(b.upper(i), kShadowVeryShort, i) &&
-                   b.above(b.lower(i), kShadowVeryShort, i)
+    return all(b.doji(i), b.below(b.upper(i), kShadowVeryShort, i),
+               b.above(b.lower(i), kShadowVeryShort, i))
                ? 100
                : 0;
 }
 
 int gravestone_doji(const Candles& b, std::size_t i, double) {
-    return b.doji(i) && b.below(b.lower(i), kShadowVeryShort, i) &&
-                   b.above(b.upper(i), kShadowVeryShort, i)
+    return all(b.doji(i), b.below(b.lower(i), kShadowVeryShort, i),
+               b.above(b.upper(i), kShadowVeryShort, i))
                ? 100
                : 0;
 }
 
 // A short body with a long lower shadow and almost no upper one.
 bool hammer_shape(const Candles& b, std::size_t i) {
-    return b.short_body(i) && b.above(b.lower(i), kShadowLong, i) &&
-           b.below(b.upper(i), kShadowVeryShort, i);
+    return all(b.short_body(i), b.above(b.lower(i), kShadowLong, i),
+               b.below(b.upper(i), kShadowVeryShort, i));
 }
 
 // A short body with a long upper shadow and almost no lower one.
 bool star_shape(const Candles& b, std::size_t i) {
-    return b.short_body(i) && b.above(b.upper(i), kShadowLong, i) &&
-           b.below(b.lower(i), kShadowVeryShort, i);
+    return all(b.short_body(i), b.above(b.upper(i), kShadowLong, i),
+               b.below(b.lower(i), kShadowVeryShort, i));
 }
 
 int hammer(const Candles& b, std::size_t i, double) {
-    return hammer_shape(b, i) && b.bottom(i) <= b.low(i - 1) + b.average(kNear, i - 1) ? 100 : 0;
+    return all(hammer_shape(b, i), b.bottom(i) <= b.low(i - 1) + b.average(kNear, i - 1)) ? 100 : 0;
 }
 
 int hanging_man(const Candles& b, std::size_t i, double) {
-    return hammer_shape(b, i) && b.bottom(i) >= b.high(i - 1) - b.average(kNear, i - 1) ? -100 : 0;
+    return all(hammer_shape(b, i), b.bottom(i) >= b.high(i - 1) - b.average(kNear, i - 1)) ? -100
+                                                                                           : 0;
 }
 
 int inverted_hammer(const Candles& b, std::size_t i, double) {
-    return star_shape(b, i) && b.body_gap_down(i, i - 1) ? 100 : 0;
+    return all(star_shape(b, i), b.body_gap_down(i, i - 1)) ? 100 : 0;
 }
 
 int shooting_star(const Candles& b, std::size_t i, double) {
-    return star_shape(b, i) && b.body_gap_up(i, i - 1) ? -100 : 0;
+    return all(star_shape(b, i), b.body_gap_up(i, i - 1)) ? -100 : 0;
 }
 
 int high_wave(const Candles& b, std::size_t i, double) {
-    return b.short_body(i) && b.above(b.upper(i), kShadowVeryLong, i) &&
-                   b.above(b.lower(i), kShadowVeryLong, i)
+    return all(b.short_body(i), b.above(b.upper(i), kShadowVeryLong, i),
+               b.above(b.lower(i), kShadowVeryLong, i))
                ? 100 * b.color(i)
                : 0;
 }
 
 int long_legged_doji(const Candles& b, std::size_t i, double) {
-    return b.doji(i) && (b.above(b.lower(i), kShadowLong, i) || b.above(b.upper(i), kShadowLong, i))
+    return all(b.doji(i),
+               (b.above(b.lower(i), kShadowLong, i) || b.above(b.upper(i), kShadowLong, i)))
                ? 100
                : 0;
 }
 
 int long_line(const Candles& b, std::size_t i, double) {
-    return b.long_body(i) && b.below(b.upper(i), kShadowShort, i) &&
-                   b.below(b.lower(i), kShadowShort, i)
+    return all(b.long_body(i), b.below(b.upper(i), kShadowShort, i),
+               b.below(b.lower(i), kShadowShort, i))
                ? 100 * b.color(i)
                : 0;
 }
 
 int marubozu(const Candles& b, std::size_t i, double) {
-    return b.long_body(i) && b.shaven(i) ? 100 * b.color(i) : 0;
+    return all(b.long_body(i), b.shaven(i)) ? 100 * b.color(i) : 0;
 }
 
 int rickshaw_man(const Candles& b, std::size_t i, double) {
     const double middle = b.low(i) + b.span(i) / 2;
     const double near = b.average(kNear, i);
-    return b.doji(i) && b.above(b.lower(i), kShadowLong, i) &&
-                   b.above(b.upper(i), kShadowLong, i) && b.bottom(i) <= middle + near &&
-                   b.top(i) >= middle - near
+    return all(b.doji(i), b.above(b.lower(i), kShadowLong, i), b.above(b.upper(i), kShadowLong, i),
+               b.bottom(i) <= middle + near, b.top(i) >= middle - near)
                ? 100
                : 0;
 }
 
 int short_line(const Candles& b, std::size_t i, double) {
-    return b.short_body(i) && b.below(b.upper(i), kShadowShort, i) &&
-                   b.below(b.lower(i), kShadowShort, i)
+    return all(b.short_body(i), b.below(b.upper(i), kShadowShort, i),
+               b.below(b.lower(i), kShadowShort, i))
                ? 100 * b.color(i)
                : 0;
 }
 
 int spinning_top(const Candles& b, std::size_t i, double) {
-    return b.short_body(i) && b.upper(i) > b.body(i) && b.lower(i) > b.body(i) ? 100 * b.color(i)
-                                                                               : 0;
+    return all(b.short_body(i), b.upper(i) > b.body(i), b.lower(i) > b.body(i)) ? 100 * b.color(i)
+                                                                                : 0;
 }
 
 int takuri(const Candles& b, std::size_t i, double) {
-    return b.doji(i) && b.below(b.upper(i), kShadowVeryShort, i) &&
-                   b.above(b.lower(i), kShadowVeryLong, i)
+    return all(b.doji(i), b.below(b.upper(i), kShadowVeryShort, i),
+               b.above(b.lower(i), kShadowVeryLong, i))
                ? 100
                : 0;
 }

@@ -11,6 +11,14 @@
 
 namespace ta {
 
+// Whether every condition holds, each one evaluated: the conditions of the
+// rules are cheap and valid at every bar, and taken together they spare the
+// processor the branches of a chain that it cannot foresee.
+template <typename... Conditions>
+constexpr bool all(Conditions... holds) {
+    return (... & holds);
+}
+
 // A pattern's rule: its answer at bar i of the bars, the thresholds of bar i
 // and of the bars before it kept.
 using PatternAt = int (*)(const Candles& b, std::size_t i, double penetration);

@@ -6,9 +6,9 @@ namespace ta {
 namespace {
 
 int two_crows(const Candles& b, std::size_t i, double) {
-    return b.white(i - 2) && b.long_body(i - 2) && b.black(i - 1) && b.body_gap_up(i - 1, i - 2) &&
-                   b.black(i) && b.open(i) < b.open(i - 1) && b.open(i) > b.close(i - 1) &&
-                   b.close(i) > b.open(i - 2) && b.close(i) < b.close(i - 2)
+    return all(b.white(i - 2), b.long_body(i - 2), b.black(i - 1), b.body_gap_up(i - 1, i - 2),
+               b.black(i), b.open(i) < b.open(i - 1), b.open(i) > b.close(i - 1),
+               b.close(i) > b.open(i - 2), b.close(i) < b.close(i - 2))
                ? -100
                : 0;
 }
@@ -16,28 +16,29 @@ int two_crows(const Candles& b, std::size_t i, double) {
 int three_inside(const Candles& b, std::size_t i, double) {
     if (!b.long_body(i - 2) || !b.small_body(i - 1)) return 0;
     if (!(b.top(i - 1) < b.top(i - 2) && b.bottom(i - 1) > b.bottom(i - 2))) return 0;
-    if (b.black(i - 2) && b.white(i) && b.close(i) > b.open(i - 2)) return 100;
-    if (b.white(i - 2) && b.black(i) && b.close(i) < b.open(i - 2)) return -100;
+    if (all(b.black(i - 2), b.white(i), b.close(i) > b.open(i - 2))) return 100;
+    if (all(b.white(i - 2), b.black(i), b.close(i) < b.open(i - 2))) return -100;
     return 0;
 }
 
 int three_outside(const Candles& b, std::size_t i, double) {
-    if (b.white(i - 1) && b.black(i - 2) && b.close(i - 1) > b.open(i - 2) &&
-        b.open(i - 1) < b.close(i - 2) && b.close(i) > b.close(i - 1))
+    if (all(b.white(i - 1), b.black(i - 2), b.close(i - 1) > b.open(i - 2),
+            b.open(i - 1) < b.close(i - 2), b.close(i) > b.close(i - 1)))
         return 100;
-    if (b.black(i - 1) && b.white(i - 2) && b.open(i - 1) > b.close(i - 2) &&
-        b.close(i - 1) < b.open(i - 2) && b.close(i) < b.close(i - 1))
+    if (all(b.black(i - 1), b.white(i - 2), b.open(i - 1) > b.close(i - 2),
+            b.close(i - 1) < b.open(i - 2), b.close(i) < b.close(i - 1)))
         return -100;
     return 0;
 }
 
 int three_stars_in_south(const Candles& b, std::size_t i, double) {
-    return b.black(i - 2) && b.black(i - 1) && b.black(i) && b.long_body(i - 2) &&
-                   b.above(b.lower(i - 2), kShadowLong, i - 2) && b.body(i - 1) < b.body(i - 2) &&
-                   b.open(i - 1) > b.close(i - 2) && b.open(i - 1) <= b.high(i - 2) &&
-                   b.low(i - 1) < b.close(i - 2) && b.low(i - 1) >= b.low(i - 2) &&
-                   b.above(b.lower(i - 1), kShadowVeryShort, i - 1) && b.short_body(i) &&
-                   b.shaven(i) && b.low(i) > b.low(i - 1) && b.high(i) < b.high(i - 1)
+    // Three black bars first: most bars end there, a branch easily foreseen.
+    if (!all(b.black(i - 2), b.black(i - 1), b.black(i))) return 0;
+    return all(b.long_body(i - 2), b.above(b.lower(i - 2), kShadowLong, i - 2),
+               b.body(i - 1) < b.body(i - 2), b.open(i - 1) > b.close(i - 2),
+               b.open(i - 1) <= b.high(i - 2), b.low(i - 1) < b.close(i - 2),
+               b.low(i - 1) >= b.low(i - 2), b.above(b.lower(i - 1), kShadowVeryShort, i - 1),
+               b.short_body(i), b.shaven(i), b.low(i) > b.low(i - 1), b.high(i) < b.high(i - 1))
                ? 100
                : 0;
 }
@@ -45,19 +46,19 @@ int three_stars_in_south(const Candles& b, std::size_t i, double) {
 // Three white bars closing higher, each opening above the open of the one
 // before and no more than Near above its close.
 bool rising_three(const Candles& b, std::size_t i) {
-    return b.white(i - 2) && b.white(i - 1) && b.white(i) && b.close(i) > b.close(i - 1) &&
-           b.close(i - 1) > b.close(i - 2) && b.open(i - 1) > b.open(i - 2) &&
-           b.open(i - 1) <= b.close(i - 2) + b.average(kNear, i - 2) && b.open(i) > b.open(i - 1) &&
-           b.open(i) <= b.close(i - 1) + b.average(kNear, i - 1);
+    return all(b.white(i - 2), b.white(i - 1), b.white(i), b.close(i) > b.close(i - 1),
+               b.close(i - 1) > b.close(i - 2), b.open(i - 1) > b.open(i - 2),
+               b.open(i - 1) <= b.close(i - 2) + b.average(kNear, i - 2), b.open(i) > b.open(i - 1),
+               b.open(i) <= b.close(i - 1) + b.average(kNear, i - 1));
 }
 
 int three_white_soldiers(const Candles& b, std::size_t i, double) {
-    return rising_three(b, i) && b.below(b.upper(i - 2), kShadowVeryShort, i - 2) &&
-                   b.below(b.upper(i - 1), kShadowVeryShort, i - 1) &&
-                   b.below(b.upper(i), kShadowVeryShort, i) &&
-                   b.body(i - 1) > b.body(i - 2) - b.average(kFar, i - 2) &&
-                   b.body(i) > b.body(i - 1) - b.average(kFar, i - 1) &&
-                   b.body(i) > b.average(kBodyShort, i)
+    return all(rising_three(b, i), b.below(b.upper(i - 2), kShadowVeryShort, i - 2),
+               b.below(b.upper(i - 1), kShadowVeryShort, i - 1),
+               b.below(b.upper(i), kShadowVeryShort, i),
+               b.body(i - 1) > b.body(i - 2) - b.average(kFar, i - 2),
+               b.body(i) > b.body(i - 1) - b.average(kFar, i - 1),
+               b.body(i) > b.average(kBodyShort, i))
                ? 100
                : 0;
 }
@@ -78,11 +79,11 @@ int advance_block(const Candles& b, std::size_t i, double) {
 int abandoned_baby(const Candles& b, std::size_t i, double penetration) {
     if (!b.long_body(i - 2) || !b.doji(i - 1) || !(b.body(i) > b.average(kBodyShort, i))) return 0;
     const double reach = b.body(i - 2) * penetration;
-    if (b.white(i - 2) && b.black(i) && b.close(i) < b.close(i - 2) - reach &&
-        b.gap_up(i - 1, i - 2) && b.gap_down(i, i - 1))
+    if (all(b.white(i - 2), b.black(i), b.close(i) < b.close(i - 2) - reach, b.gap_up(i - 1, i - 2),
+            b.gap_down(i, i - 1)))
         return -100;
-    if (b.black(i - 2) && b.white(i) && b.close(i) > b.close(i - 2) + reach &&
-        b.gap_down(i - 1, i - 2) && b.gap_up(i, i - 1))
+    if (all(b.black(i - 2), b.white(i), b.close(i) > b.close(i - 2) + reach,
+            b.gap_down(i - 1, i - 2), b.gap_up(i, i - 1)))
         return 100;
     return 0;
 }
@@ -95,8 +96,8 @@ int star(const Candles& b, std::size_t i, double penetration, bool doji, int dir
     if (!(b.body(i) > b.average(kBodyShort, i)) || b.color(i) != direction) return 0;
     const double reach = b.body(i - 2) * penetration;
     if (direction < 0)
-        return b.body_gap_up(i - 1, i - 2) && b.close(i) < b.close(i - 2) - reach ? -100 : 0;
-    return b.body_gap_down(i - 1, i - 2) && b.close(i) > b.close(i - 2) + reach ? 100 : 0;
+        return all(b.body_gap_up(i - 1, i - 2), b.close(i) < b.close(i - 2) - reach) ? -100 : 0;
+    return all(b.body_gap_down(i - 1, i - 2), b.close(i) > b.close(i - 2) + reach) ? 100 : 0;
 }
 
 int evening_doji_star(const Candles& b, std::size_t i, double p) { return star(b, i, p, true, -1); }
@@ -108,50 +109,47 @@ int gap_side_side_white(const Candles& b, std::size_t i, double) {
     const bool up = b.body_gap_up(i - 1, i - 2) && b.body_gap_up(i, i - 2);
     const bool down = b.body_gap_down(i - 1, i - 2) && b.body_gap_down(i, i - 2);
     if (!(up || down) || !b.white(i - 1) || !b.white(i)) return 0;
-    return b.within(b.body(i), b.body(i - 1), kNear, i - 1) &&
-                   b.within(b.open(i), b.open(i - 1), kEqual, i - 1)
+    return all(b.within(b.body(i), b.body(i - 1), kNear, i - 1),
+               b.within(b.open(i), b.open(i - 1), kEqual, i - 1))
                ? (up ? 100 : -100)
                : 0;
 }
 
 int identical_three_crows(const Candles& b, std::size_t i, double) {
-    return b.black(i - 2) && b.black(i - 1) && b.black(i) &&
-                   b.below(b.lower(i - 2), kShadowVeryShort, i - 2) &&
-                   b.below(b.lower(i - 1), kShadowVeryShort, i - 1) &&
-                   b.below(b.lower(i), kShadowVeryShort, i) && b.close(i - 2) > b.close(i - 1) &&
-                   b.close(i - 1) > b.close(i) &&
-                   b.within(b.open(i - 1), b.close(i - 2), kEqual, i - 2) &&
-                   b.within(b.open(i), b.close(i - 1), kEqual, i - 1)
+    if (!all(b.black(i - 2), b.black(i - 1), b.black(i))) return 0;
+    return all(b.below(b.lower(i - 2), kShadowVeryShort, i - 2),
+               b.below(b.lower(i - 1), kShadowVeryShort, i - 1),
+               b.below(b.lower(i), kShadowVeryShort, i), b.close(i - 2) > b.close(i - 1),
+               b.close(i - 1) > b.close(i), b.within(b.open(i - 1), b.close(i - 2), kEqual, i - 2),
+               b.within(b.open(i), b.close(i - 1), kEqual, i - 1))
                ? -100
                : 0;
 }
 
 int stalled_pattern(const Candles& b, std::size_t i, double) {
-    return b.white(i - 2) && b.white(i - 1) && b.white(i) && b.close(i) > b.close(i - 1) &&
-                   b.close(i - 1) > b.close(i - 2) && b.long_body(i - 2) && b.long_body(i - 1) &&
-                   b.below(b.upper(i - 1), kShadowVeryShort, i - 1) &&
-                   b.open(i - 1) > b.open(i - 2) &&
-                   b.open(i - 1) <= b.close(i - 2) + b.average(kNear, i - 2) && b.short_body(i) &&
-                   b.open(i) >= b.close(i - 1) - b.body(i) - b.average(kNear, i - 1)
+    return all(b.white(i - 2), b.white(i - 1), b.white(i), b.close(i) > b.close(i - 1),
+               b.close(i - 1) > b.close(i - 2), b.long_body(i - 2), b.long_body(i - 1),
+               b.below(b.upper(i - 1), kShadowVeryShort, i - 1), b.open(i - 1) > b.open(i - 2),
+               b.open(i - 1) <= b.close(i - 2) + b.average(kNear, i - 2), b.short_body(i),
+               b.open(i) >= b.close(i - 1) - b.body(i) - b.average(kNear, i - 1))
                ? -100
                : 0;
 }
 
 int stick_sandwich(const Candles& b, std::size_t i, double) {
-    return b.black(i - 2) && b.white(i - 1) && b.black(i) && b.low(i - 1) > b.close(i - 2) &&
-                   b.within(b.close(i), b.close(i - 2), kEqual, i - 2)
+    return all(b.black(i - 2), b.white(i - 1), b.black(i), b.low(i - 1) > b.close(i - 2),
+               b.within(b.close(i), b.close(i - 2), kEqual, i - 2))
                ? 100
                : 0;
 }
 
 int tasuki_gap(const Candles& b, std::size_t i, double) {
     if (!(std::fabs(b.body(i - 1) - b.body(i)) < b.average(kNear, i - 1))) return 0;
-    if (b.body_gap_up(i - 1, i - 2) && b.white(i - 1) && b.black(i) && b.open(i) < b.close(i - 1) &&
-        b.open(i) > b.open(i - 1) && b.close(i) < b.open(i - 1) && b.close(i) > b.top(i - 2))
+    if (all(b.body_gap_up(i - 1, i - 2), b.white(i - 1), b.black(i), b.open(i) < b.close(i - 1),
+            b.open(i) > b.open(i - 1), b.close(i) < b.open(i - 1), b.close(i) > b.top(i - 2)))
         return 100;
-    if (b.body_gap_down(i - 1, i - 2) && b.black(i - 1) && b.white(i) &&
-        b.open(i) < b.open(i - 1) && b.open(i) > b.close(i - 1) && b.close(i) > b.open(i - 1) &&
-        b.close(i) < b.bottom(i - 2))
+    if (all(b.body_gap_down(i - 1, i - 2), b.black(i - 1), b.white(i), b.open(i) < b.open(i - 1),
+            b.open(i) > b.close(i - 1), b.close(i) > b.open(i - 1), b.close(i) < b.bottom(i - 2)))
         return -100;
     return 0;
 }
@@ -159,24 +157,23 @@ int tasuki_gap(const Candles& b, std::size_t i, double) {
 int tri_star(const Candles& b, std::size_t i, double) {
     const double doji = b.average(kBodyDoji, i - 2);
     if (!(b.body(i - 2) <= doji && b.body(i - 1) <= doji && b.body(i) <= doji)) return 0;
-    if (b.body_gap_up(i - 1, i - 2) && b.top(i) < b.top(i - 1)) return -100;
-    if (b.body_gap_down(i - 1, i - 2) && b.bottom(i) > b.bottom(i - 1)) return 100;
+    if (all(b.body_gap_up(i - 1, i - 2), b.top(i) < b.top(i - 1))) return -100;
+    if (all(b.body_gap_down(i - 1, i - 2), b.bottom(i) > b.bottom(i - 1))) return 100;
     return 0;
 }
 
 int unique_three_river(const Candles& b, std::size_t i, double) {
-    return b.black(i - 2) && b.long_body(i - 2) && b.black(i - 1) &&
-                   b.close(i - 1) > b.close(i - 2) && b.open(i - 1) <= b.open(i - 2) &&
-                   b.low(i - 1) < b.low(i - 2) && b.white(i) && b.short_body(i) &&
-                   b.open(i) > b.low(i - 1)
+    return all(b.black(i - 2), b.long_body(i - 2), b.black(i - 1), b.close(i - 1) > b.close(i - 2),
+               b.open(i - 1) <= b.open(i - 2), b.low(i - 1) < b.low(i - 2), b.white(i),
+               b.short_body(i), b.open(i) > b.low(i - 1))
                ? 100
                : 0;
 }
 
 int upside_gap_two_crows(const Candles& b, std::size_t i, double) {
-    return b.white(i - 2) && b.long_body(i - 2) && b.black(i - 1) && b.short_body(i - 1) &&
-                   b.body_gap_up(i - 1, i - 2) && b.black(i) && b.open(i) > b.open(i - 1) &&
-                   b.close(i) < b.close(i - 1) && b.close(i) > b.close(i - 2)
+    return all(b.white(i - 2), b.long_body(i - 2), b.black(i - 1), b.short_body(i - 1),
+               b.body_gap_up(i - 1, i - 2), b.black(i), b.open(i) > b.open(i - 1),
+               b.close(i) < b.close(i - 1), b.close(i) > b.close(i - 2))
                ? -100
                : 0;
 }
@@ -186,8 +183,8 @@ int xside_gap_three_methods(const Candles& b, std::size_t i, double) {
     if (!(b.open(i) < b.top(i - 1) && b.open(i) > b.bottom(i - 1) && b.close(i) < b.top(i - 2) &&
           b.close(i) > b.bottom(i - 2)))
         return 0;
-    if (b.white(i - 2) && b.body_gap_up(i - 1, i - 2)) return 100;
-    if (b.black(i - 2) && b.body_gap_down(i - 1, i - 2)) return -100;
+    if (all(b.white(i - 2), b.body_gap_up(i - 1, i - 2))) return 100;
+    if (all(b.black(i - 2), b.body_gap_down(i - 1, i - 2))) return -100;
     return 0;
 }
 

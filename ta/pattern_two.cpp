@@ -6,16 +6,16 @@ namespace ta {
 namespace {
 
 int counter_attack(const Candles& b, std::size_t i, double) {
-    return b.color(i) == -b.color(i - 1) && b.long_body(i - 1) && b.long_body(i) &&
-                   b.within(b.close(i), b.close(i - 1), kEqual, i - 1)
+    return all(b.color(i) == -b.color(i - 1), b.long_body(i - 1), b.long_body(i),
+               b.within(b.close(i), b.close(i - 1), kEqual, i - 1))
                ? 100 * b.color(i)
                : 0;
 }
 
 int dark_cloud_cover(const Candles& b, std::size_t i, double penetration) {
-    return b.white(i - 1) && b.long_body(i - 1) && b.black(i) && b.open(i) > b.high(i - 1) &&
-                   b.close(i) > b.open(i - 1) &&
-                   b.close(i) < b.close(i - 1) - b.body(i - 1) * penetration
+    return all(b.white(i - 1), b.long_body(i - 1), b.black(i), b.open(i) > b.high(i - 1),
+               b.close(i) > b.open(i - 1),
+               b.close(i) < b.close(i - 1) - b.body(i - 1) * penetration)
                ? -100
                : 0;
 }
@@ -39,53 +39,53 @@ int engulfing(const Candles& b, std::size_t i, double) {
 int inside_body(const Candles& b, std::size_t i) {
     const double top = b.top(i), bottom = b.bottom(i), top1 = b.top(i - 1),
                  bottom1 = b.bottom(i - 1);
-    if (top < top1 && bottom > bottom1) return 100;
-    if (top <= top1 && bottom >= bottom1) return 80;
+    if (all((top < top1), (bottom > bottom1))) return 100;
+    if (all(top <= top1, bottom >= bottom1)) return 80;
     return 0;
 }
 
 int harami(const Candles& b, std::size_t i, double) {
-    return b.long_body(i - 1) && b.small_body(i) ? -inside_body(b, i) * b.color(i - 1) : 0;
+    return all(b.long_body(i - 1), b.small_body(i)) ? -inside_body(b, i) * b.color(i - 1) : 0;
 }
 
 int harami_cross(const Candles& b, std::size_t i, double) {
-    return b.long_body(i - 1) && b.doji(i) ? -inside_body(b, i) * b.color(i - 1) : 0;
+    return all(b.long_body(i - 1), b.doji(i)) ? -inside_body(b, i) * b.color(i - 1) : 0;
 }
 
 int homing_pigeon(const Candles& b, std::size_t i, double) {
-    return b.black(i - 1) && b.black(i) && b.long_body(i - 1) && b.small_body(i) &&
-                   b.open(i) < b.open(i - 1) && b.close(i) > b.close(i - 1)
+    return all(b.black(i - 1), b.black(i), b.long_body(i - 1), b.small_body(i),
+               b.open(i) < b.open(i - 1), b.close(i) > b.close(i - 1))
                ? 100
                : 0;
 }
 
 // A long black bar, then a white one opening below its low.
 bool neck_setup(const Candles& b, std::size_t i) {
-    return b.black(i - 1) && b.long_body(i - 1) && b.white(i) && b.open(i) < b.low(i - 1);
+    return all(b.black(i - 1), b.long_body(i - 1), b.white(i), b.open(i) < b.low(i - 1));
 }
 
 int in_neck(const Candles& b, std::size_t i, double) {
-    return neck_setup(b, i) && b.close(i) <= b.close(i - 1) + b.average(kEqual, i - 1) &&
-                   b.close(i) >= b.close(i - 1)
+    return all(neck_setup(b, i), b.close(i) <= b.close(i - 1) + b.average(kEqual, i - 1),
+               b.close(i) >= b.close(i - 1))
                ? -100
                : 0;
 }
 
 int on_neck(const Candles& b, std::size_t i, double) {
-    return neck_setup(b, i) && b.within(b.close(i), b.low(i - 1), kEqual, i - 1) ? -100 : 0;
+    return all(neck_setup(b, i), b.within(b.close(i), b.low(i - 1), kEqual, i - 1)) ? -100 : 0;
 }
 
 int thrusting(const Candles& b, std::size_t i, double) {
-    return neck_setup(b, i) && b.close(i) > b.close(i - 1) + b.average(kEqual, i - 1) &&
-                   b.close(i) <= b.close(i - 1) + b.body(i - 1) * 0.5
+    return all(neck_setup(b, i), b.close(i) > b.close(i - 1) + b.average(kEqual, i - 1),
+               b.close(i) <= b.close(i - 1) + b.body(i - 1) * 0.5)
                ? -100
                : 0;
 }
 
 int piercing(const Candles& b, std::size_t i, double) {
-    return b.black(i - 1) && b.long_body(i - 1) && b.white(i) && b.long_body(i) &&
-                   b.open(i) < b.low(i - 1) && b.close(i) < b.open(i - 1) &&
-                   b.close(i) > b.close(i - 1) + b.body(i - 1) * 0.5
+    return all(b.black(i - 1), b.long_body(i - 1), b.white(i), b.long_body(i),
+               b.open(i) < b.low(i - 1), b.close(i) < b.open(i - 1),
+               b.close(i) > b.close(i - 1) + b.body(i - 1) * 0.5)
                ? 100
                : 0;
 }
@@ -108,8 +108,9 @@ int kicking_by_length(const Candles& b, std::size_t i, double) {
 }
 
 int matching_low(const Candles& b, std::size_t i, double) {
-    return b.black(i - 1) && b.black(i) && b.within(b.close(i), b.close(i - 1), kEqual, i - 1) ? 100
-                                                                                               : 0;
+    return all(b.black(i - 1), b.black(i), b.within(b.close(i), b.close(i - 1), kEqual, i - 1))
+               ? 100
+               : 0;
 }
 
 int separating_lines(const Candles& b, std::size_t i, double) {

@@ -1,13 +1,15 @@
 // Wilder's directional movement (+DM, -DM, +DI, -DI, DX, ADX, ADXR) and
 // Aroon's time since the window's extremes.
+#include "ta/bar_quantities.h"
 #include "ta/momentum.h"
 #include "ta/smoothing.h"
-#include "ta/true_range.h"
 #include "ta/window_extremes.h"
+
+#include "indicators/sliding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 namespace ta {
 namespace {
@@ -153,13 +155,12 @@ std::size_t compute_adx(const Inputs& in, const double* p, double* const* out) {
 // last t - 1 ADX values kept in a ring.
 std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
-    std::vector<double> ring(t - 1);
+    Recent<double> ring;
+    ring.reset(static_cast<std::int64_t>(t - 1));
     std::size_t k = 0;
     const std::size_t first = adx_series(in, t, [&](std::size_t i, double adx) {
-        double& slot = ring[k % (t - 1)];
-        if (k >= t - 1) out[0][i] = (adx + slot) / 2.0;
-        slot = adx;
-        ++k;
+        const double before = ring.push(adx);
+        if (k++ >= t - 1) out[0][i] = (adx + before) / 2.0;
     });
     return std::min(first + t - 1, in.n);
 }

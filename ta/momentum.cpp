@@ -1,6 +1,7 @@
 // TA-Lib's momentum indicators: the changes over a span, the oscillators of
 // gains and losses and of flows, and the table of the whole group.
 #include "ta/momentum.h"
+#include "ta/bar_quantities.h"
 #include "ta/moving_average.h"
 #include "ta/smoothing.h"
 #include "ta/window_sums.h"
@@ -108,10 +109,6 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
-double typical(const Inputs& in, std::size_t i) {
-    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
-}
-
 // The money flow index: the flows (typical price x volume) of the bars whose
 // typical price rose as a share of those of the bars where it rose or fell,
 // over the last t bars; 0 where those flows sum to less than 1.
@@ -119,9 +116,9 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
     WindowSum rising(t), falling(t);
-    double before = typical(in, 0);
+    double before = typical_price(in, 0);
     for (std::size_t i = 1; i < in.n; ++i) {
-        const double price = typical(in, i);
+        const double price = typical_price(in, i);
         const double flow = price * in.volume[i];
         rising.add(price > before ? flow : 0.0);
         falling.add(price < before ? flow : 0.0);
@@ -164,7 +161,7 @@ std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n < t) return in.n;
     std::vector<double> price(in.n);
-    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical(in, i);
+    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
     const double k = static_cast<double>(t);
     for (std::size_t i = t - 1; i < in.n; ++i) {
         const double mean = ring_sum(price, i, t) / k;

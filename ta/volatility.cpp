@@ -1,7 +1,7 @@
 // TA-Lib's volatility functions: the true range and its Wilder average.
+#include "ta/bar_quantities.h"
 #include "ta/function.h"
 #include "ta/smoothing.h"
-#include "ta/true_range.h"
 
 namespace ta {
 

@@ -1,5 +1,6 @@
-// Wilder's true range of a bar, read by the volatility and the directional
-// functions.
+// Quantities of one bar that several families read: its typical price (the
+// price transforms, the money flow, the commodity channel) and Wilder's true
+// range (the volatility and the directional functions).
 #pragma once
 
 #include "ta/function.h"
@@ -8,6 +9,11 @@
 #include <cmath>
 
 namespace ta {
+
+// (H + L + C) / 3 of bar i.
+inline double typical_price(const Inputs& in, std::size_t i) {
+    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
+}
 
 // The largest of bar i's range and its distances from the close before it
 // (i >= 1).

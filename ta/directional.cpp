@@ -1,11 +1,15 @@
 // Wilder's directional movement (+DM, -DM, +DI, -DI, DX, ADX, ADXR) and
 // Aroon's time since the window's extremes.
+#include "ta/bar_quantities.h"
 #include "ta/momentum.h"
-#include "ta/window.h"
+#include "ta/smoothing.h"
+#include "ta/window_extremes.h"
+
+#include "indicators/sliding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 namespace ta {
 namespace {
@@ -23,11 +27,7 @@ Move move_at(const Inputs& in, std::size_t i) {
     Move m;
     if (up > 0.0 && up > down) m.plus = up;
     if (down > 0.0 && down > up) m.minus = down;
-    if (in.close) {
-        const double c = in.close[i - 1];
-        m.range =
-            std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - c), std::fabs(in.low[i] - c)});
-    }
+    if (in.close) m.range = true_range(in, i);
     return m;
 }
 
@@ -111,15 +111,9 @@ std::size_t adx_series(const Inputs& in, std::size_t t, Answer answer) {
     const std::size_t begin = 2 * t - 1;
     if (in.n <= begin) return in.n;
     WilderSums sums(in, t);
-    double adx = 0.0;
-    for (std::size_t i = t; i <= begin; ++i) adx += dx(sums.next(i));
-    const double k = static_cast<double>(t);
-    adx /= k;
-    answer(begin, adx);
-    for (std::size_t i = begin + 1; i < in.n; ++i) {
-        adx = (adx * (k - 1.0) + dx(sums.next(i))) / k;
-        answer(i, adx);
-    }
+    WilderStage adx(t);
+    for (std::size_t i = t; i < in.n; ++i)
+        if (adx.feed(dx(sums.next(i)))) answer(i, adx.value());
     return begin;
 }
 
@@ -161,13 +155,12 @@ std::size_t compute_adx(const Inputs& in, const double* p, double* const* out) {
 // last t - 1 ADX values kept in a ring.
 std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
-    std::vector<double> ring(t - 1);
+    Recent<double> ring;
+    ring.reset(static_cast<std::int64_t>(t - 1));
     std::size_t k = 0;
     const std::size_t first = adx_series(in, t, [&](std::size_t i, double adx) {
-        double& slot = ring[k % (t - 1)];
-        if (k >= t - 1) out[0][i] = (adx + slot) / 2.0;
-        slot = adx;
-        ++k;
+        const double before = ring.push(adx);
+        if (k++ >= t - 1) out[0][i] = (adx + before) / 2.0;
     });
     return std::min(first + t - 1, in.n);
 }

@@ -80,7 +80,7 @@ std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out) {
 
 std::size_t compute_macd(const Inputs& in, const double* p, double* const* out) {
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), 0, 0});
-    return exponential_macd(in, t.fast, ema_constant(t.fast), t.slow, ema_constant(t.slow),
+    return exponential_macd(in, t.fast, smoothing(t.fast), t.slow, smoothing(t.slow),
                             static_cast<int>(p[2]), out);
 }
 

@@ -1,8 +1,10 @@
 // TA-Lib's momentum indicators: the changes over a span, the oscillators of
 // gains and losses and of flows, and the table of the whole group.
 #include "ta/momentum.h"
+#include "ta/bar_quantities.h"
 #include "ta/moving_average.h"
-#include "ta/window.h"
+#include "ta/smoothing.h"
+#include "ta/window_sums.h"
 
 #include <cmath>
 #include <limits>
@@ -52,27 +54,12 @@ template <typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              Answer answer) {
     if (n <= t) return n;
-    const double k = static_cast<double>(t);
-    double gain = 0.0, loss = 0.0;
-    // A fall goes to the losses, any other change (NaN too) to the gains;
-    // adding 0 to the other leaves it as it is, so there is no branch.
-    for (std::size_t i = 1; i <= t; ++i) {
+    WilderStage gain(t), loss(t);
+    for (std::size_t i = 1; i < n; ++i) {
+        // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
-        gain += d < 0.0 ? 0.0 : d;
-        loss += d < 0.0 ? -d : 0.0;
-    }
-    gain /= k;
-    loss /= k;
-    out[t] = answer(gain, loss);
-    for (std::size_t i = t + 1; i < n; ++i) {
-        const double d = x[i] - x[i - 1];
-        gain *= k - 1.0;
-        loss *= k - 1.0;
-        gain += d < 0.0 ? 0.0 : d;
-        loss += d < 0.0 ? -d : 0.0;
-        gain /= k;
-        loss /= k;
-        out[i] = answer(gain, loss);
+        loss.feed(d < 0.0 ? -d : 0.0);
+        if (gain.feed(d < 0.0 ? 0.0 : d)) out[i] = answer(gain.value(), loss.value());
     }
     return t;
 }
@@ -122,10 +109,6 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
-double typical(const Inputs& in, std::size_t i) {
-    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
-}
-
 // The money flow index: the flows (typical price x volume) of the bars whose
 // typical price rose as a share of those of the bars where it rose or fell,
 // over the last t bars; 0 where those flows sum to less than 1.
@@ -133,9 +116,9 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
     WindowSum rising(t), falling(t);
-    double before = typical(in, 0);
+    double before = typical_price(in, 0);
     for (std::size_t i = 1; i < in.n; ++i) {
-        const double price = typical(in, i);
+        const double price = typical_price(in, i);
         const double flow = price * in.volume[i];
         rising.add(price > before ? flow : 0.0);
         falling.add(price < before ? flow : 0.0);
@@ -178,7 +161,7 @@ std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n < t) return in.n;
     std::vector<double> price(in.n);
-    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical(in, i);
+    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
     const double k = static_cast<double>(t);
     for (std::size_t i = t - 1; i < in.n; ++i) {
         const double mean = ring_sum(price, i, t) / k;

@@ -2,7 +2,8 @@
 // (Williams' %R, the stochastics' %K) and the ultimate oscillator.
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
-#include "ta/window.h"
+#include "ta/window_extremes.h"
+#include "ta/window_sums.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,5 @@
 // TA-Lib's price transforms: averages of a bar's own prices.
+#include "ta/bar_quantities.h"
 #include "ta/function.h"
 #include "ta/per_bar.h"
 
@@ -10,9 +11,6 @@ double average_price(const Inputs& in, std::size_t i) {
     return (in.open[i] + in.high[i] + in.low[i] + in.close[i]) / 4.0;
 }
 double median_price(const Inputs& in, std::size_t i) { return (in.high[i] + in.low[i]) / 2.0; }
-double typical_price(const Inputs& in, std::size_t i) {
-    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
-}
 // The close counts twice.
 double weighted_close(const Inputs& in, std::size_t i) {
     return (in.high[i] + in.low[i] + in.close[i] * 2.0) / 4.0;

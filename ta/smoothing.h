@@ -2,6 +2,8 @@
 // chain of them (DEMA, TEMA, T3, ...) walks the series once without buffers.
 #pragma once
 
+#include "indicators/recurrences.h"
+
 #include <cstddef>
 
 namespace ta {
@@ -10,34 +12,57 @@ namespace ta {
 // n when the series is too short for any.
 inline std::size_t first_bar(std::size_t begin, std::size_t n) { return begin < n ? begin : n; }
 
-// The smoothing constant of an exponential average of period t.
-inline double ema_constant(int t) { return 2.0 / (t + 1.0); }
-
-// An exponential average: the mean of its first t values, then
-// k (x - previous) + previous for each later one.
-class EmaStage {
+// An average seeded with the mean of its first t values, then
+// step(previous, x) for each later one.
+template <class Step>
+class SeededAverage {
 public:
-    EmaStage(int t, double k) : t_(t), k_(k) {}
-    explicit EmaStage(int t) : EmaStage(t, ema_constant(t)) {}
+    SeededAverage(std::size_t t, Step step) : t_(t), step_(step) {}
     // Takes the next value; true once the average is defined.
     bool feed(double x) {
         if (seen_ == t_) {
-            value_ = k_ * (x - value_) + value_;
+            value_ = step_(value_, x);
             return true;
         }
         sum_ += x;
         if (++seen_ < t_) return false;
-        value_ = sum_ / t_;
+        value_ = sum_ / static_cast<double>(t_);
         return true;
     }
     double value() const { return value_; }
 
 private:
-    int t_;
-    double k_;
-    int seen_ = 0;
+    std::size_t t_;
+    Step step_;
+    std::size_t seen_ = 0;
     double sum_ = 0.0;
     double value_ = 0.0;
+};
+
+// The exponential step: k (x - previous) + previous.
+struct EmaStep {
+    double k;
+    double operator()(double previous, double x) const { return smooth(previous, x, k); }
+};
+
+// Wilder's step of period t: (previous (t - 1) + x) / t.
+struct WilderStep {
+    double t;
+    double operator()(double previous, double x) const { return (previous * (t - 1.0) + x) / t; }
+};
+
+// An exponential average of period t, with the constant k (2 / (t + 1) when
+// not given).
+class EmaStage : public SeededAverage<EmaStep> {
+public:
+    EmaStage(int t, double k) : SeededAverage(static_cast<std::size_t>(t), EmaStep{k}) {}
+    explicit EmaStage(int t) : EmaStage(t, smoothing(t)) {}
+};
+
+// Wilder's average of period t (RSI's gains and losses, ATR, ADX).
+class WilderStage : public SeededAverage<WilderStep> {
+public:
+    explicit WilderStage(std::size_t t) : SeededAverage(t, WilderStep{static_cast<double>(t)}) {}
 };
 
 // The sum of the t values of x ending at bar i, slid one bar at a time in

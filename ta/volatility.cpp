@@ -1,19 +1,11 @@
 // TA-Lib's volatility functions: the true range and its Wilder average.
+#include "ta/bar_quantities.h"
 #include "ta/function.h"
-
-#include <algorithm>
-#include <cmath>
+#include "ta/smoothing.h"
 
 namespace ta {
 
 namespace {
-
-// The largest of the bar's range and its distances from the close before.
-double true_range(const Inputs& in, std::size_t i) {
-    const double previous = in.close[i - 1];
-    return std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - previous),
-                     std::fabs(in.low[i] - previous)});
-}
 
 std::size_t trange(const Inputs& in, const double*, double* const* out) {
     for (std::size_t i = 1; i < in.n; ++i) out[0][i] = true_range(in, i);
@@ -24,15 +16,9 @@ std::size_t trange(const Inputs& in, const double*, double* const* out) {
 // 1 .. t, then (previous (t - 1) + TR) / t.
 std::size_t average_true_range(const Inputs& in, std::size_t t, double* out) {
     if (in.n <= t) return in.n;
-    double sum = 0.0;
-    for (std::size_t i = 1; i <= t; ++i) sum += true_range(in, i);
-    const double w = static_cast<double>(t);
-    double average = sum / w;
-    out[t] = average;
-    for (std::size_t i = t + 1; i < in.n; ++i) {
-        average = (average * (w - 1.0) + true_range(in, i)) / w;
-        out[i] = average;
-    }
+    WilderStage average(t);
+    for (std::size_t i = 1; i < in.n; ++i)
+        if (average.feed(true_range(in, i))) out[i] = average.value();
     return t;
 }
 

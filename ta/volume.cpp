@@ -2,7 +2,7 @@
 // oscillator and on-balance volume, each summed from bar 0.
 #include "ta/function.h"
 
-#include "indicators/recurrences.h"
+#include "ta/smoothing.h"
 
 #include <algorithm>
 
@@ -35,16 +35,16 @@ std::size_t adosc(const Inputs& in, const double* params, double* const* out) {
     const int slow_period = static_cast<int>(params[1]);
     const std::size_t begin = static_cast<std::size_t>(std::max(fast_period, slow_period)) - 1;
     if (in.n <= begin) return in.n;
-    const double kf = smoothing(fast_period);
-    const double ks = smoothing(slow_period);
+    // Averages seeded with one value.
+    EmaStage fast(1, smoothing(fast_period)), slow(1, smoothing(slow_period));
     double line = flow(in, 0);
-    double fast = line;
-    double slow = line;
+    fast.feed(line);
+    slow.feed(line);
     for (std::size_t i = 1; i < in.n; ++i) {
         line += flow(in, i);
-        fast = smooth(fast, line, kf);
-        slow = smooth(slow, line, ks);
-        if (i >= begin) out[0][i] = fast - slow;
+        fast.feed(line);
+        slow.feed(line);
+        if (i >= begin) out[0][i] = fast.value() - slow.value();
     }
     return begin;
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace ta {
 
@@ -147,6 +148,31 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave l
         if (i >= from) emit(i);
     }
 }
+
+// The sum of the last t terms of a series fed one at a time, the oldest let
+// go before the newest comes in.  It counts the terms in the window that are
+// not zero and is exactly zero when there are none, so that a window of no
+// moves is told apart from the rounding that sliding leaves behind.
+class WindowSum {
+public:
+    explicit WindowSum(std::size_t t) : ring_(t) {}
+
+    double add(double term) {
+        double& slot = ring_[next_];
+        nonzero_ += static_cast<std::size_t>(term != 0.0) - static_cast<std::size_t>(slot != 0.0);
+        sum_ = nonzero_ ? sum_ - slot + term : 0.0;
+        slot = term;
+        next_ = next_ + 1 == ring_.size() ? 0 : next_ + 1;
+        return sum_;
+    }
+    double sum() const { return sum_; }
+
+private:
+    std::vector<double> ring_;
+    std::size_t next_ = 0;
+    std::size_t nonzero_ = 0;
+    double sum_ = 0.0;
+};
 
 // The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
 // (n when n < t).

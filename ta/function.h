@@ -155,6 +155,15 @@ std::size_t whole_series(const Inputs& in, const double* params, double* const* 
     return R(in, params, columns, 0);
 }
 
+// A row made a recurrence's: its whole series from its resumption.
+template <Resume R, int Outputs, int Hidden>
+constexpr Function recurrence(Function row) {
+    row.compute = whole_series<R, Outputs, Hidden>;
+    row.resume = R;
+    row.hidden = Hidden;
+    return row;
+}
+
 // The functions of each group, one table per file of this folder.
 extern const std::span<const Function> kOverlapFunctions;
 extern const std::span<const Function> kMomentumFunctions;

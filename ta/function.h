@@ -45,7 +45,9 @@ struct Param {
     double max = 0.0;
 };
 
-enum class OutputType { real, integer };
+// An index output is a bar counted from the first bar the function reads;
+// the commands count it from the source's first element.
+enum class OutputType { real, integer, index };
 
 // An output: TA-Lib's name without its outReal/outInteger prefix, in lower
 // case (upperband, macdsignal, ...; "real" or "integer" for a lone output).

@@ -213,12 +213,12 @@ const Function rows[] = {
     recurrence<compute_dx, 1, kDirectionalStateColumns>(
         {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
     {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {{"real"}}, compute_imi},
-    {"macd",
-     kGroup,
-     kReal,
-     {period("fastperiod", 12), period("slowperiod", 26), period("signalperiod", 9, 1)},
-     {kMacd, kSignal, kHistogram},
-     compute_macd},
+    recurrence<compute_macd, 3, kMacdStateColumns>(
+        {"macd",
+         kGroup,
+         kReal,
+         {period("fastperiod", 12), period("slowperiod", 26), period("signalperiod", 9, 1)},
+         {kMacd, kSignal, kHistogram}}),
     {"macdext",
      kGroup,
      kReal,
@@ -226,12 +226,8 @@ const Function rows[] = {
       matype("slowmatype"), period("signalperiod", 9, 1), matype("signalmatype")},
      {kMacd, kSignal, kHistogram},
      compute_macdext},
-    {"macdfix",
-     kGroup,
-     kReal,
-     {period("signalperiod", 9, 1)},
-     {kMacd, kSignal, kHistogram},
-     compute_macdfix},
+    recurrence<compute_macdfix, 3, kMacdStateColumns>(
+        {"macdfix", kGroup, kReal, {period("signalperiod", 9, 1)}, {kMacd, kSignal, kHistogram}}),
     {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {{"real"}}, compute_mfi},
     recurrence<compute_minus_di, 1, kDirectionalStateColumns>(
         {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}}),
@@ -274,7 +270,8 @@ const Function rows[] = {
          {period("timeperiod", 14), period("fastk_period", 5, 1), period("fastd_period", 3, 1),
           matype("fastd_matype")},
          {{"fastk"}, {"fastd"}}}),
-    {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {{"real"}}, compute_trix},
+    recurrence<compute_trix, 1, kTrixStateColumns>(
+        {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {{"real"}}}),
     {"ultosc",
      kGroup,
      kHLC,

@@ -46,10 +46,15 @@ std::size_t compute_aroonosc(const Inputs& in, const double* p, double* const* o
 
 std::size_t compute_apo(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_macd(const Inputs& in, const double* p, double* const* out);
+// MACD keeps its three averages after its outputs, TRIX its three and their
+// value, as state columns.
+inline constexpr int kMacdStateColumns = 3;
+inline constexpr int kTrixStateColumns = 4;
+std::size_t compute_macd(const Inputs& in, const double* p, double* const* out, std::size_t from);
 std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_trix(const Inputs& in, const double* p, double* const* out);
+std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from);
+std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, std::size_t from);
 
 std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out);

@@ -269,7 +269,8 @@ const Function rows[] = {
          kReal,
          {period("timeperiod", 14), period("fastk_period", 5, 1), period("fastd_period", 3, 1),
           matype("fastd_matype")},
-         {{"fastk"}, {"fastd"}}}),
+         {{"fastk"}, {"fastd"}}},
+        stochrsi_state),
     recurrence<compute_trix, 1, kTrixStateColumns>(
         {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {{"real"}}}),
     {"ultosc",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ta/function.h"
+#include "ta/moving_average.h"
 
 #include <cstddef>
 
@@ -58,10 +59,13 @@ std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, 
 
 std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out);
-// The RSI, its state and %K of the RSI kept after the outputs.
-inline constexpr int kStochRsiStateColumns = 2 + kRsiStateColumns;
+// The RSI, its state, %K of the RSI and the state of %D's average kept
+// after the outputs: at most kStochRsiStateColumns, stochrsi_state(p) under
+// the parameters.
+inline constexpr int kStochRsiStateColumns = 2 + kRsiStateColumns + kMaxAverageStateColumns;
 std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out,
                              std::size_t from);
+int stochrsi_state(const double* p);
 std::size_t compute_willr(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out);
 

@@ -50,9 +50,10 @@ constexpr Function resumed_row(const char* name) {
         {name, kGroup, kReal, {period(30)}, {kLine}});
 }
 
-std::size_t ma(const Inputs& in, const double* p, double* const* out) {
-    return moving_average(whole(p[1]), whole(p[0]), in.real, in.n, out[0]);
+std::size_t ma(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return moving_average(whole(p[1]), whole(p[0]), in.real, in.n, out[0], out + 1, from);
 }
+int ma_state(const double* p) { return moving_average_state_columns(whole(p[1])); }
 
 std::size_t tillson(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     return t3(whole(p[0]), p[1], in.real, in.n, out[0], out + 1, from);
@@ -229,7 +230,8 @@ const Function rows[] = {
          kReal,
          {limit("fastlimit", kMamaFastLimit), limit("slowlimit", kMamaSlowLimit)},
          {{"mama", OutputType::real}, {"fama", OutputType::real}}}),
-    {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}, ma},
+    recurrence<ma, 1, kMaxAverageStateColumns>(
+        {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}}, ma_state),
     {"mavp",
      kGroup,
      kReal | kReal2,

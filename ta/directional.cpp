@@ -33,16 +33,24 @@ Move move_at(const Inputs& in, std::size_t i) {
 
 // Wilder's running sums of period t of the moves: at bar t - 1 the sums of
 // the moves of bars 1 .. t - 1, then S - S / t + the bar's move.  With t = 1
-// they are the moves of the bar.
+// they are the moves of the bar.  The sums of every bar from the seed on go
+// to three state columns, and with from > 0 they go on from those of bar
+// from - 1.
 class WilderSums {
 public:
-    WilderSums(const Inputs& in, std::size_t t) : in_(in), t_(static_cast<double>(t)) {
+    WilderSums(const Inputs& in, std::size_t t, double* const* state, std::size_t from)
+        : in_(in), t_(static_cast<double>(t)), state_(state) {
+        if (from > 0) {
+            sums_ = {state[0][from - 1], state[1][from - 1], state[2][from - 1]};
+            return;
+        }
         for (std::size_t i = 1; i < t; ++i) {
             const Move m = move_at(in, i);
             sums_.plus += m.plus;
             sums_.minus += m.minus;
             sums_.range += m.range;
         }
+        if (t > 1) save(t - 1);
     }
     // The sums at bar i, called for each bar from max(t, 1) on.
     const Move& next(std::size_t i) {
@@ -50,13 +58,21 @@ public:
         sums_.plus = sums_.plus - sums_.plus / t_ + m.plus;
         sums_.minus = sums_.minus - sums_.minus / t_ + m.minus;
         sums_.range = sums_.range - sums_.range / t_ + m.range;
+        save(i);
         return sums_;
     }
     const Move& sums() const { return sums_; }
 
 private:
+    void save(std::size_t i) const {
+        state_[0][i] = sums_.plus;
+        state_[1][i] = sums_.minus;
+        state_[2][i] = sums_.range;
+    }
+
     const Inputs& in_;
     double t_;
+    double* const* state_;
     Move sums_;
 };
 
@@ -69,51 +85,65 @@ double dx(const Move& s) {
     return near_zero(both) ? 0.0 : 100.0 * (std::fabs(plus - minus) / both);
 }
 
+// The bar a series of first defined bar `begin` is computed from: `from`
+// when it lies past begin (the state of the bar before then read back),
+// else `start`.
+std::size_t resumed_at(std::size_t from, std::size_t begin, std::size_t start) {
+    return from > begin ? from : start;
+}
+
 // Each bar's answer from the sums, from bar t (bar 1 when t = 1) on.
 template <typename Answer>
-std::size_t from_sums(const Inputs& in, std::size_t t, double* out, Answer answer) {
+std::size_t from_sums(const Inputs& in, std::size_t t, double* const* out, std::size_t from,
+                      Answer answer) {
     const std::size_t begin = std::max<std::size_t>(t, 1);
     if (in.n <= begin) return in.n;
-    WilderSums sums(in, t);
-    for (std::size_t i = begin; i < in.n; ++i) out[i] = answer(sums.next(i));
+    const std::size_t first = resumed_at(from, begin, begin);
+    WilderSums sums(in, t, out + 1, first > begin ? first : 0);
+    for (std::size_t i = first; i < in.n; ++i) out[0][i] = answer(sums.next(i));
     return begin;
 }
 
 // The running sum of +DM or -DM answers from bar t - 1, its seed (bar 1 when
 // t = 1).
 template <double Move::*Dm>
-std::size_t directional_movement(const Inputs& in, const double* p, double* const* out) {
+std::size_t directional_movement(const Inputs& in, const double* p, double* const* out,
+                                 std::size_t from) {
     const std::size_t t = bars(p[0]);
-    if (t == 1) return from_sums(in, t, out[0], [](const Move& s) { return s.*Dm; });
+    if (t == 1) return from_sums(in, t, out, from, [](const Move& s) { return s.*Dm; });
     if (in.n < t) return in.n;
-    WilderSums sums(in, t);
-    out[0][t - 1] = sums.sums().*Dm;
-    for (std::size_t i = t; i < in.n; ++i) out[0][i] = sums.next(i).*Dm;
+    const std::size_t first = resumed_at(from, t - 1, t);
+    WilderSums sums(in, t, out + 1, first > t ? first : 0);
+    if (first == t) out[0][t - 1] = sums.sums().*Dm;
+    for (std::size_t i = first; i < in.n; ++i) out[0][i] = sums.next(i).*Dm;
     return t - 1;
 }
 
 // +DI or -DI in percent; with t = 1 TA-Lib answers the bar's DM / TR as a
 // plain ratio.
 template <double Move::*Dm>
-std::size_t directional_index(const Inputs& in, const double* p, double* const* out) {
+std::size_t directional_index(const Inputs& in, const double* p, double* const* out,
+                              std::size_t from) {
     const std::size_t t = bars(p[0]);
     if (t == 1) {
-        return from_sums(in, t, out[0],
+        return from_sums(in, t, out, from,
                          [](const Move& s) { return near_zero(s.range) ? 0.0 : s.*Dm / s.range; });
     }
-    return from_sums(in, t, out[0], [](const Move& s) { return di(s.*Dm, s.range); });
+    return from_sums(in, t, out, from, [](const Move& s) { return di(s.*Dm, s.range); });
 }
 
-// ADX: at bar 2t - 1 the mean of the DX of bars t .. 2t - 1, then Wilder's
-// average (A (t - 1) + DX) / t; answer(i, adx) takes each bar's.
-template <typename Answer>
-std::size_t adx_series(const Inputs& in, std::size_t t, Answer answer) {
+// ADX into adx: at bar 2t - 1 the mean of the DX of bars t .. 2t - 1, then
+// Wilder's average (A (t - 1) + DX) / t, the sums in the state columns.
+std::size_t adx_series(const Inputs& in, std::size_t t, double* adx, double* const* state,
+                       std::size_t from) {
     const std::size_t begin = 2 * t - 1;
     if (in.n <= begin) return in.n;
-    WilderSums sums(in, t);
-    WilderStage adx(t);
-    for (std::size_t i = t; i < in.n; ++i)
-        if (adx.feed(dx(sums.next(i)))) answer(i, adx.value());
+    const std::size_t first = resumed_at(from, begin, t);
+    WilderSums sums(in, t, state, first > t ? first : 0);
+    WilderStage average(t);
+    if (first > t) average.resume(adx[first - 1]);
+    for (std::size_t i = first; i < in.n; ++i)
+        if (average.feed(dx(sums.next(i)))) adx[i] = average.value();
     return begin;
 }
 
@@ -132,37 +162,39 @@ std::size_t aroon_series(const Inputs& in, std::size_t t, Answer answer) {
 
 }  // namespace
 
-std::size_t compute_plus_dm(const Inputs& in, const double* p, double* const* out) {
-    return directional_movement<&Move::plus>(in, p, out);
+std::size_t compute_plus_dm(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from) {
+    return directional_movement<&Move::plus>(in, p, out, from);
 }
-std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* out) {
-    return directional_movement<&Move::minus>(in, p, out);
+std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* out,
+                             std::size_t from) {
+    return directional_movement<&Move::minus>(in, p, out, from);
 }
-std::size_t compute_plus_di(const Inputs& in, const double* p, double* const* out) {
-    return directional_index<&Move::plus>(in, p, out);
+std::size_t compute_plus_di(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from) {
+    return directional_index<&Move::plus>(in, p, out, from);
 }
-std::size_t compute_minus_di(const Inputs& in, const double* p, double* const* out) {
-    return directional_index<&Move::minus>(in, p, out);
+std::size_t compute_minus_di(const Inputs& in, const double* p, double* const* out,
+                             std::size_t from) {
+    return directional_index<&Move::minus>(in, p, out, from);
 }
-std::size_t compute_dx(const Inputs& in, const double* p, double* const* out) {
-    return from_sums(in, bars(p[0]), out[0], dx);
+std::size_t compute_dx(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return from_sums(in, bars(p[0]), out, from, dx);
 }
-std::size_t compute_adx(const Inputs& in, const double* p, double* const* out) {
-    return adx_series(in, bars(p[0]), [out](std::size_t i, double adx) { out[0][i] = adx; });
+std::size_t compute_adx(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return adx_series(in, bars(p[0]), out[0], out + 1, from);
 }
 
 // ADXR: the mean of the ADX of the bar and of the bar t - 1 before it, the
-// last t - 1 ADX values kept in a ring.
-std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out) {
+// ADX kept as a state column before the sums.
+std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const std::size_t t = bars(p[0]);
-    Recent<double> ring;
-    ring.reset(static_cast<std::int64_t>(t - 1));
-    std::size_t k = 0;
-    const std::size_t first = adx_series(in, t, [&](std::size_t i, double adx) {
-        const double before = ring.push(adx);
-        if (k++ >= t - 1) out[0][i] = (adx + before) / 2.0;
-    });
-    return std::min(first + t - 1, in.n);
+    const double* adx = out[1];
+    const std::size_t first = adx_series(in, t, out[1], out + 2, from);
+    const std::size_t begin = std::min(first + t - 1, in.n);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i)
+        out[0][i] = (adx[i] + adx[i - (t - 1)]) / 2.0;
+    return begin;
 }
 
 std::size_t compute_aroon(const Inputs& in, const double* p, double* const* out) {

@@ -45,7 +45,9 @@ struct Param {
     double max = 0.0;
 };
 
-enum class OutputType { real, integer };
+// An index output is a bar counted from the first bar the function reads;
+// the commands count it from the source's first element.
+enum class OutputType { real, integer, index };
 
 // An output: TA-Lib's name without its outReal/outInteger prefix, in lower
 // case (upperband, macdsignal, ...; "real" or "integer" for a lone output).
@@ -153,6 +155,15 @@ std::size_t whole_series(const Inputs& in, const double* params, double* const* 
     for (int k = 0; k < Outputs; ++k) columns[k] = out[k];
     for (int k = 0; k < Hidden; ++k) columns[Outputs + k] = state.data() + k * in.n;
     return R(in, params, columns, 0);
+}
+
+// A row made a recurrence's: its whole series from its resumption.
+template <Resume R, int Outputs, int Hidden>
+constexpr Function recurrence(Function row) {
+    row.compute = whole_series<R, Outputs, Hidden>;
+    row.resume = R;
+    row.hidden = Hidden;
+    return row;
 }
 
 // The functions of each group, one table per file of this folder.

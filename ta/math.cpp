@@ -51,7 +51,7 @@ constexpr const char* kTransform = "Math Transform";
 constexpr const char* kOperator = "Math Operators";
 constexpr Param kPeriod{"timeperiod", ParamType::integer, 30, 2, 100000};
 constexpr Output kValue{"real"};
-constexpr Output kIndex{"integer", OutputType::integer};
+constexpr Output kIndex{"integer", OutputType::index};
 
 // clang-format off
 const Function rows[] = {
@@ -78,7 +78,7 @@ const Function rows[] = {
     {"minindex", kOperator, kReal, {kPeriod}, {kIndex}, extreme_index<Extreme::lowest>},
     {"minmax", kOperator, kReal, {kPeriod}, {{"min"}, {"max"}}, minmax},
     {"minmaxindex", kOperator, kReal, {kPeriod},
-     {{"minidx", OutputType::integer}, {"maxidx", OutputType::integer}}, minmaxindex},
+     {{"minidx", OutputType::index}, {"maxidx", OutputType::index}}, minmaxindex},
     {"mult", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a * b; }>},
     {"sub", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a - b; }>},
     {"sum", kOperator, kReal, {kPeriod}, {kValue}, sum},

@@ -50,17 +50,27 @@ std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* ou
 
 // Wilder's averages of the gains and the losses from bar to bar: at bar t the
 // means of the first t, then (A (t - 1) + the bar's) / t; answer(gain, loss)
-// at each bar from t on.
+// at each bar from t on.  Both averages are kept in two state columns, and
+// the bars from `from` on go on from those of the bar before.
 template <typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
-                             Answer answer) {
+                             double* const* state, std::size_t from, Answer answer) {
     if (n <= t) return n;
     WilderStage gain(t), loss(t);
-    for (std::size_t i = 1; i < n; ++i) {
+    std::size_t i = 1;
+    if (from > t) {
+        i = from;
+        gain.resume(state[0][from - 1]);
+        loss.resume(state[1][from - 1]);
+    }
+    for (; i < n; ++i) {
         // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
         loss.feed(d < 0.0 ? -d : 0.0);
-        if (gain.feed(d < 0.0 ? 0.0 : d)) out[i] = answer(gain.value(), loss.value());
+        if (!gain.feed(d < 0.0 ? 0.0 : d)) continue;
+        out[i] = answer(gain.value(), loss.value());
+        state[0][i] = gain.value();
+        state[1][i] = loss.value();
     }
     return t;
 }
@@ -70,16 +80,17 @@ double rsi(double gain, double loss) {
     return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
 }
 
-std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out) {
-    return rsi_series(in.real, in.n, bars(p[0]), out[0]);
+std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return rsi_series(in.real, in.n, bars(p[0]), out[0], out + 1, from);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
-std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out) {
-    return gains_and_losses(in.real, in.n, bars(p[0]), out[0], [](double gain, double loss) {
-        const double sum = gain + loss;
-        return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
-    });
+std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return gains_and_losses(in.real, in.n, bars(p[0]), out[0], out + 1, from,
+                            [](double gain, double loss) {
+                                const double sum = gain + loss;
+                                return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
+                            });
 }
 
 // The balance of power: (close - open) / (high - low), 0 for a bar without range.
@@ -203,8 +214,10 @@ constexpr Param matype(const char* name) { return {name, ParamType::matype, kSma
 constexpr Output kMacd = {"macd"}, kSignal = {"macdsignal"}, kHistogram = {"macdhist"};
 
 const Function rows[] = {
-    {"adx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_adx},
-    {"adxr", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_adxr},
+    recurrence<compute_adx, 1, kDirectionalStateColumns>(
+        {"adx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
+    recurrence<compute_adxr, 1, kDirectionalStateColumns + 1>(
+        {"adxr", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
     {"apo",
      kGroup,
      kReal,
@@ -215,8 +228,10 @@ const Function rows[] = {
     {"aroonosc", kGroup, kHL, {period("timeperiod", 14)}, {{"real"}}, compute_aroonosc},
     {"bop", kGroup, kOpen | kHLC, {}, {{"real"}}, compute_bop},
     {"cci", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_cci},
-    {"cmo", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}, compute_cmo},
-    {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_dx},
+    recurrence<compute_cmo, 1, kRsiStateColumns>(
+        {"cmo", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}}),
+    recurrence<compute_dx, 1, kDirectionalStateColumns>(
+        {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
     {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {{"real"}}, compute_imi},
     {"macd",
      kGroup,
@@ -238,11 +253,15 @@ const Function rows[] = {
      {kMacd, kSignal, kHistogram},
      compute_macdfix},
     {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {{"real"}}, compute_mfi},
-    {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}, compute_minus_di},
-    {"minus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}, compute_minus_dm},
+    recurrence<compute_minus_di, 1, kDirectionalStateColumns>(
+        {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}}),
+    recurrence<compute_minus_dm, 1, kDirectionalStateColumns>(
+        {"minus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}}),
     {"mom", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_mom},
-    {"plus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}, compute_plus_di},
-    {"plus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}, compute_plus_dm},
+    recurrence<compute_plus_di, 1, kDirectionalStateColumns>(
+        {"plus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}}),
+    recurrence<compute_plus_dm, 1, kDirectionalStateColumns>(
+        {"plus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}}),
     {"ppo",
      kGroup,
      kReal,
@@ -253,7 +272,8 @@ const Function rows[] = {
     {"rocp", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocp},
     {"rocr", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocr},
     {"rocr100", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocr100},
-    {"rsi", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}, compute_rsi},
+    recurrence<compute_rsi, 1, kRsiStateColumns>(
+        {"rsi", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}}),
     {"stoch",
      kGroup,
      kHLC,
@@ -267,13 +287,13 @@ const Function rows[] = {
      {period("fastk_period", 5, 1), period("fastd_period", 3, 1), matype("fastd_matype")},
      {{"fastk"}, {"fastd"}},
      compute_stochf},
-    {"stochrsi",
-     kGroup,
-     kReal,
-     {period("timeperiod", 14), period("fastk_period", 5, 1), period("fastd_period", 3, 1),
-      matype("fastd_matype")},
-     {{"fastk"}, {"fastd"}},
-     compute_stochrsi},
+    recurrence<compute_stochrsi, 2, kStochRsiStateColumns>(
+        {"stochrsi",
+         kGroup,
+         kReal,
+         {period("timeperiod", 14), period("fastk_period", 5, 1), period("fastd_period", 3, 1),
+          matype("fastd_matype")},
+         {{"fastk"}, {"fastd"}}}),
     {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {{"real"}}, compute_trix},
     {"ultosc",
      kGroup,
@@ -286,8 +306,9 @@ const Function rows[] = {
 
 }  // namespace
 
-std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out) {
-    return gains_and_losses(x, n, t, out, rsi);
+std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
+                       double* const* state, std::size_t from) {
+    return gains_and_losses(x, n, t, out, state, from, rsi);
 }
 
 const std::span<const Function> kMomentumFunctions{rows};

@@ -15,21 +15,32 @@ inline bool near_zero(double v) { return -1e-14 < v && v < 1e-14; }
 // A period parameter as a count of bars.
 inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }
 
-// Wilder's RSI of period t of x[0..n) into out from bar t.
-std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out);
+// Wilder's RSI of period t of x[0..n) into out from bar t, its averages of
+// the gains and the losses into two state columns; from bar `from` on
+// (past bar t) from those of the bar before.
+inline constexpr int kRsiStateColumns = 2;
+std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
+                       double* const* state, std::size_t from);
 // The fast %K of period t of bars [from, n): where close[i] stands between the
 // lowest low and the highest high of the t bars ending at i, 0 to 100 (0 for
 // a window without range); from bar from + t - 1.
 std::size_t fast_k_series(const double* high, const double* low, const double* close,
                           std::size_t from, std::size_t n, std::size_t t, double* out);
 
-std::size_t compute_adx(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_dx(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_plus_di(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_minus_di(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_plus_dm(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* out);
+// The directional functions keep Wilder's sums of +DM, -DM and TR after
+// their output (ADXR its ADX before them) as state columns.
+inline constexpr int kDirectionalStateColumns = 3;
+std::size_t compute_adx(const Inputs& in, const double* p, double* const* out, std::size_t from);
+std::size_t compute_adxr(const Inputs& in, const double* p, double* const* out, std::size_t from);
+std::size_t compute_dx(const Inputs& in, const double* p, double* const* out, std::size_t from);
+std::size_t compute_plus_di(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from);
+std::size_t compute_minus_di(const Inputs& in, const double* p, double* const* out,
+                             std::size_t from);
+std::size_t compute_plus_dm(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from);
+std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* out,
+                             std::size_t from);
 std::size_t compute_aroon(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_aroonosc(const Inputs& in, const double* p, double* const* out);
 
@@ -42,7 +53,10 @@ std::size_t compute_trix(const Inputs& in, const double* p, double* const* out);
 
 std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out);
+// The RSI, its state and %K of the RSI kept after the outputs.
+inline constexpr int kStochRsiStateColumns = 2 + kRsiStateColumns;
+std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out,
+                             std::size_t from);
 std::size_t compute_willr(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out);
 

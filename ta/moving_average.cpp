@@ -9,6 +9,24 @@
 namespace ta {
 namespace {
 
+// The bar a chain of stages first defined at bar begin is fed from: bar 0,
+// or bar from with each stage going on from its value at bar from - 1 in
+// the state columns, when there are columns and from lies past begin.
+template <class Stage>
+std::size_t resume_stages(Stage* stages, int k, const double* const* state, std::size_t from,
+                          std::size_t begin) {
+    if (!state || from <= begin) return 0;
+    for (int j = 0; j < k; ++j) stages[j].resume(state[j][from - 1]);
+    return from;
+}
+
+// The stages' values at bar i into the state columns, when there are any.
+template <class Stage>
+void keep_stages(const Stage* stages, int k, double* const* state, std::size_t i) {
+    if (!state) return;
+    for (int j = 0; j < k; ++j) state[j][i] = stages[j].value();
+}
+
 std::size_t simple(int t, const double* x, std::size_t n, double* out) {
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     TrailingSum sum(x, t);
@@ -19,11 +37,14 @@ std::size_t simple(int t, const double* x, std::size_t n, double* out) {
     return first_bar(begin, n);
 }
 
-std::size_t exponential(int t, const double* x, std::size_t n, double* out) {
+// Its own output is its state.
+std::size_t exponential(int t, const double* x, std::size_t n, double* out, bool resumable,
+                        std::size_t from) {
+    const std::size_t begin = moving_average_lookback(kEma, t);
     EmaStage e(t);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = resume_stages(&e, 1, resumable ? &out : nullptr, from, begin); i < n; ++i)
         if (e.feed(x[i])) out[i] = e.value();
-    return first_bar(moving_average_lookback(kEma, t), n);
+    return first_bar(begin, n);
 }
 
 // Weights t for the newest bar down to 1 for the oldest of the window; the
@@ -47,20 +68,31 @@ std::size_t weighted(int t, const double* x, std::size_t n, double* out) {
 }
 
 // 2 EMA - EMA(EMA), each EMA seeded with the mean of its first t inputs.
-std::size_t double_exponential(int t, const double* x, std::size_t n, double* out) {
-    EmaStage e1(t), e2(t);
-    for (std::size_t i = 0; i < n; ++i)
-        if (e1.feed(x[i]) && e2.feed(e1.value())) out[i] = 2.0 * e1.value() - e2.value();
-    return first_bar(moving_average_lookback(kDema, t), n);
+std::size_t double_exponential(int t, const double* x, std::size_t n, double* out,
+                               double* const* state, std::size_t from) {
+    const std::size_t begin = moving_average_lookback(kDema, t);
+    EmaStage e[2] = {EmaStage(t), EmaStage(t)};
+    for (std::size_t i = resume_stages(e, 2, state, from, begin); i < n; ++i) {
+        if (e[0].feed(x[i]) && e[1].feed(e[0].value())) {
+            out[i] = 2.0 * e[0].value() - e[1].value();
+            keep_stages(e, 2, state, i);
+        }
+    }
+    return first_bar(begin, n);
 }
 
 // 3 EMA - 3 EMA(EMA) + EMA(EMA(EMA)).
-std::size_t triple_exponential(int t, const double* x, std::size_t n, double* out) {
-    EmaStage e1(t), e2(t), e3(t);
-    for (std::size_t i = 0; i < n; ++i)
-        if (e1.feed(x[i]) && e2.feed(e1.value()) && e3.feed(e2.value()))
-            out[i] = 3.0 * e1.value() - 3.0 * e2.value() + e3.value();
-    return first_bar(moving_average_lookback(kTema, t), n);
+std::size_t triple_exponential(int t, const double* x, std::size_t n, double* out,
+                               double* const* state, std::size_t from) {
+    const std::size_t begin = moving_average_lookback(kTema, t);
+    EmaStage e[3] = {EmaStage(t), EmaStage(t), EmaStage(t)};
+    for (std::size_t i = resume_stages(e, 3, state, from, begin); i < n; ++i) {
+        if (e[0].feed(x[i]) && e[1].feed(e[0].value()) && e[2].feed(e[1].value())) {
+            out[i] = 3.0 * e[0].value() - 3.0 * e[1].value() + e[2].value();
+            keep_stages(e, 3, state, i);
+        }
+    }
+    return first_bar(begin, n);
 }
 
 // The simple average of a simple average: periods (t + 1) / 2 twice for an
@@ -92,16 +124,25 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
 // over the sum of the t absolute one-bar changes (1 when that sum is no
 // larger than the signed change, as over a flat window) sets the constant
 // (er (2/3 - 2/31) + 2/31)^2 of one smoothing step.  It starts from the bar
-// before its first output.
-std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
+// before its first output.  Its state is its output and the sliding path,
+// kept in a state column.
+std::size_t kaufman(int t, const double* x, std::size_t n, double* out, double* const* state,
+                    std::size_t from) {
     const std::size_t w = static_cast<std::size_t>(t);
     if (n <= w) return n;
     constexpr double fast = 2.0 / 3.0;
     constexpr double slow = 2.0 / 31.0;
     double path = 0.0;
-    for (std::size_t i = 1; i < w; ++i) path += std::fabs(x[i] - x[i - 1]);
     double kama = x[w - 1];
-    for (std::size_t i = w; i < n; ++i) {
+    std::size_t first = w;
+    if (state && from > w) {
+        first = from;
+        path = state[0][from - 1];
+        kama = out[from - 1];
+    } else {
+        for (std::size_t i = 1; i < w; ++i) path += std::fabs(x[i] - x[i - 1]);
+    }
+    for (std::size_t i = first; i < n; ++i) {
         // The oldest change leaves before the newest comes in, as in TA-Lib:
         // the order shows where the path is about as small as the change.
         if (i > w) path -= std::fabs(x[i - w] - x[i - w - 1]);
@@ -117,6 +158,7 @@ std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
         const double c = er * (fast - slow) + slow;
         kama += c * c * (x[i] - kama);
         out[i] = kama;
+        if (state) state[0][i] = path;
     }
     return w;
 }
@@ -126,19 +168,22 @@ std::size_t kaufman(int t, const double* x, std::size_t n, double* out) {
 // Tillson's T3: six chained EMAs e1..e6 and
 // c1 e6 + c2 e5 + c3 e4 + c4 e3 with c1 = -v^3, c2 = 3v^2 + 3v^3,
 // c3 = -6v^2 - 3v - 3v^3, c4 = 1 + 3v + v^3 + 3v^2 (v the volume factor).
-std::size_t t3(int t, double v, const double* x, std::size_t n, double* out) {
+std::size_t t3(int t, double v, const double* x, std::size_t n, double* out, double* const* state,
+               std::size_t from) {
+    const std::size_t begin = moving_average_lookback(kT3, t);
     const double v2 = v * v, v3 = v2 * v;
     const double c1 = -v3, c2 = 3.0 * v2 + 3.0 * v3, c3 = -6.0 * v2 - 3.0 * v - 3.0 * v3,
                  c4 = 1.0 + 3.0 * v + v3 + 3.0 * v2;
     EmaStage e[6] = {EmaStage(t), EmaStage(t), EmaStage(t), EmaStage(t), EmaStage(t), EmaStage(t)};
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = resume_stages(e, 6, state, from, begin); i < n; ++i) {
         double y = x[i];
         int k = 0;
         while (k < 6 && e[k].feed(y)) y = e[k++].value();
-        if (k == 6)
-            out[i] = c1 * e[5].value() + c2 * e[4].value() + c3 * e[3].value() + c4 * e[2].value();
+        if (k < 6) continue;
+        out[i] = c1 * e[5].value() + c2 * e[4].value() + c3 * e[3].value() + c4 * e[2].value();
+        keep_stages(e, 6, state, i);
     }
-    return first_bar(moving_average_lookback(kT3, t), n);
+    return first_bar(begin, n);
 }
 
 std::size_t moving_average_lookback(int m, int t) {
@@ -154,21 +199,22 @@ std::size_t moving_average_lookback(int m, int t) {
     }
 }
 
-std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out) {
+std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out,
+                           double* const* state, std::size_t from) {
     if (t <= 1) {
         for (std::size_t i = 0; i < n; ++i) out[i] = x[i];
         return 0;
     }
     switch (m) {
     case kSma: return simple(t, x, n, out);
-    case kEma: return exponential(t, x, n, out);
+    case kEma: return exponential(t, x, n, out, state != nullptr, from);
     case kWma: return weighted(t, x, n, out);
-    case kDema: return double_exponential(t, x, n, out);
-    case kTema: return triple_exponential(t, x, n, out);
+    case kDema: return double_exponential(t, x, n, out, state, from);
+    case kTema: return triple_exponential(t, x, n, out, state, from);
     case kTrima: return triangular(t, x, n, out);
-    case kKama: return kaufman(t, x, n, out);
-    case kMama: return mama(kMamaFastLimit, kMamaSlowLimit, x, n, out, nullptr);
-    default: return t3(t, kT3VolumeFactor, x, n, out);
+    case kKama: return kaufman(t, x, n, out, state, from);
+    case kMama: return mama(kMamaFastLimit, kMamaSlowLimit, x, n, out, nullptr, state, from);
+    default: return t3(t, kT3VolumeFactor, x, n, out, state, from);
     }
 }
 

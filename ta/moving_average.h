@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "ta/hilbert.h"
+
 namespace ta {
 
 enum MaType { kSma, kEma, kWma, kDema, kTema, kTrima, kKama, kMama, kT3, kMaTypeCount };
@@ -13,8 +15,24 @@ enum MaType { kSma, kEma, kWma, kDema, kTema, kTrima, kKama, kMama, kT3, kMaType
 // bar over a series with no gaps.
 std::size_t moving_average_lookback(int m, int t);
 // The average of type m and period t of x[0..n) into out[0..n) from its first
-// defined bar on, which it answers (n when there is none).
-std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out);
+// defined bar on, which it answers (n when there is none).  With state
+// columns (moving_average_state_columns(m) of them, n elements each; state
+// is not null even when there are none), the recurrences (EMA, DEMA, TEMA,
+// KAMA, MAMA, T3) keep their state after each bar there and compute only
+// the bars from `from` on, going on from the state of the bar before when
+// from lies past the first defined bar; the others compute every bar.
+constexpr int moving_average_state_columns(int m) {
+    switch (m) {
+    case kDema: return 2;
+    case kTema: return 3;
+    case kKama: return 1;
+    case kMama: return kMamaStateColumns;
+    case kT3: return 6;
+    default: return 0;
+    }
+}
+std::size_t moving_average(int m, int t, const double* x, std::size_t n, double* out,
+                           double* const* state = nullptr, std::size_t from = 0);
 
 // The average as TA-Lib computes it when its first output is asked for at bar
 // begin (at least the lookback): over x from begin less the lookback on, which
@@ -25,6 +43,7 @@ std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, st
 
 // T3 of period t with the volume factor v, TA-Lib's default for the matype.
 inline constexpr double kT3VolumeFactor = 0.7;
-std::size_t t3(int t, double v, const double* x, std::size_t n, double* out);
+std::size_t t3(int t, double v, const double* x, std::size_t n, double* out,
+               double* const* state = nullptr, std::size_t from = 0);
 
 }  // namespace ta

@@ -60,13 +60,24 @@ std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out)
 }
 
 // The stochastic RSI as TA-Lib chains it: the fast stochastic of the RSI,
-// the RSI standing for the high, the low and the close of each bar.
-std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out) {
-    std::vector<double> rsi(in.n), k(in.n);
-    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi.data());
-    const double* r = rsi.data();
-    const std::size_t from = fast_k_series(r, r, r, rsi_from, in.n, bars(p[1]), k.data());
-    return line_and_average(k, from, static_cast<int>(p[3]), static_cast<int>(p[2]), out);
+// the RSI standing for the high, the low and the close of each bar.  The
+// RSI and %K are kept as state columns: from bar `from` on, the RSI goes on
+// from its averages, %K takes the windows that end at the new bars, and %D
+// is averaged over the whole of %K again (one plain pass).
+std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out,
+                             std::size_t from) {
+    double* const rsi = out[2];
+    double* const k = out[3 + kRsiStateColumns];
+    const std::size_t t = bars(p[1]);
+    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from);
+    const std::size_t k_from = std::min(rsi_from + t - 1, in.n);
+    if (from <= k_from) from = 0;
+    const std::size_t first = std::max(rsi_from, from > t - 1 ? from - (t - 1) : 0);
+    fast_k_series(rsi, rsi, rsi, first, in.n, t, k);
+    const int m = static_cast<int>(p[3]);
+    const std::size_t begin = line_average(m, static_cast<int>(p[2]), k, k_from, in.n, out[1]);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = k[i];
+    return begin;
 }
 
 // Williams' %R: -100 (highest - close) / (highest - lowest), 0 for a window

@@ -37,12 +37,25 @@ std::size_t average(const Inputs& in, const double* p, double* const* out) {
     return moving_average(M, whole(p[0]), in.real, in.n, out[0]);
 }
 
+// An average that goes on from its state columns.
+template <MaType M>
+std::size_t resumed(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return moving_average(M, whole(p[0]), in.real, in.n, out[0], out + 1, from);
+}
+
+// A row of such an average.
+template <MaType M>
+constexpr Function resumed_row(const char* name) {
+    return recurrence<resumed<M>, 1, moving_average_state_columns(M)>(
+        {name, kGroup, kReal, {period(30)}, {kLine}});
+}
+
 std::size_t ma(const Inputs& in, const double* p, double* const* out) {
     return moving_average(whole(p[1]), whole(p[0]), in.real, in.n, out[0]);
 }
 
-std::size_t tillson(const Inputs& in, const double* p, double* const* out) {
-    return t3(whole(p[0]), p[1], in.real, in.n, out[0]);
+std::size_t tillson(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return t3(whole(p[0]), p[1], in.real, in.n, out[0], out + 1, from);
 }
 
 std::size_t mesa(const Inputs& in, const double* p, double* const* out, std::size_t from) {
@@ -205,8 +218,8 @@ const Function rows[] = {
      {period(5), real("nbdevup", 2, -kMaxReal), real("nbdevdn", 2, -kMaxReal), matype()},
      {kBands[0], kBands[1], kBands[2]},
      bbands},
-    {"dema", kGroup, kReal, {period(30)}, {kLine}, average<kDema>},
-    {"ema", kGroup, kReal, {period(30)}, {kLine}, average<kEma>},
+    resumed_row<kDema>("dema"),
+    resumed_row<kEma>("ema"),
     {"ht_trendline",
      kGroup,
      kReal,
@@ -216,7 +229,7 @@ const Function rows[] = {
      nullptr,
      ht_trendline,
      DominantCycle::kStateColumns},
-    {"kama", kGroup, kReal, {period(30)}, {kLine}, average<kKama>},
+    resumed_row<kKama>("kama"),
     {"mama",
      kGroup,
      kReal,
@@ -259,13 +272,13 @@ const Function rows[] = {
      sarext,
      kSarStateColumns},
     {"sma", kGroup, kReal, {period(30)}, {kLine}, average<kSma>},
-    {"t3",
-     kGroup,
-     kReal,
-     {period(5), {"vfactor", ParamType::real, kT3VolumeFactor, 0, 1}},
-     {kLine},
-     tillson},
-    {"tema", kGroup, kReal, {period(30)}, {kLine}, average<kTema>},
+    recurrence<tillson, 1, moving_average_state_columns(kT3)>(
+        {"t3",
+         kGroup,
+         kReal,
+         {period(5), {"vfactor", ParamType::real, kT3VolumeFactor, 0, 1}},
+         {kLine}}),
+    resumed_row<kTema>("tema"),
     {"trima", kGroup, kReal, {period(30)}, {kLine}, average<kTrima>},
     {"wma", kGroup, kReal, {period(30)}, {kLine}, average<kWma>},
 };

@@ -30,6 +30,11 @@ public:
         return true;
     }
     double value() const { return value_; }
+    // Goes on from a value it had once defined, as if fed up to there.
+    void resume(double value) {
+        seen_ = t_;
+        value_ = value;
+    }
 
 private:
     std::size_t t_;

@@ -3,6 +3,8 @@
 #include "ta/function.h"
 #include "ta/smoothing.h"
 
+#include <algorithm>
+
 namespace ta {
 
 namespace {
@@ -13,27 +15,35 @@ std::size_t trange(const Inputs& in, const double*, double* const* out) {
 }
 
 // Wilder's average of period t: at bar t the mean of the true ranges of bars
-// 1 .. t, then (previous (t - 1) + TR) / t.
-std::size_t average_true_range(const Inputs& in, std::size_t t, double* out) {
+// 1 .. t, then (previous (t - 1) + TR) / t; from bar `from` on when it lies
+// past bar t, going on from the average at the bar before.
+std::size_t average_true_range(const Inputs& in, std::size_t t, double* out, std::size_t from) {
     if (in.n <= t) return in.n;
     WilderStage average(t);
-    for (std::size_t i = 1; i < in.n; ++i)
+    std::size_t i = 1;
+    if (from > t) {
+        i = from;
+        average.resume(out[from - 1]);
+    }
+    for (; i < in.n; ++i)
         if (average.feed(true_range(in, i))) out[i] = average.value();
     return t;
 }
 
-std::size_t atr(const Inputs& in, const double* params, double* const* out) {
-    return average_true_range(in, static_cast<std::size_t>(params[0]), out[0]);
+std::size_t atr(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    return average_true_range(in, static_cast<std::size_t>(params[0]), out[0], from);
 }
 
 // The average as a percentage of the close (0 at a zero close); with period 1
-// TA-Lib answers the true range itself, not normalized.
-std::size_t natr(const Inputs& in, const double* params, double* const* out) {
+// TA-Lib answers the true range itself, not normalized.  The average is
+// kept in a state column of its own.
+std::size_t natr(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = static_cast<std::size_t>(params[0]);
-    const std::size_t begin = average_true_range(in, t, out[0]);
-    if (t == 1) return begin;
-    for (std::size_t i = begin; i < in.n; ++i)
-        out[0][i] = in.close[i] != 0.0 ? out[0][i] / in.close[i] * 100.0 : 0.0;
+    const std::size_t begin = average_true_range(in, t, out[1], from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) {
+        const double average = out[1][i];
+        out[0][i] = t == 1 ? average : in.close[i] != 0.0 ? average / in.close[i] * 100.0 : 0.0;
+    }
     return begin;
 }
 
@@ -43,8 +53,8 @@ constexpr Param kPeriod{"timeperiod", ParamType::integer, 14, 1, 100000};
 constexpr Output kValue{"real"};
 
 const Function rows[] = {
-    {"atr", kGroup, kBars, {kPeriod}, {kValue}, atr},
-    {"natr", kGroup, kBars, {kPeriod}, {kValue}, natr},
+    {"atr", kGroup, kBars, {kPeriod}, {kValue}, whole_series<atr, 1, 0>, nullptr, atr},
+    {"natr", kGroup, kBars, {kPeriod}, {kValue}, whole_series<natr, 1, 1>, nullptr, natr, 1},
     {"trange", kGroup, kBars, {}, {kValue}, trange},
 };
 

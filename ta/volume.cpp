@@ -50,12 +50,13 @@ std::size_t adosc(const Inputs& in, const double* params, double* const* out) {
 }
 
 // The volume of bar 0, then each bar's volume added when its value rises,
-// taken away when it falls.
-std::size_t obv(const Inputs& in, const double*, double* const* out) {
+// taken away when it falls; from bar `from` on, the balance of the bar
+// before.
+std::size_t obv(const Inputs& in, const double*, double* const* out, std::size_t from) {
     if (in.n == 0) return 0;
-    double balance = in.volume[0];
-    out[0][0] = balance;
-    for (std::size_t i = 1; i < in.n; ++i) {
+    if (from == 0) out[0][0] = in.volume[0];
+    double balance = out[0][from > 0 ? from - 1 : 0];
+    for (std::size_t i = from > 0 ? from : 1; i < in.n; ++i) {
         if (in.real[i] > in.real[i - 1])
             balance += in.volume[i];
         else if (in.real[i] < in.real[i - 1])
@@ -78,7 +79,7 @@ const Function rows[] = {
       {"slowperiod", ParamType::integer, 10, 2, 100000}},
      {kValue},
      adosc},
-    {"obv", kGroup, kReal | kVolume, {}, {kValue}, obv},
+    {"obv", kGroup, kReal | kVolume, {}, {kValue}, whole_series<obv, 1, 0>, nullptr, obv},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -46,10 +47,18 @@ constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta:
 // columns of a recurrence.
 int ColumnsOf(const ta::Function& row) { return row.output_count() + row.hidden; }
 
+// A real element: the -nanvalue word for a NaN where one is given; a NaN of
+// either sign is answered as NaN.
+Tcl_Obj* Real(double v, Tcl_Obj* nan) {
+    if (!std::isnan(v)) return Tcl_NewDoubleObj(v);
+    return nan ? nan : Tcl_NewDoubleObj(std::numeric_limits<double>::quiet_NaN());
+}
+
 // A function's series over aligned elements: value j - begin of each
 // output column stands for aligned element j, from begin on.
 struct Computed {
     std::int64_t begin = 0;
+    std::int64_t first = 0;  // the aligned element the function read first
     const double* values[ta::kMaxOutputs] = {};
 };
 
@@ -110,6 +119,7 @@ public:
                       std::int64_t first) const {
         Computed c;
         c.begin = first + static_cast<std::int64_t>(begin);
+        c.first = first;
         for (int k = 0; k < call_.function->output_count(); ++k) c.values[k] = out + k * n + begin;
         return c;
     }
@@ -272,10 +282,9 @@ public:
         const double* end = v + (bars.last + 1 - defined);
         if (is_integer(output)) {
             while (v < end) *e++ = value(output, *v++);
-        } else if (Tcl_Obj* nan = call_.options.range.nan) {
-            while (v < end) *e++ = Range_NewReal(*v++, nan);
         } else {
-            while (v < end) *e++ = Tcl_NewDoubleObj(*v++);
+            Tcl_Obj* nan = call_.options.range.nan;
+            while (v < end) *e++ = Real(*v++, nan);
         }
         return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
     }
@@ -296,14 +305,15 @@ public:
 
 private:
     bool is_integer(int output) const {
-        return call_.function->outputs[output].type == ta::OutputType::integer;
+        return call_.function->outputs[output].type != ta::OutputType::real;
     }
 
     Tcl_Obj* value(int output, double v) const {
         if (is_integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
-            return integer(static_cast<Tcl_WideInt>(v));
+            const bool index = call_.function->outputs[output].type == ta::OutputType::index;
+            return integer(static_cast<Tcl_WideInt>(v) + (index ? series_.first : 0));
         }
-        return Range_NewReal(v, call_.options.range.nan);
+        return Real(v, call_.options.range.nan);
     }
 
     // An integer's value; the small ones (a pattern's answers) shared by

@@ -75,7 +75,7 @@ Tcl_Obj* Parameter(const ta::Param& p) {
 
 Tcl_Obj* Output(const ta::Output& o) {
     Tcl_Obj* words[] = {Text("name"), Text(o.name), Text("type"),
-                        Text(o.type == ta::OutputType::integer ? "integer" : "real")};
+                        Text(o.type == ta::OutputType::real ? "real" : "integer")};
     return Tcl_NewListObj(4, words);
 }
 

@@ -75,7 +75,9 @@ TEST(BarsDecimal, ExactOrRefused) {
         ASSERT_TRUE(bars::ParseDecimal(c.text, decimal)) << c.text;
         std::int32_t out = 0;
         EXPECT_EQ(bars::ToInt32(decimal, c.mul, c.div, out), c.fit) << c.text;
-        if (c.fit == bars::Fit::kOk) EXPECT_EQ(out, c.value) << c.text;
+        if (c.fit == bars::Fit::kOk) {
+            EXPECT_EQ(out, c.value) << c.text;
+        }
     }
     bars::Decimal decimal;
     for (const char* bad : {"", "-", ".", "1.2.3", "1e", "1e+", "--1", "1x", " 1", "0x10"}) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace ta {
@@ -107,16 +108,20 @@ std::size_t compute_bop(const Inputs& in, const double*, double* const* out) {
 std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n < t) return in.n;
-    WindowSum up(t), down(t);
+    const std::unique_ptr<double[]> bodies(new double[2 * in.n]);
+    double* up = bodies.get();
+    double* down = up + in.n;
     for (std::size_t i = 0; i < in.n; ++i) {
         const double body = in.close[i] - in.open[i];
-        up.add(body > 0.0 ? body : 0.0);
-        down.add(body < 0.0 ? -body : 0.0);
-        if (i + 1 < t) continue;
-        const double both = up.sum() + down.sum();
-        out[0][i] =
-            both != 0.0 ? 100.0 * (up.sum() / both) : std::numeric_limits<double>::quiet_NaN();
+        up[i] = body > 0.0 ? body : 0.0;
+        down[i] = body < 0.0 ? -body : 0.0;
     }
+    window_sums<2>({up, down}, {t, t}, 0, in.n, [&](std::size_t i, const double* sum) {
+        if (i + 1 < t) return;
+        const double both = sum[0] + sum[1];
+        out[0][i] =
+            both != 0.0 ? 100.0 * (sum[0] / both) : std::numeric_limits<double>::quiet_NaN();
+    });
     return t - 1;
 }
 
@@ -126,32 +131,44 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
 std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
-    WindowSum rising(t), falling(t);
-    double before = typical_price(in, 0);
+    const std::unique_ptr<double[]> flows(new double[3 * in.n]);
+    double* price = flows.get();
+    double* rising = price + in.n;
+    double* falling = rising + in.n;
+    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
     for (std::size_t i = 1; i < in.n; ++i) {
-        const double price = typical_price(in, i);
-        const double flow = price * in.volume[i];
-        rising.add(price > before ? flow : 0.0);
-        falling.add(price < before ? flow : 0.0);
-        before = price;
-        if (i < t) continue;
-        const double both = rising.sum() + falling.sum();
-        out[0][i] = both < 1.0 ? 0.0 : 100.0 * (rising.sum() / both);
+        const double flow = price[i] * in.volume[i];
+        rising[i] = price[i] > price[i - 1] ? flow : 0.0;
+        falling[i] = price[i] < price[i - 1] ? flow : 0.0;
     }
+    window_sums<2>({rising, falling}, {t, t}, 1, in.n, [&](std::size_t i, const double* sum) {
+        if (i < t) return;
+        const double both = sum[0] + sum[1];
+        out[0][i] = both < 1.0 ? 0.0 : 100.0 * (sum[0] / both);
+    });
     return t;
 }
 
-// The sum of price[j] over the t bars ending at bar i, taken as TA-Lib
-// keeps a window, in a ring indexed by bar modulo t: from the window's bar
-// that is a multiple of t to the newest, then from the oldest on.  The order
-// of the terms tells in the last digits of prices near 2^31.
-double ring_sum(const std::vector<double>& price, std::size_t i, std::size_t t) {
-    const std::size_t oldest = i + 1 - t;
-    const std::size_t split = oldest + (t - oldest % t) % t;
+// The mean of the t bars ending at each bar i from t - 1 on, the sum taken as
+// TA-Lib keeps a window: in a ring of t slots, bar j in slot j mod t, summed
+// from slot 0 up.  The order of the terms tells in the last digits of prices
+// near 2^31.  From one bar to the next only the newest bar's slot changes, so
+// the sums of the slots before it are kept from the bars before.
+void ring_means(const double* price, std::size_t n, std::size_t t, double* mean) {
+    std::vector<double> ring(t), below(t);  // below[s]: slots 0 .. s summed
+    for (std::size_t j = 0; j + 1 < t; ++j) ring[j] = price[j];
     double sum = 0.0;
-    for (std::size_t j = split; j <= i; ++j) sum += price[j];
-    for (std::size_t j = oldest; j < split; ++j) sum += price[j];
-    return sum;
+    for (std::size_t s = 0; s + 1 < t; ++s) below[s] = sum += ring[s];
+    const double k = static_cast<double>(t);
+    std::size_t slot = t - 1;
+    for (std::size_t i = t - 1; i < n; ++i) {
+        ring[slot] = price[i];
+        sum = (slot ? below[slot - 1] : 0.0) + ring[slot];
+        below[slot] = sum;
+        for (std::size_t s = slot + 1; s < t; ++s) sum += ring[s];
+        mean[i] = sum / k;
+        slot = slot + 1 == t ? 0 : slot + 1;
+    }
 }
 
 // The sum of |x - mean| over w[0..t), in four lanes: the terms share their
@@ -171,14 +188,17 @@ double deviation_sum(const double* w, std::size_t t, double mean) {
 std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n < t) return in.n;
-    std::vector<double> price(in.n);
+    const std::unique_ptr<double[]> price(new double[in.n]);
     for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
+    // The means go into the output first, each then read where it is written.
+    double* cci = out[0];
+    ring_means(price.get(), in.n, t, cci);
     const double k = static_cast<double>(t);
     for (std::size_t i = t - 1; i < in.n; ++i) {
-        const double mean = ring_sum(price, i, t) / k;
+        const double mean = cci[i];
         const double deviation = deviation_sum(&price[i + 1 - t], t, mean) / k;
         const double distance = price[i] - mean;
-        out[0][i] = distance != 0.0 && deviation != 0.0 ? distance / (0.015 * deviation) : 0.0;
+        cci[i] = distance != 0.0 && deviation != 0.0 ? distance / (0.015 * deviation) : 0.0;
     }
     return t - 1;
 }

@@ -6,25 +6,11 @@
 #include "ta/window_sums.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ta {
 namespace {
-
-// The buying pressure (close above the true low) and the true range of bar
-// i >= 1, the true low and high taking in the close before.
-struct Pressure {
-    double buying, range;
-};
-Pressure pressure_at(const Inputs& in, std::size_t i) {
-    const double c = in.close[i - 1];
-    const double true_low = std::min(in.low[i], c);
-    return {in.close[i] - true_low, std::max(in.high[i], c) - true_low};
-}
-
-double pressure_ratio(const WindowSum& buying, const WindowSum& range) {
-    return near_zero(range.sum()) ? 0.0 : buying.sum() / range.sum();
-}
 
 // The average of type m and period t of a line x defined from bar from on.
 std::size_t line_average(int m, int t, const double* x, std::size_t from, std::size_t n,
@@ -122,20 +108,26 @@ std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out
     std::size_t t[3] = {bars(p[0]), bars(p[1]), bars(p[2])};
     std::sort(t, t + 3);
     if (in.n <= t[2]) return in.n;
-    WindowSum buying[3] = {WindowSum(t[0]), WindowSum(t[1]), WindowSum(t[2])};
-    WindowSum range[3] = {WindowSum(t[0]), WindowSum(t[1]), WindowSum(t[2])};
+    // The buying pressure (close above the true low) and the true range of
+    // each bar from bar 1, the true low and high taking in the close before.
+    const std::unique_ptr<double[]> pressures(new double[2 * in.n]);
+    double* buying = pressures.get();
+    double* range = buying + in.n;
     for (std::size_t i = 1; i < in.n; ++i) {
-        const Pressure bar = pressure_at(in, i);
-        for (int k = 0; k < 3; ++k) {
-            buying[k].add(bar.buying);
-            range[k].add(bar.range);
-        }
-        if (i < t[2]) continue;
-        const double sum = 4.0 * pressure_ratio(buying[0], range[0]) +
-                           2.0 * pressure_ratio(buying[1], range[1]) +
-                           pressure_ratio(buying[2], range[2]);
-        out[0][i] = 100.0 * (sum / 7.0);
+        const double c = in.close[i - 1];
+        const double true_low = std::min(in.low[i], c);
+        buying[i] = in.close[i] - true_low;
+        range[i] = std::max(in.high[i], c) - true_low;
     }
+    const auto ratio = [](double b, double r) { return near_zero(r) ? 0.0 : b / r; };
+    window_sums<6>({buying, buying, buying, range, range, range},
+                   {t[0], t[1], t[2], t[0], t[1], t[2]}, 1, in.n,
+                   [&](std::size_t i, const double* sum) {
+                       if (i < t[2]) return;
+                       const double weighted = 4.0 * ratio(sum[0], sum[3]) +
+                                               2.0 * ratio(sum[1], sum[4]) + ratio(sum[2], sum[5]);
+                       out[0][i] = 100.0 * (weighted / 7.0);
+                   });
     return t[2];
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -149,30 +150,29 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave l
     }
 }
 
-// The sum of the last t terms of a series fed one at a time, the oldest let
-// go before the newest comes in.  It counts the terms in the window that are
-// not zero and is exactly zero when there are none, so that a window of no
-// moves is told apart from the rounding that sliding leaves behind.
-class WindowSum {
-public:
-    explicit WindowSum(std::size_t t) : ring_(t) {}
-
-    double add(double term) {
-        double& slot = ring_[next_];
-        nonzero_ += static_cast<std::size_t>(term != 0.0) - static_cast<std::size_t>(slot != 0.0);
-        sum_ = nonzero_ ? sum_ - slot + term : 0.0;
-        slot = term;
-        next_ = next_ + 1 == ring_.size() ? 0 : next_ + 1;
-        return sum_;
+// The sums of the last t[k] terms of each series terms[k], fed one bar at a
+// time from bar `from` on, the oldest let go before the newest comes in.  Each
+// counts the terms in its window that are not zero and is exactly zero when
+// there are none, so that a window of no moves is told apart from the
+// rounding that sliding leaves behind.  emit(i, sums) answers every bar i of
+// [from, n) with the K sums; the series slide side by side, their chains of
+// additions apart.
+template <std::size_t K, class Emit>
+void window_sums(const std::array<const double*, K>& terms, const std::array<std::size_t, K>& t,
+                 std::size_t from, std::size_t n, Emit emit) {
+    double sum[K] = {};
+    // The bar after the newest term that is not zero, 0 while there is none.
+    std::size_t after_nonzero[K] = {};
+    for (std::size_t i = from; i < n; ++i) {
+        for (std::size_t k = 0; k < K; ++k) {
+            const double term = terms[k][i];
+            const double old = i >= from + t[k] ? terms[k][i - t[k]] : 0.0;
+            after_nonzero[k] = term != 0.0 ? i + 1 : after_nonzero[k];
+            sum[k] = after_nonzero[k] + t[k] > i + 1 ? sum[k] - old + term : 0.0;
+        }
+        emit(i, static_cast<const double*>(sum));
     }
-    double sum() const { return sum_; }
-
-private:
-    std::vector<double> ring_;
-    std::size_t next_ = 0;
-    std::size_t nonzero_ = 0;
-    double sum_ = 0.0;
-};
+}
 
 // The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
 // (n when n < t).

@@ -696,6 +696,7 @@ ta_streams {
     sma {25}  ema {25}  kama {30}  t3 {5}  mama {}  rsi {14}  atr {14}  natr {14}
     adx {14}  macd {12 26 9}  ppo {}  apo {}  trix {30}  sar {}  sarext {}
     ad {}  adosc {}  obv {}  stochrsi {}  ht_dcperiod {}  ht_sine {}
+    ht_trendmode {}  ma {30 7}
 }
 
 # The candlestick patterns: each whole series over 100,000 bars against the

@@ -26,15 +26,21 @@ Periods ordered(Periods p) {
 }
 
 // The fast and slow averages, each from the first bar of the series on,
-// answer(i, fast, slow) at each bar from the slow one's first.
+// answer(i, fast, slow) at each bar from the slow one's first.  Both are
+// kept in the state columns, then the state of each, and from bar `from` on
+// they go on from there.
 template <typename Answer>
-std::size_t two_averages(const Inputs& in, const double* p, Answer answer) {
+std::size_t two_averages(const Inputs& in, const double* p, double* const* state, std::size_t from,
+                         Answer answer) {
     const int type = static_cast<int>(p[2]);
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), type, type});
-    std::vector<double> fast(in.n), slow(in.n);
-    moving_average(type, t.fast, in.real, in.n, fast.data());
-    const std::size_t begin = moving_average(type, t.slow, in.real, in.n, slow.data());
-    for (std::size_t i = begin; i < in.n; ++i) answer(i, fast[i], slow[i]);
+    double* const fast = state[0];
+    double* const slow = state[1];
+    const int k = moving_average_state_columns(type);
+    moving_average(type, t.fast, in.real, in.n, fast, state + 2, from);
+    const std::size_t begin =
+        moving_average(type, t.slow, in.real, in.n, slow, state + 2 + k, from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) answer(i, fast[i], slow[i]);
     return begin;
 }
 
@@ -76,14 +82,19 @@ std::size_t exponential_macd(const Inputs& in, int fast, double kf, int slow, do
 
 }  // namespace
 
-std::size_t compute_apo(const Inputs& in, const double* p, double* const* out) {
-    return two_averages(
-        in, p, [out](std::size_t i, double fast, double slow) { out[0][i] = fast - slow; });
+int two_averages_state(const double* p) {
+    return 2 + 2 * moving_average_state_columns(static_cast<int>(p[2]));
+}
+
+std::size_t compute_apo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return two_averages(in, p, out + 1, from, [out](std::size_t i, double fast, double slow) {
+        out[0][i] = fast - slow;
+    });
 }
 
 // 100 (fast - slow) / slow, 0 where the slow average is 0.
-std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out) {
-    return two_averages(in, p, [out](std::size_t i, double fast, double slow) {
+std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return two_averages(in, p, out + 1, from, [out](std::size_t i, double fast, double slow) {
         out[0][i] = near_zero(slow) ? 0.0 : (fast - slow) / slow * 100.0;
     });
 }

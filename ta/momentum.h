@@ -45,8 +45,12 @@ std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* o
 std::size_t compute_aroon(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_aroonosc(const Inputs& in, const double* p, double* const* out);
 
-std::size_t compute_apo(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out);
+// APO and PPO keep both averages and the state of each: at most
+// kTwoAveragesStateColumns, two_averages_state(p) under the parameters.
+inline constexpr int kTwoAveragesStateColumns = 2 + 2 * kMaxAverageStateColumns;
+int two_averages_state(const double* p);
+std::size_t compute_apo(const Inputs& in, const double* p, double* const* out, std::size_t from);
+std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, std::size_t from);
 // MACD keeps its three averages after its outputs, TRIX its three and their
 // value, as state columns.
 inline constexpr int kMacdStateColumns = 3;

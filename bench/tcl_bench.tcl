@@ -598,12 +598,13 @@ proc ta_whole {label h n rows limit} {
         lappend shown "$name $words"
     }
     if {![llength $scripts]} return
-    # The newest bar taken off and put back before each run: the store's
-    # kept series are stale, so that every run computes its series.
+    # The oldest bar taken off and put back before each run: the store's
+    # kept series are stale (a recurrence would go on over a bar put back
+    # at the newest end), so that every run computes its whole series.
     set times [per_call 1 [concat $floors $scripts] {
-        set newest [tickmetrics::TSIC_at $h [expr {[tickmetrics::TSIC_size $h] - 1}]]
-        tickmetrics::TSIC_pop_back $h
-        tickmetrics::TSIC_push_back $h $newest
+        set oldest [tickmetrics::TSIC_at $h 0]
+        tickmetrics::TSIC_pop_front $h
+        tickmetrics::TSIC_push_front $h $oldest
     }]
     set k [llength $scripts]
     set floor_total 0.0
@@ -681,7 +682,7 @@ foreach {name words} {sma {25} rsi {14} bbands {25}} {
             tickmetrics::ta::$name $h {*}$words -at $p
         }
     }] {
-        tickmetrics::TSIC_push_back $h [lrange $bars100k 0 4]
+        tickmetrics::TSIC_push_front $h [lrange $bars100k 0 4]
     } 3] whole walked
     puts [format "    %-22s walk %8.1f ms, whole series %7.1f ms" "$name $words" \
               [expr {$walked / 1000.0}] [expr {$whole / 1000.0}]]
@@ -696,6 +697,7 @@ ta_streams {
     sma {25}  ema {25}  kama {30}  t3 {5}  mama {}  rsi {14}  atr {14}  natr {14}
     adx {14}  macd {12 26 9}  ppo {}  apo {}  trix {30}  sar {}  sarext {}
     ad {}  adosc {}  obv {}  stochrsi {}  ht_dcperiod {}  ht_sine {}
+    ht_trendmode {}  ma {30 7}
 }
 
 # The candlestick patterns: each whole series over 100,000 bars against the

@@ -113,31 +113,23 @@ std::size_t trendmode(const Inputs& in, const double*, double* const* out, std::
         });
 }
 
-// A row of the cycle's functions: its whole series and its resumption.
+// A row of the cycle's functions, with the cycle's state columns and
+// `Extra` more.
 template <Resume R, int Outputs, int Extra = 0>
-constexpr Function cycle_row(const char* name, const char* group, Output first,
-                             Output second = {}) {
-    return {name,
-            group,
-            kReal,
-            {},
-            {first, second},
-            whole_series<R, Outputs, kCycleColumns + Extra>,
-            nullptr,
-            R,
-            kCycleColumns + Extra};
+constexpr Function cycle_row(const char* name, Output first, Output second = {}) {
+    return recurrence<R, Outputs, kCycleColumns + Extra>(
+        {name, kGroup, kReal, {}, {first, second}});
 }
 
 constexpr Output kValue{"real", OutputType::real};
 
 const Function rows[] = {
-    cycle_row<dcperiod, 1>("ht_dcperiod", kGroup, kValue),
-    cycle_row<dcphase, 1>("ht_dcphase", kGroup, kValue),
-    cycle_row<phasor, 2>("ht_phasor", kGroup, {"inphase", OutputType::real},
+    cycle_row<dcperiod, 1>("ht_dcperiod", kValue),
+    cycle_row<dcphase, 1>("ht_dcphase", kValue),
+    cycle_row<phasor, 2>("ht_phasor", {"inphase", OutputType::real},
                          {"quadrature", OutputType::real}),
-    cycle_row<sine, 2>("ht_sine", kGroup, {"sine", OutputType::real},
-                       {"leadsine", OutputType::real}),
-    cycle_row<trendmode, 1, 1>("ht_trendmode", kGroup, {"integer", OutputType::integer}),
+    cycle_row<sine, 2>("ht_sine", {"sine", OutputType::real}, {"leadsine", OutputType::real}),
+    cycle_row<trendmode, 1, 1>("ht_trendmode", {"integer", OutputType::integer}),
 };
 
 }  // namespace

@@ -118,9 +118,13 @@ using Reach = std::size_t (*)(const double* params, const CandleSettings* candle
 using Resume = std::size_t (*)(const Inputs& in, const double* params, double* const* columns,
                                std::size_t from);
 
+// For a recurrence whose state depends on its parameters (an average of a
+// chosen type): the state columns it keeps under them.
+using StateColumns = int (*)(const double* params);
+
 inline constexpr int kMaxParams = 8;
 inline constexpr int kMaxOutputs = 3;
-inline constexpr int kMaxHidden = 16;
+inline constexpr int kMaxHidden = 32;
 
 struct Function {
     const char* name;   // TA-Lib's name in lower case
@@ -129,9 +133,13 @@ struct Function {
     Param params[kMaxParams];
     Output outputs[kMaxOutputs];
     Compute compute;
-    Reach reach = nullptr;    // null: a value may read every bar before it
-    Resume resume = nullptr;  // null: not a recurrence that goes on from its state
-    int hidden = 0;           // the state columns resume writes after the outputs
+    Reach reach = nullptr;                 // null: a value may read every bar before it
+    Resume resume = nullptr;               // null: not a recurrence that goes on from its state
+    int hidden = 0;                        // the state columns resume writes after the outputs
+    StateColumns state_columns = nullptr;  // null: always `hidden` of them, else at most
+
+    // The state columns of a call with these parameters.
+    int hidden_under(const double* p) const { return state_columns ? state_columns(p) : hidden; }
 
     int param_count() const {
         int k = 0;
@@ -157,12 +165,14 @@ std::size_t whole_series(const Inputs& in, const double* params, double* const* 
     return R(in, params, columns, 0);
 }
 
-// A row made a recurrence's: its whole series from its resumption.
+// A row made a recurrence's: its whole series from its resumption, with
+// Hidden state columns (at most that many, as `under` says, when given).
 template <Resume R, int Outputs, int Hidden>
-constexpr Function recurrence(Function row) {
+constexpr Function recurrence(Function row, StateColumns under = nullptr) {
     row.compute = whole_series<R, Outputs, Hidden>;
     row.resume = R;
     row.hidden = Hidden;
+    row.state_columns = under;
     return row;
 }
 

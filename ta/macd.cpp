@@ -26,30 +26,45 @@ Periods ordered(Periods p) {
 }
 
 // The fast and slow averages, each from the first bar of the series on,
-// answer(i, fast, slow) at each bar from the slow one's first.
+// answer(i, fast, slow) at each bar from the slow one's first.  Both are
+// kept in the state columns, then the state of each, and from bar `from` on
+// they go on from there.
 template <typename Answer>
-std::size_t two_averages(const Inputs& in, const double* p, Answer answer) {
+std::size_t two_averages(const Inputs& in, const double* p, double* const* state, std::size_t from,
+                         Answer answer) {
     const int type = static_cast<int>(p[2]);
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), type, type});
-    std::vector<double> fast(in.n), slow(in.n);
-    moving_average(type, t.fast, in.real, in.n, fast.data());
-    const std::size_t begin = moving_average(type, t.slow, in.real, in.n, slow.data());
-    for (std::size_t i = begin; i < in.n; ++i) answer(i, fast[i], slow[i]);
+    double* const fast = state[0];
+    double* const slow = state[1];
+    const int k = moving_average_state_columns(type);
+    moving_average(type, t.fast, in.real, in.n, fast, state + 2, from);
+    const std::size_t begin =
+        moving_average(type, t.slow, in.real, in.n, slow, state + 2 + k, from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) answer(i, fast[i], slow[i]);
     return begin;
 }
 
 // MACD with exponential averages of smoothing constants kf and ks.  The fast
 // average starts slow - fast bars late, so that both take their seeds, the
 // means of their first bars, at bar slow - 1; the signal is the exponential
-// average of period signal of the line from there.
+// average of period signal of the line from there.  The three averages
+// after each bar go to the state columns after the outputs, and from a bar
+// past the first answer on they go on from those of the bar before.
 std::size_t exponential_macd(const Inputs& in, int fast, double kf, int slow, double ks, int signal,
-                             double* const* out) {
+                             double* const* out, std::size_t from) {
     const std::size_t first = static_cast<std::size_t>(slow) - 1;
     const std::size_t begin = first + static_cast<std::size_t>(signal) - 1;
     if (in.n <= begin) return in.n;
-    EmaStage f(fast, kf), s(slow, ks), line(signal);
+    double* const* state = out + 3;
+    EmaStage e[3] = {EmaStage(fast, kf), EmaStage(slow, ks), EmaStage(signal)};
+    EmaStage &f = e[0], &s = e[1], &line = e[2];
     const std::size_t fast_from = static_cast<std::size_t>(slow - fast);
-    for (std::size_t i = 0; i < in.n; ++i) {
+    std::size_t i = 0;
+    if (from > begin) {
+        for (int k = 0; k < 3; ++k) e[k].resume(state[k][from - 1]);
+        i = from;
+    }
+    for (; i < in.n; ++i) {
         s.feed(in.real[i]);
         if (i >= fast_from) f.feed(in.real[i]);
         if (i < first) continue;
@@ -60,33 +75,40 @@ std::size_t exponential_macd(const Inputs& in, int fast, double kf, int slow, do
         out[0][i] = macd;
         out[1][i] = sig;
         out[2][i] = macd - sig;
+        for (int k = 0; k < 3; ++k) state[k][i] = e[k].value();
     }
     return begin;
 }
 
 }  // namespace
 
-std::size_t compute_apo(const Inputs& in, const double* p, double* const* out) {
-    return two_averages(
-        in, p, [out](std::size_t i, double fast, double slow) { out[0][i] = fast - slow; });
+int two_averages_state(const double* p) {
+    return 2 + 2 * moving_average_state_columns(static_cast<int>(p[2]));
+}
+
+std::size_t compute_apo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return two_averages(in, p, out + 1, from, [out](std::size_t i, double fast, double slow) {
+        out[0][i] = fast - slow;
+    });
 }
 
 // 100 (fast - slow) / slow, 0 where the slow average is 0.
-std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out) {
-    return two_averages(in, p, [out](std::size_t i, double fast, double slow) {
+std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return two_averages(in, p, out + 1, from, [out](std::size_t i, double fast, double slow) {
         out[0][i] = near_zero(slow) ? 0.0 : (fast - slow) / slow * 100.0;
     });
 }
 
-std::size_t compute_macd(const Inputs& in, const double* p, double* const* out) {
+std::size_t compute_macd(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), 0, 0});
     return exponential_macd(in, t.fast, smoothing(t.fast), t.slow, smoothing(t.slow),
-                            static_cast<int>(p[2]), out);
+                            static_cast<int>(p[2]), out, from);
 }
 
 // MACD of 12 and 26 bars with the fixed constants 0.15 and 0.075.
-std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out) {
-    return exponential_macd(in, 12, 0.15, 26, 0.075, static_cast<int>(p[0]), out);
+std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from) {
+    return exponential_macd(in, 12, 0.15, 26, 0.075, static_cast<int>(p[0]), out, from);
 }
 
 // MACD with averages by type.  As in MACD, each average starts as late as it
@@ -115,22 +137,33 @@ std::size_t compute_macdext(const Inputs& in, const double* p, double* const* ou
 
 // TRIX: the one-bar rate of change in percent of the triple exponential
 // average (each seeded with the mean of its first t inputs), from bar
-// 3 (t - 1) + 1.
-std::size_t compute_trix(const Inputs& in, const double* p, double* const* out) {
+// 3 (t - 1) + 1.  The three averages and the value they make go to the
+// state columns after each bar, and from a bar past the first answer on they
+// go on from those of the bar before.
+std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const int t = static_cast<int>(p[0]);
     const std::size_t begin = 3 * (static_cast<std::size_t>(t) - 1) + 1;
     if (in.n <= begin) return in.n;
-    EmaStage e1(t), e2(t), e3(t);
+    double* const* state = out + 1;
+    EmaStage e[3] = {EmaStage(t), EmaStage(t), EmaStage(t)};
     double before = 0.0;
-    for (std::size_t i = 0; i < in.n; ++i) {
+    std::size_t i = 0;
+    if (from > begin) {
+        for (int k = 0; k < 3; ++k) e[k].resume(state[k][from - 1]);
+        before = state[3][from - 1];
+        i = from;
+    }
+    for (; i < in.n; ++i) {
         double now = in.real[i];
         // An average of one bar is the series itself.
         if (t > 1) {
-            if (!(e1.feed(now) && e2.feed(e1.value()) && e3.feed(e2.value()))) continue;
-            now = e3.value();
+            if (!(e[0].feed(now) && e[1].feed(e[0].value()) && e[2].feed(e[1].value()))) continue;
+            now = e[2].value();
         }
         if (i >= begin) out[0][i] = before != 0.0 ? (now / before - 1.0) * 100.0 : 0.0;
         before = now;
+        for (int k = 0; k < 3; ++k) state[k][i] = e[k].value();
+        state[3][i] = now;
     }
     return begin;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ta/function.h"
+#include "ta/moving_average.h"
 
 #include <cstddef>
 
@@ -44,19 +45,31 @@ std::size_t compute_minus_dm(const Inputs& in, const double* p, double* const* o
 std::size_t compute_aroon(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_aroonosc(const Inputs& in, const double* p, double* const* out);
 
-std::size_t compute_apo(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_macd(const Inputs& in, const double* p, double* const* out);
+// APO and PPO keep both averages and the state of each: at most
+// kTwoAveragesStateColumns, two_averages_state(p) under the parameters.
+inline constexpr int kTwoAveragesStateColumns = 2 + 2 * kMaxAverageStateColumns;
+int two_averages_state(const double* p);
+std::size_t compute_apo(const Inputs& in, const double* p, double* const* out, std::size_t from);
+std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, std::size_t from);
+// MACD keeps its three averages after its outputs, TRIX its three and their
+// value, as state columns.
+inline constexpr int kMacdStateColumns = 3;
+inline constexpr int kTrixStateColumns = 4;
+std::size_t compute_macd(const Inputs& in, const double* p, double* const* out, std::size_t from);
 std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_trix(const Inputs& in, const double* p, double* const* out);
+std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from);
+std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, std::size_t from);
 
 std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out);
-// The RSI, its state and %K of the RSI kept after the outputs.
-inline constexpr int kStochRsiStateColumns = 2 + kRsiStateColumns;
+// The RSI, its state, %K of the RSI and the state of %D's average kept
+// after the outputs: at most kStochRsiStateColumns, stochrsi_state(p) under
+// the parameters.
+inline constexpr int kStochRsiStateColumns = 2 + kRsiStateColumns + kMaxAverageStateColumns;
 std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out,
                              std::size_t from);
+int stochrsi_state(const double* p);
 std::size_t compute_willr(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out);
 

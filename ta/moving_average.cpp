@@ -223,10 +223,14 @@ std::size_t moving_average(int m, int t, const double* x, std::size_t n, double*
 namespace ta {
 
 std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, std::size_t begin,
-                                double* out) {
+                                double* out, double* const* state, std::size_t from) {
     if (begin >= n) return n;
     const std::size_t skip = begin - moving_average_lookback(m, t);
-    moving_average(m, t, x + skip, n - skip, out + skip);
+    // The state columns seen from where the average starts.
+    double* shifted[kMaxAverageStateColumns] = {};
+    for (int k = 0; state && k < moving_average_state_columns(m); ++k) shifted[k] = state[k] + skip;
+    moving_average(m, t, x + skip, n - skip, out + skip, state ? shifted : nullptr,
+                   from > skip ? from - skip : 0);
     return begin;
 }
 

@@ -21,6 +21,7 @@ std::size_t moving_average_lookback(int m, int t);
 // KAMA, MAMA, T3) keep their state after each bar there and compute only
 // the bars from `from` on, going on from the state of the bar before when
 // from lies past the first defined bar; the others compute every bar.
+inline constexpr int kMaxAverageStateColumns = kMamaStateColumns;
 constexpr int moving_average_state_columns(int m) {
     switch (m) {
     case kDema: return 2;
@@ -38,8 +39,10 @@ std::size_t moving_average(int m, int t, const double* x, std::size_t n, double*
 // begin (at least the lookback): over x from begin less the lookback on, which
 // changes the averages that depend on where they start (EMA, DEMA, TEMA, KAMA,
 // MAMA, T3).  Writes out[begin..n) and answers begin (n when begin >= n).
+// With state columns, it keeps its state and goes on from bar `from` as
+// moving_average does, the columns standing for the bars of x.
 std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, std::size_t begin,
-                                double* out);
+                                double* out, double* const* state = nullptr, std::size_t from = 0);
 
 // T3 of period t with the volume factor v, TA-Lib's default for the matype.
 inline constexpr double kT3VolumeFactor = 0.7;

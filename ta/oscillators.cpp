@@ -61,9 +61,10 @@ std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out)
 
 // The stochastic RSI as TA-Lib chains it: the fast stochastic of the RSI,
 // the RSI standing for the high, the low and the close of each bar.  The
-// RSI and %K are kept as state columns: from bar `from` on, the RSI goes on
-// from its averages, %K takes the windows that end at the new bars, and %D
-// is averaged over the whole of %K again (one plain pass).
+// RSI, its averages, %K and the state of %D's average are kept as state
+// columns: from bar `from` on, the RSI goes on from its averages, %K takes
+// the windows that end at the new bars, and %D goes on from its state (an
+// average of a window type is taken again over the whole of %K).
 std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* out,
                              std::size_t from) {
     double* const rsi = out[2];
@@ -75,9 +76,17 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
     const std::size_t first = std::max(rsi_from, from > t - 1 ? from - (t - 1) : 0);
     fast_k_series(rsi, rsi, rsi, first, in.n, t, k);
     const int m = static_cast<int>(p[3]);
-    const std::size_t begin = line_average(m, static_cast<int>(p[2]), k, k_from, in.n, out[1]);
+    const int d = static_cast<int>(p[2]);
+    const std::size_t begin =
+        moving_average_from(m, d, k, in.n, k_from + moving_average_lookback(m, d), out[1],
+                            out + 4 + kRsiStateColumns, from);
     for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = k[i];
     return begin;
+}
+
+int stochrsi_state(const double* p) {
+    return kStochRsiStateColumns - kMaxAverageStateColumns +
+           moving_average_state_columns(static_cast<int>(p[3]));
 }
 
 // Williams' %R: -100 (highest - close) / (highest - lowest), 0 for a window

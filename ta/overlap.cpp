@@ -50,9 +50,10 @@ constexpr Function resumed_row(const char* name) {
         {name, kGroup, kReal, {period(30)}, {kLine}});
 }
 
-std::size_t ma(const Inputs& in, const double* p, double* const* out) {
-    return moving_average(whole(p[1]), whole(p[0]), in.real, in.n, out[0]);
+std::size_t ma(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    return moving_average(whole(p[1]), whole(p[0]), in.real, in.n, out[0], out + 1, from);
 }
+int ma_state(const double* p) { return moving_average_state_columns(whole(p[1])); }
 
 std::size_t tillson(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     return t3(whole(p[0]), p[1], in.real, in.n, out[0], out + 1, from);
@@ -220,26 +221,17 @@ const Function rows[] = {
      bbands},
     resumed_row<kDema>("dema"),
     resumed_row<kEma>("ema"),
-    {"ht_trendline",
-     kGroup,
-     kReal,
-     {},
-     {kLine},
-     whole_series<ht_trendline, 1, DominantCycle::kStateColumns>,
-     nullptr,
-     ht_trendline,
-     DominantCycle::kStateColumns},
+    recurrence<ht_trendline, 1, DominantCycle::kStateColumns>(
+        {"ht_trendline", kGroup, kReal, {}, {kLine}}),
     resumed_row<kKama>("kama"),
-    {"mama",
-     kGroup,
-     kReal,
-     {limit("fastlimit", kMamaFastLimit), limit("slowlimit", kMamaSlowLimit)},
-     {{"mama", OutputType::real}, {"fama", OutputType::real}},
-     whole_series<mesa, 2, kMamaStateColumns>,
-     nullptr,
-     mesa,
-     kMamaStateColumns},
-    {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}, ma},
+    recurrence<mesa, 2, kMamaStateColumns>(
+        {"mama",
+         kGroup,
+         kReal,
+         {limit("fastlimit", kMamaFastLimit), limit("slowlimit", kMamaSlowLimit)},
+         {{"mama", OutputType::real}, {"fama", OutputType::real}}}),
+    recurrence<ma, 1, kMaxAverageStateColumns>(
+        {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}}, ma_state),
     {"mavp",
      kGroup,
      kReal | kReal2,
@@ -250,27 +242,17 @@ const Function rows[] = {
      mavp},
     {"midpoint", kGroup, kReal, {period(14)}, {kLine}, midpoint},
     {"midprice", kGroup, kHigh | kLow, {period(14)}, {kLine}, midprice},
-    {"sar",
-     kGroup,
-     kHigh | kLow,
-     {real("acceleration", 0.02), real("maximum", 0.2)},
-     {kLine},
-     whole_series<sar, 1, kSarStateColumns>,
-     nullptr,
-     sar,
-     kSarStateColumns},
-    {"sarext",
-     kGroup,
-     kHigh | kLow,
-     {real("startvalue", 0, -kMaxReal), real("offsetonreverse", 0),
-      real("accelerationinitlong", 0.02), real("accelerationlong", 0.02),
-      real("accelerationmaxlong", 0.2), real("accelerationinitshort", 0.02),
-      real("accelerationshort", 0.02), real("accelerationmaxshort", 0.2)},
-     {kLine},
-     whole_series<sarext, 1, kSarStateColumns>,
-     nullptr,
-     sarext,
-     kSarStateColumns},
+    recurrence<sar, 1, kSarStateColumns>(
+        {"sar", kGroup, kHigh | kLow, {real("acceleration", 0.02), real("maximum", 0.2)}, {kLine}}),
+    recurrence<sarext, 1, kSarStateColumns>(
+        {"sarext",
+         kGroup,
+         kHigh | kLow,
+         {real("startvalue", 0, -kMaxReal), real("offsetonreverse", 0),
+          real("accelerationinitlong", 0.02), real("accelerationlong", 0.02),
+          real("accelerationmaxlong", 0.2), real("accelerationinitshort", 0.02),
+          real("accelerationshort", 0.02), real("accelerationmaxshort", 0.2)},
+         {kLine}}),
     {"sma", kGroup, kReal, {period(30)}, {kLine}, average<kSma>},
     recurrence<tillson, 1, moving_average_state_columns(kT3)>(
         {"t3",

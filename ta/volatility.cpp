@@ -53,8 +53,8 @@ constexpr Param kPeriod{"timeperiod", ParamType::integer, 14, 1, 100000};
 constexpr Output kValue{"real"};
 
 const Function rows[] = {
-    {"atr", kGroup, kBars, {kPeriod}, {kValue}, whole_series<atr, 1, 0>, nullptr, atr},
-    {"natr", kGroup, kBars, {kPeriod}, {kValue}, whole_series<natr, 1, 1>, nullptr, natr, 1},
+    recurrence<atr, 1, 0>({"atr", kGroup, kBars, {kPeriod}, {kValue}}),
+    recurrence<natr, 1, 1>({"natr", kGroup, kBars, {kPeriod}, {kValue}}),
     {"trange", kGroup, kBars, {}, {kValue}, trange},
 };
 

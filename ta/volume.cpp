@@ -18,9 +18,11 @@ double flow(const Inputs& in, std::size_t i) {
     return ((in.close[i] - in.low[i]) - (in.high[i] - in.close[i])) / range * in.volume[i];
 }
 
-std::size_t ad(const Inputs& in, const double*, double* const* out) {
-    double line = 0.0;
-    for (std::size_t i = 0; i < in.n; ++i) {
+// The line is its own state: from bar `from` on it goes on from the bar
+// before.
+std::size_t ad(const Inputs& in, const double*, double* const* out, std::size_t from) {
+    double line = from > 0 ? out[0][from - 1] : 0.0;
+    for (std::size_t i = from; i < in.n; ++i) {
         line += flow(in, i);
         out[0][i] = line;
     }
@@ -29,22 +31,36 @@ std::size_t ad(const Inputs& in, const double*, double* const* out) {
 
 // The fast minus the slow exponential average of the line, both seeded with
 // its value at bar 0 (not with a mean) and stepped from bar 1; the first
-// answer is at the longer period's bar period - 1.
-std::size_t adosc(const Inputs& in, const double* params, double* const* out) {
+// answer is at the longer period's bar period - 1.  The line and both
+// averages go to three state columns after each bar, and from a bar past the
+// first answer on they go on from those of the bar before.
+std::size_t adosc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const int fast_period = static_cast<int>(params[0]);
     const int slow_period = static_cast<int>(params[1]);
     const std::size_t begin = static_cast<std::size_t>(std::max(fast_period, slow_period)) - 1;
     if (in.n <= begin) return in.n;
+    double* const* state = out + 1;
     // Averages seeded with one value.
     EmaStage fast(1, smoothing(fast_period)), slow(1, smoothing(slow_period));
     double line = flow(in, 0);
-    fast.feed(line);
-    slow.feed(line);
-    for (std::size_t i = 1; i < in.n; ++i) {
+    std::size_t i = 1;
+    if (from > begin) {
+        line = state[0][from - 1];
+        fast.resume(state[1][from - 1]);
+        slow.resume(state[2][from - 1]);
+        i = from;
+    } else {
+        fast.feed(line);
+        slow.feed(line);
+    }
+    for (; i < in.n; ++i) {
         line += flow(in, i);
         fast.feed(line);
         slow.feed(line);
         if (i >= begin) out[0][i] = fast.value() - slow.value();
+        state[0][i] = line;
+        state[1][i] = fast.value();
+        state[2][i] = slow.value();
     }
     return begin;
 }
@@ -71,15 +87,14 @@ constexpr unsigned kBars = kHigh | kLow | kClose | kVolume;
 constexpr Output kValue{"real"};
 
 const Function rows[] = {
-    {"ad", kGroup, kBars, {}, {kValue}, ad},
-    {"adosc",
-     kGroup,
-     kBars,
-     {{"fastperiod", ParamType::integer, 3, 2, 100000},
-      {"slowperiod", ParamType::integer, 10, 2, 100000}},
-     {kValue},
-     adosc},
-    {"obv", kGroup, kReal | kVolume, {}, {kValue}, whole_series<obv, 1, 0>, nullptr, obv},
+    recurrence<ad, 1, 0>({"ad", kGroup, kBars, {}, {kValue}}),
+    recurrence<adosc, 1, 3>({"adosc",
+                             kGroup,
+                             kBars,
+                             {{"fastperiod", ParamType::integer, 3, 2, 100000},
+                              {"slowperiod", ParamType::integer, 10, 2, 100000}},
+                             {kValue}}),
+    recurrence<obv, 1, 0>({"obv", kGroup, kReal | kVolume, {}, {kValue}}),
 };
 
 }  // namespace

@@ -45,7 +45,9 @@ constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta:
 
 // The columns a function's series is made of: its outputs, then the state
 // columns of a recurrence.
-int ColumnsOf(const ta::Function& row) { return row.output_count() + row.hidden; }
+int ColumnsOf(const TaCall& call) {
+    return call.function->output_count() + call.function->hidden_under(call.params);
+}
 
 // A real element: the -nanvalue word for a NaN where one is given; a NaN of
 // either sign is answered as NaN.
@@ -101,7 +103,7 @@ public:
         if (row.inputs & ta::kReal) in.real = copy(0, call_.options.price, next);
         if (row.inputs & ta::kReal2) in.real2 = copy(1, call_.options.price, next);
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
-        for (int k = 0; k < ColumnsOf(row); ++k) columns[k] = out + k * stride;
+        for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;
         return row.resume ? row.resume(in, call_.params, columns, from)
                           : row.compute(in, call_.params, columns);
@@ -109,7 +111,7 @@ public:
 
     // Computes into a buffer of the call's own.
     Computed compute(const ta::CandleSettings* candle) {
-        outputs_.reset(new double[static_cast<std::size_t>(ColumnsOf(*call_.function)) * n_]);
+        outputs_.reset(new double[static_cast<std::size_t>(ColumnsOf(call_)) * n_]);
         return computed(compute(candle, outputs_.get(), n_), outputs_.get(), n_, a_.warm);
     }
 
@@ -209,7 +211,7 @@ bool Resume(const TaCall& call, const Alignment& a, const ta::CandleSettings* ca
     const auto bars = static_cast<std::size_t>(a.size);
     const std::size_t kept = slot.bars;
     if (!row.resume || kept >= bars) return false;
-    Widen(slot, static_cast<std::size_t>(ColumnsOf(row)), bars);
+    Widen(slot, static_cast<std::size_t>(ColumnsOf(call)), bars);
     Work work(call, a, a.size);
     slot.bars = 0;
     slot.begin =
@@ -240,7 +242,7 @@ Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::Cand
         }
         if (!known) return work.compute(candle);
         slot.bars = 0;
-        slot.values.resize(static_cast<std::size_t>(ColumnsOf(*call.function)) * work.size());
+        slot.values.resize(static_cast<std::size_t>(ColumnsOf(call)) * work.size());
         slot.begin = work.compute(candle, slot.values.data(), work.size());
         slot.bars = slot.stride = work.size();
         slot.rewrites = store.rewrites();

@@ -170,7 +170,9 @@ void window_sums(const std::array<const double*, K>& terms, const std::array<std
         for (std::size_t k = 0; k < K; ++k) {
             const double term = terms[k][i];
             const double old = i >= from + t[k] ? terms[k][i - t[k]] : 0.0;
-            after_nonzero[k] = term != 0.0 ? i + 1 : after_nonzero[k];
+            // Without a branch: whether a term is 0 is as likely as not.
+            const auto moved = static_cast<std::size_t>(term != 0.0);
+            after_nonzero[k] = std::max(after_nonzero[k], moved * (i + 1));
             sum[k] = after_nonzero[k] + t[k] > i + 1 ? sum[k] - old + term : 0.0;
         }
         emit(i, static_cast<const double*>(sum));

@@ -40,7 +40,10 @@ private:
 // 2^41): a window of up to 100000 of them, the sums of their squares and
 // products (below 2^99) and the differences of products of such sums (below
 // 2^117) fit in 128 bits.
-inline bool exactly_summable(double x) { return std::fabs(x) <= 0x1p40 && x == std::floor(x); }
+inline bool exactly_summable(double x) {
+    // Below 2^40 a value is whole when its truncation to 64 bits gives it back.
+    return std::fabs(x) <= 0x1p40 && x == static_cast<double>(static_cast<std::int64_t>(x));
+}
 
 // The arithmetics a windowed loop is written against: Sum accumulates, Value
 // is what a sum is read as, of(x) is a bar's value as a term.  Exact terms go
@@ -167,7 +170,9 @@ void window_sums(const std::array<const double*, K>& terms, const std::array<std
         for (std::size_t k = 0; k < K; ++k) {
             const double term = terms[k][i];
             const double old = i >= from + t[k] ? terms[k][i - t[k]] : 0.0;
-            after_nonzero[k] = term != 0.0 ? i + 1 : after_nonzero[k];
+            // Without a branch: whether a term is 0 is as likely as not.
+            const auto moved = static_cast<std::size_t>(term != 0.0);
+            after_nonzero[k] = std::max(after_nonzero[k], moved * (i + 1));
             sum[k] = after_nonzero[k] + t[k] > i + 1 ? sum[k] - old + term : 0.0;
         }
         emit(i, static_cast<const double*>(sum));

@@ -66,8 +66,14 @@ std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* ou
                             std::size_t from);
 std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, std::size_t from);
 
-std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out);
-std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out);
+// The stochastics keep %K (and the slow %K) and their averages' states:
+// at most kStochStateColumns, stoch_state(p) and stochf_state(p) under the
+// parameters.
+inline constexpr int kStochStateColumns = 2 + 2 * kMaxAverageStateColumns;
+int stoch_state(const double* p);
+int stochf_state(const double* p);
+std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out, std::size_t from);
+std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out, std::size_t from);
 // The RSI, its state, %K of the RSI and the state of %D's average kept
 // after the outputs: at most kStochRsiStateColumns, stochrsi_state(p) under
 // the parameters.

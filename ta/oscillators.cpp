@@ -7,26 +7,29 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace ta {
 namespace {
 
-// The average of type m and period t of a line x defined from bar from on.
+// The average of type m and period t of a line x defined from bar from on,
+// its state kept in the columns at state and going on from bar `resume` on
+// (moving_average_from's).
 std::size_t line_average(int m, int t, const double* x, std::size_t from, std::size_t n,
-                         double* out) {
-    return moving_average_from(m, t, x, n, from + moving_average_lookback(m, t), out);
+                         double* out, double* const* state, std::size_t resume) {
+    return moving_average_from(m, t, x, n, from + moving_average_lookback(m, t), out, state,
+                               resume);
 }
 
-// A line x defined from bar from and its average of type m and period t:
-// both into out[0] and out[1] from the average's first bar, which it answers.
-std::size_t line_and_average(const std::vector<double>& x, std::size_t from, int m, int t,
-                             double* const* out) {
-    const std::size_t n = x.size();
-    const std::size_t begin = line_average(m, t, x.data(), from, n, out[1]);
-    for (std::size_t i = begin; i < n; ++i) out[0][i] = x[i];
-    return begin;
+// %K of period t of bars [from, n) into k, for the windows that end at bar
+// `resume` on (every window when resume is 0).
+void fast_k_from(const double* high, const double* low, const double* close, std::size_t from,
+                 std::size_t n, std::size_t t, double* k, std::size_t resume) {
+    const std::size_t first = std::max(from, resume > t - 1 ? resume - (t - 1) : 0);
+    fast_k_series(high, low, close, first, n, t, k);
 }
+
+// The first bar of %K of period t over n bars.
+std::size_t fast_k_begin(std::size_t n, std::size_t t) { return n < t ? n : t - 1; }
 
 }  // namespace
 
@@ -40,23 +43,51 @@ std::size_t fast_k_series(const double* high, const double* low, const double* c
         });
 }
 
-// The fast stochastic: %K and its average %D.
-std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out) {
-    std::vector<double> k(in.n);
-    const std::size_t from =
-        fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
-    return line_and_average(k, from, static_cast<int>(p[2]), static_cast<int>(p[1]), out);
+// The fast stochastic: %K and its average %D, with %K and the state of %D's
+// average kept as state columns; from bar `from` on %K takes the windows
+// that end at the new bars and %D goes on as ma does over %K.
+std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out,
+                           std::size_t from) {
+    const std::size_t t = bars(p[0]);
+    const int m = static_cast<int>(p[2]);
+    const int d = static_cast<int>(p[1]);
+    const std::size_t k_from = fast_k_begin(in.n, t);
+    const std::size_t begin = std::min(k_from + moving_average_lookback(m, d), in.n);
+    if (from <= begin) from = 0;
+    double* const k = out[2];
+    fast_k_from(in.high, in.low, in.close, 0, in.n, t, k, from);
+    line_average(m, d, k, k_from, in.n, out[1], out + 3, from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = k[i];
+    return begin;
+}
+
+int stochf_state(const double* p) {
+    return 1 + moving_average_state_columns(static_cast<int>(p[2]));
 }
 
 // The slow stochastic: %K smoothed once as the slow %K, and again as the
-// slow %D.
-std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out) {
-    std::vector<double> k(in.n), slow_k(in.n);
-    const std::size_t from =
-        fast_k_series(in.high, in.low, in.close, 0, in.n, bars(p[0]), k.data());
-    const std::size_t slow_from = line_average(static_cast<int>(p[2]), static_cast<int>(p[1]),
-                                               k.data(), from, in.n, slow_k.data());
-    return line_and_average(slow_k, slow_from, static_cast<int>(p[4]), static_cast<int>(p[3]), out);
+// slow %D; both %K and the states of both averages kept as state columns.
+std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out, std::size_t from) {
+    const std::size_t t = bars(p[0]);
+    const int mk = static_cast<int>(p[2]), dk = static_cast<int>(p[1]);
+    const int md = static_cast<int>(p[4]), dd = static_cast<int>(p[3]);
+    const std::size_t k_from = fast_k_begin(in.n, t);
+    const std::size_t slow_from = std::min(k_from + moving_average_lookback(mk, dk), in.n);
+    const std::size_t begin = std::min(slow_from + moving_average_lookback(md, dd), in.n);
+    if (from <= begin) from = 0;
+    double* const k = out[2];
+    double* const slow_k = out[3];
+    fast_k_from(in.high, in.low, in.close, 0, in.n, t, k, from);
+    line_average(mk, dk, k, k_from, in.n, slow_k, out + 4, from);
+    line_average(md, dd, slow_k, slow_from, in.n, out[1],
+                 out + 4 + moving_average_state_columns(mk), from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = slow_k[i];
+    return begin;
+}
+
+int stoch_state(const double* p) {
+    return 2 + moving_average_state_columns(static_cast<int>(p[2])) +
+           moving_average_state_columns(static_cast<int>(p[4]));
 }
 
 // The stochastic RSI as TA-Lib chains it: the fast stochastic of the RSI,
@@ -73,8 +104,7 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
     const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from);
     const std::size_t k_from = std::min(rsi_from + t - 1, in.n);
     if (from <= k_from) from = 0;
-    const std::size_t first = std::max(rsi_from, from > t - 1 ? from - (t - 1) : 0);
-    fast_k_series(rsi, rsi, rsi, first, in.n, t, k);
+    fast_k_from(rsi, rsi, rsi, rsi_from, in.n, t, k, from);
     const int m = static_cast<int>(p[3]);
     const int d = static_cast<int>(p[2]);
     const std::size_t begin =

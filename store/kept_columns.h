@@ -26,8 +26,9 @@ public:
         std::uint64_t rewrites = 0;
         std::size_t bars = 0;        // the bars it covers
         std::size_t begin = 0;       // its first defined bar
-        std::size_t stride = 0;      // the bars it was computed over
-        std::vector<double> values;  // its columns, `stride` elements each
+        std::size_t stride = 0;      // the room of each column, at least `bars`
+        std::vector<double> values;  // its columns (the outputs, then a recurrence's
+                                     // state), `stride` elements each
         std::uint64_t used = 0;
     };
 

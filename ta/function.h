@@ -124,7 +124,7 @@ using StateColumns = int (*)(const double* params);
 
 inline constexpr int kMaxParams = 8;
 inline constexpr int kMaxOutputs = 3;
-inline constexpr int kMaxHidden = 32;
+inline constexpr int kMaxHidden = 48;
 
 struct Function {
     const char* name;   // TA-Lib's name in lower case

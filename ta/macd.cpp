@@ -112,27 +112,44 @@ std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* ou
 }
 
 // MACD with averages by type.  As in MACD, each average starts as late as it
-// can to answer at the later of their first bars.
-std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out) {
+// can to answer at the later of their first bars.  The fast and slow
+// averages and the line are kept in the state columns, then the states of
+// the fast, slow and signal averages; from bar `from` on they go on from
+// there.
+std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from) {
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[2]),
                                static_cast<int>(p[1]), static_cast<int>(p[3])});
+    const int signal_type = static_cast<int>(p[5]);
+    const int signal = static_cast<int>(p[4]);
     const std::size_t lf = moving_average_lookback(t.fast_type, t.fast);
     const std::size_t ls = moving_average_lookback(t.slow_type, t.slow);
     const std::size_t first = std::max(lf, ls);
-    const std::size_t begin =
-        first + moving_average_lookback(static_cast<int>(p[5]), static_cast<int>(p[4]));
+    const std::size_t begin = first + moving_average_lookback(signal_type, signal);
     if (in.n <= begin) return in.n;
-    std::vector<double> line(in.n), slow(in.n);
-    moving_average_from(t.fast_type, t.fast, in.real, in.n, first, line.data());
-    moving_average_from(t.slow_type, t.slow, in.real, in.n, first, slow.data());
-    for (std::size_t i = first; i < in.n; ++i) line[i] -= slow[i];
-    moving_average_from(static_cast<int>(p[5]), static_cast<int>(p[4]), line.data(), in.n, begin,
-                        out[1]);
-    for (std::size_t i = begin; i < in.n; ++i) {
+    if (from <= begin) from = 0;
+    double* const fast = out[3];
+    double* const slow = out[4];
+    double* const line = out[5];
+    double* const* const fast_state = out + 6;
+    double* const* const slow_state = fast_state + moving_average_state_columns(t.fast_type);
+    double* const* const signal_state = slow_state + moving_average_state_columns(t.slow_type);
+    moving_average_from(t.fast_type, t.fast, in.real, in.n, first, fast, fast_state, from);
+    moving_average_from(t.slow_type, t.slow, in.real, in.n, first, slow, slow_state, from);
+    for (std::size_t i = std::max(first, from); i < in.n; ++i) line[i] = fast[i] - slow[i];
+    moving_average_from(signal_type, signal, line, in.n, begin, out[1], signal_state, from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) {
         out[0][i] = line[i];
         out[2][i] = line[i] - out[1][i];
     }
     return begin;
+}
+
+int macdext_state(const double* p) {
+    int k = 3;
+    for (const double m : {p[1], p[3], p[5]})
+        k += moving_average_state_columns(static_cast<int>(m));
+    return k;
 }
 
 // TRIX: the one-bar rate of change in percent of the triple exponential

@@ -56,7 +56,12 @@ std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, s
 inline constexpr int kMacdStateColumns = 3;
 inline constexpr int kTrixStateColumns = 4;
 std::size_t compute_macd(const Inputs& in, const double* p, double* const* out, std::size_t from);
-std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out);
+// MACDEXT keeps its averages, its line and the three averages' states: at
+// most kMacdExtStateColumns, macdext_state(p) under the parameters.
+inline constexpr int kMacdExtStateColumns = 3 + 3 * kMaxAverageStateColumns;
+int macdext_state(const double* p);
+std::size_t compute_macdext(const Inputs& in, const double* p, double* const* out,
+                            std::size_t from);
 std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* out,
                             std::size_t from);
 std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, std::size_t from);

@@ -223,7 +223,8 @@ bool Resume(const TaCall& call, const Alignment& a, const ta::CandleSettings* ca
 // The series of a call over one store, kept with the store: computed over
 // all of its bars when what is kept does not cover the bars asked for, into
 // the store's slot once the function has been asked for before; carried on
-// over appended bars when the function's reach allows.
+// over appended bars from a recurrence's kept state, or as far as the
+// function's reach allows.
 Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::CandleSettings* candle,
               std::int64_t last) {
     const TSIC& store = *call.sources[0].store;

@@ -116,7 +116,7 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
         up[i] = body > 0.0 ? body : 0.0;
         down[i] = body < 0.0 ? -body : 0.0;
     }
-    window_sums<2>({up, down}, {t, t}, 0, in.n, [&](std::size_t i, const double* sum) {
+    window_sums<2, 1>({up, down}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
         if (i + 1 < t) return;
         const double both = sum[0] + sum[1];
         out[0][i] =
@@ -141,7 +141,7 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
         rising[i] = price[i] > price[i - 1] ? flow : 0.0;
         falling[i] = price[i] < price[i - 1] ? flow : 0.0;
     }
-    window_sums<2>({rising, falling}, {t, t}, 1, in.n, [&](std::size_t i, const double* sum) {
+    window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
         if (i < t) return;
         const double both = sum[0] + sum[1];
         out[0][i] = both < 1.0 ? 0.0 : 100.0 * (sum[0] / both);

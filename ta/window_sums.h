@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace ta {
@@ -153,30 +154,39 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave l
     }
 }
 
-// The sums of the last t[k] terms of each series terms[k], fed one bar at a
-// time from bar `from` on, the oldest let go before the newest comes in.  Each
-// counts the terms in its window that are not zero and is exactly zero when
-// there are none, so that a window of no moves is told apart from the
-// rounding that sliding leaves behind.  emit(i, sums) answers every bar i of
-// [from, n) with the K sums; the series slide side by side, their chains of
-// additions apart.
-template <std::size_t K, class Emit>
-void window_sums(const std::array<const double*, K>& terms, const std::array<std::size_t, K>& t,
+// The sums of the last t[p] terms of each series terms[s], for each of P
+// periods t, fed one bar at a time from bar `from` on, the oldest let go
+// before the newest comes in.  Each counts the terms in its window that are
+// not zero and is exactly zero when there are none, so that a window of no
+// moves is told apart from the rounding that sliding leaves behind.
+// emit(i, sums) answers every bar i of [from, n) with sums[s * P + p]; the
+// sums slide side by side, their chains of additions apart.
+template <std::size_t S, std::size_t P, class Emit>
+void window_sums(const std::array<const double*, S>& terms, const std::array<std::size_t, P>& t,
                  std::size_t from, std::size_t n, Emit emit) {
-    double sum[K] = {};
+    double sum[S * P] = {};
     // The bar after the newest term that is not zero, 0 while there is none.
-    std::size_t after_nonzero[K] = {};
-    for (std::size_t i = from; i < n; ++i) {
-        for (std::size_t k = 0; k < K; ++k) {
-            const double term = terms[k][i];
-            const double old = i >= from + t[k] ? terms[k][i - t[k]] : 0.0;
+    std::size_t after_nonzero[S] = {};
+    const auto step = [&](std::size_t i, auto full) {
+        for (std::size_t s = 0; s < S; ++s) {
+            const double term = terms[s][i];
             // Without a branch: whether a term is 0 is as likely as not.
             const auto moved = static_cast<std::size_t>(term != 0.0);
-            after_nonzero[k] = std::max(after_nonzero[k], moved * (i + 1));
-            sum[k] = after_nonzero[k] + t[k] > i + 1 ? sum[k] - old + term : 0.0;
+            after_nonzero[s] = std::max(after_nonzero[s], moved * (i + 1));
+            for (std::size_t p = 0; p < P; ++p) {
+                double old = 0.0;
+                if (full || i >= from + t[p]) old = terms[s][i - t[p]];
+                double& v = sum[s * P + p];
+                v = after_nonzero[s] + t[p] > i + 1 ? v - old + term : 0.0;
+            }
         }
         emit(i, static_cast<const double*>(sum));
-    }
+    };
+    // Until every window is full, and then without asking.
+    const std::size_t full = std::min(n, from + *std::max_element(t.begin(), t.end()));
+    std::size_t i = from;
+    for (; i < full; ++i) step(i, std::false_type{});
+    for (; i < n; ++i) step(i, std::true_type{});
 }
 
 // The sum of each window of t bars of x into out[t - 1 ..); answers t - 1

@@ -78,17 +78,24 @@ const Function& stddev_row() {
 // and nbdevdn population deviations of the window above and below it.  An
 // average that starts before the deviation (MAMA, defined from bar 32, with a
 // window longer than 33 bars) is taken as TA-Lib takes it: from its own first
-// bar on, so that it lags behind the bands by the bars between the two.
-std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
+// bar on, so that it lags behind the bands by the bars between the two.  The
+// deviation and the state of the average are kept as state columns: from
+// bar `from` on the average goes on from its state and the deviation is
+// taken again over the whole series (a window's).
+std::size_t bbands(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const int t = whole(p[0]), m = whole(p[3]);
     const std::size_t n = in.n;
     const std::size_t lookback = moving_average_lookback(m, t);
     const std::size_t window = static_cast<std::size_t>(t) - 1;
     const std::size_t begin = std::max(lookback, window);
     if (begin >= n) return n;
+    if (from <= begin) from = 0;
     double* middle = out[1];
     const std::size_t lag = begin - lookback;
-    moving_average(m, t, in.real, n - lag, middle + lag);
+    // The average's state columns seen from where it starts.
+    double* state[kMaxAverageStateColumns] = {};
+    for (int k = 0; k < moving_average_state_columns(m); ++k) state[k] = out[4 + k] + lag;
+    moving_average(m, t, in.real, n - lag, middle + lag, state, from > lag ? from - lag : 0);
     // The deviation over the bars from begin - (t - 1) on: the same windows,
     // its first value on bar begin.
     const std::size_t skip = begin - window;
@@ -96,15 +103,17 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out) {
     tail.n = n - skip;
     tail.real = in.real + skip;
     const double unit[] = {static_cast<double>(t), 1.0};
-    double* deviation = out[0] + skip;
+    double* deviation = out[3] + skip;
     stddev_row().compute(tail, unit, &deviation);
-    for (std::size_t i = begin; i < n; ++i) {
-        const double d = out[0][i];
+    for (std::size_t i = std::max(begin, from); i < n; ++i) {
+        const double d = out[3][i];
         out[0][i] = middle[i] + p[1] * d;
         out[2][i] = middle[i] - p[2] * d;
     }
     return begin;
 }
+
+int bbands_state(const double* p) { return 1 + moving_average_state_columns(whole(p[3])); }
 
 // The simple average over t bars of term(i), written from bar t - 1 on.
 template <class Term>
@@ -213,12 +222,13 @@ const Function rows[] = {
      {period(20)},
      {kBands[0], kBands[1], kBands[2]},
      accbands},
-    {"bbands",
-     kGroup,
-     kReal,
-     {period(5), real("nbdevup", 2, -kMaxReal), real("nbdevdn", 2, -kMaxReal), matype()},
-     {kBands[0], kBands[1], kBands[2]},
-     bbands},
+    recurrence<bbands, 3, 1 + kMaxAverageStateColumns>(
+        {"bbands",
+         kGroup,
+         kReal,
+         {period(5), real("nbdevup", 2, -kMaxReal), real("nbdevdn", 2, -kMaxReal), matype()},
+         {kBands[0], kBands[1], kBands[2]}},
+        bbands_state),
     resumed_row<kDema>("dema"),
     resumed_row<kEma>("ema"),
     recurrence<ht_trendline, 1, DominantCycle::kStateColumns>(

@@ -269,9 +269,9 @@ public:
     }
 
     // The elements of bars first..last, one list per output.
-    Tcl_Obj* column(int output, const RangeBars& bars, std::vector<Tcl_Obj*>& elements) const {
+    Tcl_Obj* column(int output, const RangeBars& bars, Tcl_Obj** elements) const {
         const std::int64_t defined = std::clamp(series_.begin, bars.first, bars.last + 1);
-        Tcl_Obj** e = elements.data();
+        Tcl_Obj** e = elements;
         for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
         const double* v = series_.values[output] + (defined - series_.begin);
         const double* end = v + (bars.last + 1 - defined);
@@ -281,7 +281,7 @@ public:
             Tcl_Obj* nan = call_.options.range.nan;
             while (v < end) *e++ = Real(*v++, nan);
         }
-        return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
+        return Tcl_NewListObj(static_cast<Tcl_Size>(bars.last + 1 - bars.first), elements);
     }
 
     // The K values or lists, or the dict of them by output name.
@@ -350,11 +350,14 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     Work work(call, a, keep ? a.size : bars.last + 1);
     const Computed series = keep ? Kept(call, a, work, candle, bars.last) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
-    std::vector<Tcl_Obj*> elements(static_cast<std::size_t>(bars.last - bars.first + 1));
+    // Each is written before it is read: no need to clear them.
+    const std::unique_ptr<Tcl_Obj*[]> elements(
+        new Tcl_Obj*[static_cast<std::size_t>(bars.last - bars.first + 1)]);
     Answer answer(call, series);
     Tcl_Obj* values[ta::kMaxOutputs];
     for (int i = 0; i < row.output_count(); ++i) {
-        values[i] = bars.single ? answer.element(i, bars.first) : answer.column(i, bars, elements);
+        values[i] =
+            bars.single ? answer.element(i, bars.first) : answer.column(i, bars, elements.get());
     }
     Tcl_SetObjResult(interp, answer.outputs(values));
     return TCL_OK;

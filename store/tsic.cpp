@@ -34,9 +34,14 @@ int TSIC::series_number(char type) {
     }
 }
 
-const std::vector<double>& TSIC::doubles(char type) const {
+const std::vector<double>* TSIC::doubles(char type) const {
+    const auto k = static_cast<std::size_t>(series_number(type));
+    if (!asked_[k]) {
+        asked_[k] = true;
+        return nullptr;
+    }
     const Series& from = select(type);
-    std::vector<double>& to = doubles_[static_cast<std::size_t>(series_number(type))];
+    std::vector<double>& to = doubles_[k];
     const std::size_t kept = to.size();
     if (kept < from.size()) {
         // Room grown by doubling, so that bars appended one at a time cost
@@ -44,7 +49,7 @@ const std::vector<double>& TSIC::doubles(char type) const {
         if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
         to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(kept), from.end());
     }
-    return to;
+    return &to;
 }
 
 std::int64_t TSIC::eval_index() const {
@@ -74,6 +79,7 @@ int TSIC::clear() {
     kept_.drop();
     columns_.drop();
     doubles_ = {};
+    asked_ = {};
     ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
     return TSIC_OK;
@@ -82,6 +88,7 @@ int TSIC::clear() {
 void TSIC::replace(std::array<Series, 5>& bars) {
     kept_.drop();
     doubles_ = {};
+    asked_ = {};
     Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
     for (std::size_t k = 0; k < bars.size(); ++k) series[k]->swap(bars[k]);
     pos = 0;

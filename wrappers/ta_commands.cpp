@@ -80,6 +80,7 @@ public:
     std::size_t compute(const ta::CandleSettings* candle, double* out, std::size_t stride,
                         std::size_t from = 0) {
         const ta::Function& row = *call_.function;
+        copied_ = 0;
         ta::Inputs in;
         in.n = n_;
         in.candle = candle;
@@ -123,17 +124,28 @@ public:
 
 private:
     // Source s's series from the first element the function reads: a list's
-    // own doubles, or the doubles a store keeps of its prices.
-    const double* read(int s, char price) const {
+    // own doubles, the doubles a store keeps of its prices, or else a copy
+    // of the call's own.
+    const double* read(int s, char price) {
         const TaSource& source = call_.sources[s];
         const std::int64_t from = a_.offset[s] + a_.warm;
         if (!source.store) return source.values.data() + from;
-        return source.store->doubles(price).data() + from;
+        if (const std::vector<double>* kept = source.store->doubles(price)) {
+            return kept->data() + from;
+        }
+        std::unique_ptr<double[]>& to = copies_[copied_++];
+        to.reset(new double[n_]);
+        std::copy_n(source.store->series(price).data() + from, n_, to.get());
+        return to.get();
     }
 
     const TaCall& call_;
     const Alignment& a_;
     std::size_t n_;
+    // The copies of prices that their store does not keep yet, one for each
+    // input at most.
+    std::unique_ptr<double[]> copies_[7];
+    int copied_ = 0;
     std::unique_ptr<double[]> outputs_;
 };
 

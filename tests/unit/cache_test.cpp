@@ -461,11 +461,18 @@ TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
 
 namespace {
 
+// The first time a store's prices are asked for as doubles, it keeps none.
+void ExpectNoneKept(const TSIC& s, const char* after) {
+    for (char type : {'o', 'h', 'l', 'c', 'v'}) EXPECT_EQ(s.doubles(type), nullptr) << after;
+}
+
 // The doubles a store keeps of its prices hold the bars it holds, exactly.
 void ExpectDoubles(const TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) {
         const Series& bars = s.series(type);
-        const std::vector<double>& d = s.doubles(type);
+        const std::vector<double>* kept = s.doubles(type);
+        ASSERT_NE(kept, nullptr) << after << ' ' << type;
+        const std::vector<double>& d = *kept;
         ASSERT_EQ(d.size(), bars.size()) << after << ' ' << type;
         for (std::size_t i = 0; i < bars.size(); ++i) {
             ASSERT_EQ(d[i], bars[i]) << after << ' ' << type << " bar " << i;
@@ -476,6 +483,7 @@ void ExpectDoubles(const TSIC& s, const char* after) {
 TEST(KeptDoubles, FollowEveryKindOfStoreChange) {
     std::uint32_t state = 5;
     TSIC s;
+    ExpectNoneKept(s, "new");
     ExpectDoubles(s, "empty");
     for (int i = 0; i < 40; ++i) s.push_back(MakeBar(state).data(), 5);
     ExpectDoubles(s, "push_back");
@@ -497,6 +505,7 @@ TEST(KeptDoubles, FollowEveryKindOfStoreChange) {
     ExpectDoubles(s, "pop_back, push_back");
     s.clear();
     s.push_back(front.data(), 5);
+    ExpectNoneKept(s, "clear");
     ExpectDoubles(s, "clear");
 }
 

@@ -2,6 +2,7 @@
 #include "store/tsic.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -33,6 +34,19 @@ int TSIC::series_number(char type) {
     }
 }
 
+const std::vector<double>& TSIC::doubles(char type) const {
+    const Series& from = select(type);
+    std::vector<double>& to = doubles_[static_cast<std::size_t>(series_number(type))];
+    const std::size_t kept = to.size();
+    if (kept < from.size()) {
+        // Room grown by doubling, so that bars appended one at a time cost
+        // no copy of the whole series each.
+        if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+        to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(kept), from.end());
+    }
+    return to;
+}
+
 std::int64_t TSIC::eval_index() const {
     if (at_ != kAtPos) return at_;
     return static_cast<std::int64_t>(pos) + static_cast<std::int64_t>(close_.size()) - 1;
@@ -59,6 +73,7 @@ int TSIC::setlist(const int* list, int len) {
 int TSIC::clear() {
     kept_.drop();
     columns_.drop();
+    doubles_ = {};
     ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
     return TSIC_OK;
@@ -66,6 +81,7 @@ int TSIC::clear() {
 
 void TSIC::replace(std::array<Series, 5>& bars) {
     kept_.drop();
+    doubles_ = {};
     Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
     for (std::size_t k = 0; k < bars.size(); ++k) series[k]->swap(bars[k]);
     pos = 0;
@@ -81,6 +97,15 @@ int TSIC::push_front(const int* list, int len) {
     low_.insert(low_.begin(), list[2]);
     close_.insert(close_.begin(), list[3]);
     volume_.insert(volume_.begin(), list[4]);
+    for (std::size_t k = 0; k < doubles_.size(); ++k) {
+        std::vector<double>& d = doubles_[k];
+        if (d.empty()) continue;
+        try {
+            d.insert(d.begin(), list[k]);
+        } catch (const std::bad_alloc&) {
+            std::vector<double>().swap(d);
+        }
+    }
     return TSIC_OK;
 }
 
@@ -101,6 +126,9 @@ int TSIC::pop_front() {
     ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->erase(series->begin());
+    for (std::vector<double>& d : doubles_) {
+        if (!d.empty()) d.erase(d.begin());
+    }
     return TSIC_OK;
 }
 
@@ -109,6 +137,7 @@ int TSIC::pop_back() {
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
     kept_.trim(close_.size());
     columns_.trim(close_.size());
+    for (std::vector<double>& d : doubles_) d.resize(std::min(d.size(), close_.size()));
     return TSIC_OK;
 }
 

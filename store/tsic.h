@@ -44,6 +44,12 @@ public:
     // The series of a type letter (o h l c v, close for any other), lent
     // read-only to the computations that read whole series.
     const Series& series(char type) const { return select(type); }
+    // The same series as doubles (its values exactly), kept with the store
+    // from the first time it is asked for: carried on over appended bars,
+    // trimmed, shortened or lengthened with the bars removed or put in front,
+    // let go when every bar is replaced.  May throw std::bad_alloc, leaving
+    // what is kept as it was.
+    const std::vector<double>& doubles(char type) const;
     // The whole series that callers keep with the store (trimmed when the
     // newest bars are removed), and the count of the changes other than
     // appending or removing the newest bars, each of which makes them stale.
@@ -168,6 +174,9 @@ private:
     // fast it is had.
     mutable KeptStates kept_;
     mutable KeptColumns columns_;
+    // The series asked for as doubles, each holding the first size() bars of
+    // its series (empty when not asked for).
+    mutable std::array<std::vector<double>, 5> doubles_;
     std::uint64_t rewrites_ = 0;
     // The index an Evaluation has set, or kAtPos.
     static constexpr std::int64_t kAtPos = INT64_MIN;

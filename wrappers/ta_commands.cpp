@@ -64,7 +64,7 @@ struct Computed {
     const double* values[ta::kMaxOutputs] = {};
 };
 
-// The series of one call, copied as doubles from aligned element `warm` on
+// The series of one call, read as doubles from aligned element `warm` on
 // for n elements, and the function computed over them.
 class Work {
 public:
@@ -80,14 +80,9 @@ public:
     std::size_t compute(const ta::CandleSettings* candle, double* out, std::size_t stride,
                         std::size_t from = 0) {
         const ta::Function& row = *call_.function;
-        int series = 0;
-        for (unsigned bits = row.inputs; bits; bits &= bits - 1) ++series;
-        // Every element is written before it is read: no need to clear them.
-        inputs_.reset(new double[static_cast<std::size_t>(series) * n_]);
         ta::Inputs in;
         in.n = n_;
         in.candle = candle;
-        double* next = inputs_.get();
         static const struct {
             unsigned bit;
             char price;
@@ -98,10 +93,10 @@ public:
                             {ta::kClose, 'c', &ta::Inputs::close},
                             {ta::kVolume, 'v', &ta::Inputs::volume}};
         for (const auto& p : kPriceInputs) {
-            if (row.inputs & p.bit) in.*p.field = copy(0, p.price, next);
+            if (row.inputs & p.bit) in.*p.field = read(0, p.price);
         }
-        if (row.inputs & ta::kReal) in.real = copy(0, call_.options.price, next);
-        if (row.inputs & ta::kReal2) in.real2 = copy(1, call_.options.price, next);
+        if (row.inputs & ta::kReal) in.real = read(0, call_.options.price);
+        if (row.inputs & ta::kReal2) in.real2 = read(1, call_.options.price);
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
         for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;
@@ -127,21 +122,18 @@ public:
     }
 
 private:
-    const double* copy(int s, char price, double*& next) {
+    // Source s's series from the first element the function reads: a list's
+    // own doubles, or the doubles a store keeps of its prices.
+    const double* read(int s, char price) const {
         const TaSource& source = call_.sources[s];
         const std::int64_t from = a_.offset[s] + a_.warm;
         if (!source.store) return source.values.data() + from;
-        double* to = next;
-        next += n_;
-        const std::int32_t* x = source.store->series(price).data() + from;
-        for (std::size_t k = 0; k < n_; ++k) to[k] = x[k];
-        return to;
+        return source.store->doubles(price).data() + from;
     }
 
     const TaCall& call_;
     const Alignment& a_;
     std::size_t n_;
-    std::unique_ptr<double[]> inputs_;
     std::unique_ptr<double[]> outputs_;
 };
 
@@ -277,9 +269,9 @@ public:
     }
 
     // The elements of bars first..last, one list per output.
-    Tcl_Obj* column(int output, const RangeBars& bars, std::vector<Tcl_Obj*>& elements) const {
+    Tcl_Obj* column(int output, const RangeBars& bars, Tcl_Obj** elements) const {
         const std::int64_t defined = std::clamp(series_.begin, bars.first, bars.last + 1);
-        Tcl_Obj** e = elements.data();
+        Tcl_Obj** e = elements;
         for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
         const double* v = series_.values[output] + (defined - series_.begin);
         const double* end = v + (bars.last + 1 - defined);
@@ -289,7 +281,7 @@ public:
             Tcl_Obj* nan = call_.options.range.nan;
             while (v < end) *e++ = Real(*v++, nan);
         }
-        return Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data());
+        return Tcl_NewListObj(static_cast<Tcl_Size>(bars.last + 1 - bars.first), elements);
     }
 
     // The K values or lists, or the dict of them by output name.
@@ -358,11 +350,14 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     Work work(call, a, keep ? a.size : bars.last + 1);
     const Computed series = keep ? Kept(call, a, work, candle, bars.last) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
-    std::vector<Tcl_Obj*> elements(static_cast<std::size_t>(bars.last - bars.first + 1));
+    // Each is written before it is read: no need to clear them.
+    const std::unique_ptr<Tcl_Obj*[]> elements(
+        new Tcl_Obj*[static_cast<std::size_t>(bars.last - bars.first + 1)]);
     Answer answer(call, series);
     Tcl_Obj* values[ta::kMaxOutputs];
     for (int i = 0; i < row.output_count(); ++i) {
-        values[i] = bars.single ? answer.element(i, bars.first) : answer.column(i, bars, elements);
+        values[i] =
+            bars.single ? answer.element(i, bars.first) : answer.column(i, bars, elements.get());
     }
     Tcl_SetObjResult(interp, answer.outputs(values));
     return TCL_OK;

@@ -458,3 +458,46 @@ TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The doubles a store keeps of its prices hold the bars it holds, exactly.
+void ExpectDoubles(const TSIC& s, const char* after) {
+    for (char type : {'o', 'h', 'l', 'c', 'v'}) {
+        const Series& bars = s.series(type);
+        const std::vector<double>& d = s.doubles(type);
+        ASSERT_EQ(d.size(), bars.size()) << after << ' ' << type;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            ASSERT_EQ(d[i], bars[i]) << after << ' ' << type << " bar " << i;
+        }
+    }
+}
+
+TEST(KeptDoubles, FollowEveryKindOfStoreChange) {
+    std::uint32_t state = 5;
+    TSIC s;
+    ExpectDoubles(s, "empty");
+    for (int i = 0; i < 40; ++i) s.push_back(MakeBar(state).data(), 5);
+    ExpectDoubles(s, "push_back");
+    const Bar front = MakeBar(state);
+    s.push_front(front.data(), 5);
+    ExpectDoubles(s, "push_front");
+    s.pop_front();
+    s.pop_back();
+    ExpectDoubles(s, "pop_front, pop_back");
+    Bar list;
+    for (int i = 0; i < 7; ++i) {
+        const Bar bar = MakeBar(state);
+        list.insert(list.end(), bar.begin(), bar.end());
+    }
+    s.setlist(list.data(), static_cast<int>(list.size()));
+    ExpectDoubles(s, "setlist");
+    for (int i = 0; i < 3; ++i) s.pop_back();
+    s.push_back(MakeBar(state).data(), 5);
+    ExpectDoubles(s, "pop_back, push_back");
+    s.clear();
+    s.push_back(front.data(), 5);
+    ExpectDoubles(s, "clear");
+}
+
+}  // namespace

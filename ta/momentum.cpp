@@ -131,15 +131,18 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
 std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
-    const std::unique_ptr<double[]> flows(new double[3 * in.n]);
-    double* price = flows.get();
-    double* rising = price + in.n;
+    const std::unique_ptr<double[]> flows(new double[2 * in.n]);
+    double* rising = flows.get();
     double* falling = rising + in.n;
+    // The typical prices go into the falling flows first; from the newest bar
+    // back, each bar's flow takes the place of its price once read.
+    double* price = falling;
     for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
-    for (std::size_t i = 1; i < in.n; ++i) {
-        const double flow = price[i] * in.volume[i];
-        rising[i] = price[i] > price[i - 1] ? flow : 0.0;
-        falling[i] = price[i] < price[i - 1] ? flow : 0.0;
+    for (std::size_t i = in.n - 1; i >= 1; --i) {
+        const double now = price[i], before = price[i - 1];
+        const double flow = now * in.volume[i];
+        rising[i] = now > before ? flow : 0.0;
+        falling[i] = now < before ? flow : 0.0;
     }
     window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
         if (i < t) return;

@@ -46,6 +46,14 @@ inline bool exactly_summable(double x) {
     return std::fabs(x) <= 0x1p40 && x == static_cast<double>(static_cast<std::int64_t>(x));
 }
 
+// exactly_summable without a branch or a conversion: below 2^51, adding and
+// taking away 1.5 x 2^52 rounds a value to a whole number, and gives back
+// only a whole one (a NaN never).
+inline bool summable_without_branch(double x) {
+    constexpr double kRound = 0x1.8p52;
+    return (std::fabs(x) <= 0x1p40) & ((x + kRound) - kRound == x);
+}
+
 // The arithmetics a windowed loop is written against: Sum accumulates, Value
 // is what a sum is read as, of(x) is a bar's value as a term.  Exact terms go
 // through 64 bits (one instruction, exact below 2^63); with Int 128 bits wide
@@ -85,11 +93,17 @@ inline double reference(const double* x, std::size_t start) {
     return std::isfinite(x[start]) ? x[start] : 0.0;
 }
 
-// The largest distance of x[start .. end) from x[start], at least 1.
+// The largest distance of x[start .. end) from x[start], at least 1, over
+// bars without NaN: four bars at a time in four chains, which no order of
+// taking the largest changes.
 inline double spread(const double* x, std::size_t start, std::size_t end) {
-    double d = 1.0;
-    for (std::size_t i = start; i < end; ++i) d = std::max(d, std::fabs(x[i] - x[start]));
-    return d;
+    double d[4] = {1.0, 1.0, 1.0, 1.0};
+    const double c = x[start];
+    std::size_t i = start;
+    for (; i + 4 <= end; i += 4)
+        for (std::size_t k = 0; k < 4; ++k) d[k] = std::max(d[k], std::fabs(x[i + k] - c));
+    for (; i < end; ++i) d[0] = std::max(d[0], std::fabs(x[i] - c));
+    return std::max(std::max(d[0], d[1]), std::max(d[2], d[3]));
 }
 
 // What a NaN or an infinity does to the windows after it: TA-Lib's sliding
@@ -117,6 +131,13 @@ void by_exactness(std::initializer_list<const double*> series, std::size_t n, st
     const auto finite = [](double v) { return std::isfinite(v); };
     for (std::size_t start = first; start < n;) {
         std::size_t end = start + 1 - t;  // past the window bars that are summable
+        // Eight bars at a time without a branch, then bar by bar.
+        for (; end + 8 <= n; end += 8) {
+            bool whole = true;
+            for (const double* x : series)
+                for (std::size_t k = 0; k < 8; ++k) whole &= summable_without_branch(x[end + k]);
+            if (!whole) break;
+        }
         while (end < n && all(end, exactly_summable)) ++end;
         if (start < end) {
             bool narrow = true;

@@ -87,6 +87,8 @@ int TSIC::clear() {
 
 void TSIC::replace(std::array<Series, 5>& bars) {
     kept_.drop();
+    columns_.drop();
+    ++rewrites_;
     doubles_ = {};
     asked_ = {};
     Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};

@@ -77,11 +77,15 @@ int long_legged_doji(const Candles& b, std::size_t i, double) {
                : 0;
 }
 
-int long_line(const Candles& b, std::size_t i, double) {
-    return all(b.long_body(i), b.below(b.upper(i), kShadowShort, i),
-               b.below(b.lower(i), kShadowShort, i))
+// A body of the kind a line asks for, with both shadows short: its colour.
+int short_shadowed(const Candles& b, std::size_t i, bool body) {
+    return all(body, b.below(b.upper(i), kShadowShort, i), b.below(b.lower(i), kShadowShort, i))
                ? 100 * b.color(i)
                : 0;
+}
+
+int long_line(const Candles& b, std::size_t i, double) {
+    return short_shadowed(b, i, b.long_body(i));
 }
 
 int marubozu(const Candles& b, std::size_t i, double) {
@@ -98,10 +102,7 @@ int rickshaw_man(const Candles& b, std::size_t i, double) {
 }
 
 int short_line(const Candles& b, std::size_t i, double) {
-    return all(b.short_body(i), b.below(b.upper(i), kShadowShort, i),
-               b.below(b.lower(i), kShadowShort, i))
-               ? 100 * b.color(i)
-               : 0;
+    return short_shadowed(b, i, b.short_body(i));
 }
 
 int spinning_top(const Candles& b, std::size_t i, double) {

@@ -44,34 +44,34 @@ function number(v) {
 
 function tclWord(s) { return /^[A-Za-z0-9_.+-]+$/.test(s) ? s : '{' + s + '}'; }
 
-function run(spec, input, params, bars) {
-  const info = talib.explain(spec.function);
+function run(entry, input, params, bars) {
+  const info = talib.explain(entry.function);
   const n = bars.close.length;
-  const shift = spec.shift || 0;
+  const shift = entry.shift || 0;
   const shifted = {};
   for (const k of Object.keys(bars)) {
     shifted[k] = k === 'volume' ? bars[k] : bars[k].map(v => v - shift);
   }
-  const call = { name: spec.function, startIdx: 0, endIdx: n - 1 };
+  const call = { name: entry.function, startIdx: 0, endIdx: n - 1 };
   let real = 0;
   let real2 = '';  // the price read as the second series, when there is one
   for (const inp of info.inputs) {
     if (inp.type === 'price') {
       for (const k of Object.values(inp.flags)) call[k] = shifted[k];
     } else if (inp.name === 'inPeriods') {
-      real2 = spec.real2 || 'volume';
+      real2 = entry.real2 || 'volume';
       call.inPeriods = shifted[real2];
     } else if (real++ === 0) {
-      call[inp.name] = shifted[spec.price || 'close'];
+      call[inp.name] = shifted[entry.price || 'close'];
     } else {
-      real2 = spec.real2 || 'open';
+      real2 = entry.real2 || 'open';
       call[inp.name] = shifted[real2];
     }
   }
   const values = params || info.optInputs.map(o => o.defaultValue);
   info.optInputs.forEach((o, k) => { call[o.name] = values[k]; });
   const r = talib.execute(call);
-  if (r.error) throw new Error(spec.function + ': ' + r.error);
+  if (r.error) throw new Error(entry.function + ': ' + r.error);
   // With no output TA-Lib answers begIndex 0: the first output bar is then
   // the one after the last.
   const begin = r.result[info.outputs[0].name].length ? r.begIndex : n;
@@ -80,9 +80,9 @@ function run(spec, input, params, bars) {
     return tclWord(name) + ' {' + r.result[o.name].map(number).join(' ') + '}';
   });
   return [
-    'function', spec.function.toLowerCase(), 'input', input, 'price', spec.price || 'close',
+    'function', entry.function.toLowerCase(), 'input', input, 'price', entry.price || 'close',
     'real2', real2 || '{}', 'params', '{' + values.join(' ') + '}', 'shift', shift,
-    'moves', '{' + (spec.moves || []).join(' ') + '}', 'begin', begin,
+    'moves', '{' + (entry.moves || []).join(' ') + '}', 'begin', begin,
     'outputs', '{' + outputs.join(' ') + '}',
   ].join(' ');
 }
@@ -90,10 +90,10 @@ function run(spec, input, params, bars) {
 for (const group of groups) {
   const cases = JSON.parse(fs.readFileSync(path.join(here, 'cases', group + '.json'), 'utf8'));
   const lines = [];
-  for (const spec of cases) {
-    for (const input of spec.inputs) {
+  for (const entry of cases) {
+    for (const input of entry.inputs) {
       const bars = fixture(input);
-      for (const params of spec.params || [null]) lines.push(run(spec, input, params, bars));
+      for (const params of entry.params || [null]) lines.push(run(entry, input, params, bars));
     }
   }
   fs.writeFileSync(path.join(here, group + '.ref'), lines.join('\n') + '\n');

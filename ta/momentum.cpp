@@ -6,6 +6,7 @@
 #include "ta/smoothing.h"
 #include "ta/window_sums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -49,29 +50,31 @@ std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* ou
 }
 
 // Wilder's averages of the gains and the losses from bar to bar: at bar t the
-// means of the first t, then (A (t - 1) + the bar's) / t; answer(gain, loss)
-// at each bar from t on.  Both averages are kept in two state columns, and
-// the bars from `from` on go on from those of the bar before.
-template <typename Answer>
+// means of the first t, then the Stage's step; answer(gain, loss) at each
+// bar from t on.  Both averages are kept in two state columns, and the bars
+// from `from` on go on from those of the bar before.  The answers are a pass
+// of their own, which leaves the averages' chains alone in the first.
+template <typename Stage, typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Answer answer) {
     if (n <= t) return n;
-    WilderStage gain(t), loss(t);
-    std::size_t i = 1;
+    Stage gain(t), loss(t);
+    from = from > t ? from : 1;
     if (from > t) {
-        i = from;
         gain.resume(state[0][from - 1]);
         loss.resume(state[1][from - 1]);
     }
-    for (; i < n; ++i) {
+    double* const gains = state[0];
+    double* const losses = state[1];
+    for (std::size_t i = from; i < n; ++i) {
         // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
         loss.feed(d < 0.0 ? -d : 0.0);
         if (!gain.feed(d < 0.0 ? 0.0 : d)) continue;
-        out[i] = answer(gain.value(), loss.value());
-        state[0][i] = gain.value();
-        state[1][i] = loss.value();
+        gains[i] = gain.value();
+        losses[i] = loss.value();
     }
+    for (std::size_t i = std::max(from, t); i < n; ++i) out[i] = answer(gains[i], losses[i]);
     return t;
 }
 
@@ -80,17 +83,20 @@ double rsi(double gain, double loss) {
     return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
 }
 
+// The RSI by the weighted step: its values are TA-Lib's to the last few
+// digits, and nothing chains them (stochrsi's RSI is rsi_series).
 std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return rsi_series(in.real, in.n, bars(p[0]), out[0], out + 1, from);
+    return gains_and_losses<WeightedWilderStage>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
+                                                 rsi);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses(in.real, in.n, bars(p[0]), out[0], out + 1, from,
-                            [](double gain, double loss) {
-                                const double sum = gain + loss;
-                                return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
-                            });
+    return gains_and_losses<WilderStage>(
+        in.real, in.n, bars(p[0]), out[0], out + 1, from, [](double gain, double loss) {
+            const double sum = gain + loss;
+            return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
+        });
 }
 
 // The balance of power: (close - open) / (high - low), 0 for a bar without range.
@@ -314,7 +320,7 @@ const Function rows[] = {
 
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
                        double* const* state, std::size_t from) {
-    return gains_and_losses(x, n, t, out, state, from, rsi);
+    return gains_and_losses<WilderStage>(x, n, t, out, state, from, rsi);
 }
 
 const std::span<const Function> kMomentumFunctions{rows};

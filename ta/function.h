@@ -95,8 +95,9 @@ struct Inputs {
     const double* real = nullptr;
     const double* real2 = nullptr;
     const CandleSettings* candle = nullptr;
-    // Whether real and real2 are known to hold whole numbers of 32 bits (a
-    // store's prices) and need not be looked at to be summed exactly.
+    // Whether every series is known to hold whole numbers of 32 bits (a
+    // store's prices and volumes) and need not be looked at to be summed
+    // exactly.
     bool whole = false;
 };
 

@@ -131,15 +131,60 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
+// The money flow index of a store's bars, whose flows are q V with q = H + L
+// + C, three times the typical price and compared as it is: whole numbers,
+// so the windows' sums are exact while every flow times t stays below 2^53,
+// and the share of the rising ones is one rounded quotient.  False, with
+// nothing answered, where the flows are larger.
+bool exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
+               double* mfi) {
+    for (std::size_t i = 0; i < in.n; ++i) q[i] = in.high[i] + in.low[i] + in.close[i];
+    // Four bars at a time in four lanes, without a branch.
+    double largest[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 1;
+    for (; i + 4 <= in.n; i += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            largest[k] = std::max(largest[k], std::fabs(q[i + k] * in.volume[i + k]));
+    for (; i < in.n; ++i) largest[0] = std::max(largest[0], std::fabs(q[i] * in.volume[i]));
+    const double limit = 0x1p53 / static_cast<double>(t);
+    if (std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3])) > limit)
+        return false;
+    for (i = 1; i < in.n; ++i) {
+        const double flow = q[i] * in.volume[i];
+        rising[i] = q[i] > q[i - 1] ? flow : 0.0;
+        falling[i] = q[i] < q[i - 1] ? flow : 0.0;
+    }
+    double up = 0.0, down = 0.0;
+    for (std::size_t i = 1; i <= t; ++i) {
+        up += rising[i];
+        down += falling[i];
+    }
+    // The rising flows and all flows of each window, then their quotients in
+    // a pass of their own.
+    double* const both = q;
+    for (std::size_t j = t;; ++j) {
+        mfi[j] = up;
+        both[j] = up + down;
+        if (j + 1 == in.n) break;
+        up += rising[j + 1] - rising[j + 1 - t];
+        down += falling[j + 1] - falling[j + 1 - t];
+    }
+    // Less than 1 in typical prices times volumes answers 0.
+    for (std::size_t j = t; j < in.n; ++j)
+        mfi[j] = both[j] < 3.0 ? 0.0 : 100.0 * (mfi[j] / both[j]);
+    return true;
+}
+
 // The money flow index: the flows (typical price x volume) of the bars whose
 // typical price rose as a share of those of the bars where it rose or fell,
 // over the last t bars; 0 where those flows sum to less than 1.
 std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
-    const std::unique_ptr<double[]> flows(new double[2 * in.n]);
+    const std::unique_ptr<double[]> flows(new double[3 * in.n]);
     double* rising = flows.get();
     double* falling = rising + in.n;
+    if (in.whole && exact_mfi(in, t, falling + in.n, rising, falling, out[0])) return t;
     // The typical prices go into the falling flows first; from the newest bar
     // back, each bar's flow takes the place of its price once read.
     double* price = falling;

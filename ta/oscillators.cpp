@@ -2,10 +2,12 @@
 // (Williams' %R, the stochastics' %K) and the ultimate oscillator.
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
+#include "ta/smoothing.h"
 #include "ta/window_extremes.h"
 #include "ta/window_sums.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace ta {
@@ -20,12 +22,58 @@ std::size_t line_average(int m, int t, const double* x, std::size_t from, std::s
                                resume);
 }
 
+// scale times the share of the range of each window of t bars from bar from
+// on that part(i, highest, lowest) takes, into out; 0 for a window without
+// range.  TA-Lib divides the part by the range over scale; where the series
+// are whole, the range and the part are exact and one quotient is as close.
+template <typename Part>
+std::size_t range_shares(const double* high, const double* low, std::size_t from, std::size_t n,
+                         std::size_t t, double scale, bool whole, Part part, double* out) {
+    const auto rounded = [=](std::size_t i, double highest, double lowest) {
+        const double step = (highest - lowest) / scale;
+        out[i] = step != 0.0 ? part(i, highest, lowest) / step : 0.0;
+    };
+    const auto exact = [=](std::size_t i, double highest, double lowest) {
+        const double range = highest - lowest;
+        out[i] = range != 0.0 ? scale * part(i, highest, lowest) / range : 0.0;
+    };
+    if (whole) return window_extremes<double, Ties::oldest>(high, low, from, n, t, exact);
+    return window_extremes<double>(high, low, from, n, t, rounded);
+}
+
 // %K of period t of bars [from, n) into k, for the windows that end at bar
 // `resume` on (every window when resume is 0).
 void fast_k_from(const double* high, const double* low, const double* close, std::size_t from,
-                 std::size_t n, std::size_t t, double* k, std::size_t resume) {
+                 std::size_t n, std::size_t t, bool whole, double* k, std::size_t resume) {
     const std::size_t first = std::max(from, resume > t - 1 ? resume - (t - 1) : 0);
-    fast_k_series(high, low, close, first, n, t, k);
+    fast_k_series(high, low, close, first, n, t, whole, k);
+}
+
+// The simple averages of period dk of k from bar k_from on, the slow %K, and
+// of period dd of it, the slow %D, in one pass: each sum slides as sma's
+// does.  The slow %K goes into shown as well from the slow %D's first bar.
+void simple_slow_lines(const double* k, std::size_t k_from, std::size_t n, int dk, int dd,
+                       double* slow_k, double* slow_d, double* shown) {
+    const std::size_t slow_from = k_from + static_cast<std::size_t>(dk) - 1;
+    const std::size_t begin = slow_from + static_cast<std::size_t>(dd) - 1;
+    TrailingSum k_sum(k + k_from, dk), slow_sum(slow_k + slow_from, dd);
+    for (std::size_t i = k_from; i < n; ++i) {
+        const double s = k_sum.add(i - k_from);
+        if (i < slow_from) continue;
+        slow_k[i] = s / dk;
+        const double d = slow_sum.add(i - slow_from);
+        if (i < begin) continue;
+        slow_d[i] = d / dd;
+        shown[i] = slow_k[i];
+    }
+}
+
+// Whether %K of whole inputs may be one quotient under averages of types m:
+// not where an adaptive average (kama, mama) reads the changes that TA-Lib's
+// rounding leaves over flat stretches.
+bool k_as_one_quotient(const Inputs& in, std::initializer_list<int> m) {
+    return in.whole &&
+           std::none_of(m.begin(), m.end(), [](int t) { return t == kKama || t == kMama; });
 }
 
 // The first bar of %K of period t over n bars.
@@ -34,13 +82,10 @@ std::size_t fast_k_begin(std::size_t n, std::size_t t) { return n < t ? n : t - 
 }  // namespace
 
 std::size_t fast_k_series(const double* high, const double* low, const double* close,
-                          std::size_t from, std::size_t n, std::size_t t, double* out) {
-    return window_extremes<double>(
-        high, low, from, n, t, [=](std::size_t i, double highest, double lowest) {
-            // Divided by the range in hundredths, as TA-Lib rounds it.
-            const double hundredth = (highest - lowest) / 100.0;
-            out[i] = hundredth != 0.0 ? (close[i] - lowest) / hundredth : 0.0;
-        });
+                          std::size_t from, std::size_t n, std::size_t t, bool whole, double* out) {
+    return range_shares(
+        high, low, from, n, t, 100.0, whole,
+        [=](std::size_t i, double, double lowest) { return close[i] - lowest; }, out);
 }
 
 // The fast stochastic: %K and its average %D, with %K and the state of %D's
@@ -55,7 +100,7 @@ std::size_t compute_stochf(const Inputs& in, const double* p, double* const* out
     const std::size_t begin = std::min(k_from + moving_average_lookback(m, d), in.n);
     if (from <= begin) from = 0;
     double* const k = out[2];
-    fast_k_from(in.high, in.low, in.close, 0, in.n, t, k, from);
+    fast_k_from(in.high, in.low, in.close, 0, in.n, t, k_as_one_quotient(in, {m}), k, from);
     line_average(m, d, k, k_from, in.n, out[1], out + 3, from);
     for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = k[i];
     return begin;
@@ -77,7 +122,11 @@ std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out,
     if (from <= begin) from = 0;
     double* const k = out[2];
     double* const slow_k = out[3];
-    fast_k_from(in.high, in.low, in.close, 0, in.n, t, k, from);
+    fast_k_from(in.high, in.low, in.close, 0, in.n, t, k_as_one_quotient(in, {mk, md}), k, from);
+    if (mk == kSma && md == kSma && dk > 1 && dd > 1) {
+        simple_slow_lines(k, k_from, in.n, dk, dd, slow_k, out[1], out[0]);
+        return begin;
+    }
     line_average(mk, dk, k, k_from, in.n, slow_k, out + 4, from);
     line_average(md, dd, slow_k, slow_from, in.n, out[1],
                  out + 4 + moving_average_state_columns(mk), from);
@@ -104,7 +153,7 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
     const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from);
     const std::size_t k_from = std::min(rsi_from + t - 1, in.n);
     if (from <= k_from) from = 0;
-    fast_k_from(rsi, rsi, rsi, rsi_from, in.n, t, k, from);
+    fast_k_from(rsi, rsi, rsi, rsi_from, in.n, t, false, k, from);
     const int m = static_cast<int>(p[3]);
     const int d = static_cast<int>(p[2]);
     const std::size_t begin =
@@ -123,12 +172,9 @@ int stochrsi_state(const double* p) {
 // without range.
 std::size_t compute_willr(const Inputs& in, const double* p, double* const* out) {
     const double* close = in.close;
-    double* r = out[0];
-    return window_extremes<double>(
-        in.high, in.low, 0, in.n, bars(p[0]), [=](std::size_t i, double highest, double lowest) {
-            const double hundredth = (highest - lowest) / -100.0;
-            r[i] = hundredth != 0.0 ? (highest - close[i]) / hundredth : 0.0;
-        });
+    return range_shares(
+        in.high, in.low, 0, in.n, bars(p[0]), -100.0, in.whole,
+        [=](std::size_t i, double highest, double) { return highest - close[i]; }, out[0]);
 }
 
 // The ultimate oscillator of a store's bars: their pressures and ranges are

@@ -45,7 +45,15 @@ public:
     // The tail of the block from its bar start + k on, given the one from
     // the bar after (the last bar itself for the last): kept, and answered.
     Key extend(Key newer, std::size_t start, std::size_t k) {
-        const Key tail = older_wins(start + k, newer) ? key(start + k) : newer;
+        const std::size_t j = start + k;
+        // The older bar takes the place of a newer key that it beats, or for
+        // the oldest of equal extremes that does not beat it: over values,
+        // each as written is one maximum or minimum.
+        Key tail;
+        if constexpr (T == Ties::newest)
+            tail = better(x_[j], value(newer)) ? key(j) : newer;
+        else
+            tail = better(value(newer), x_[j]) ? newer : key(j);
         tail_[k] = tail;
         return tail;
     }
@@ -53,18 +61,9 @@ public:
 private:
     static bool better(double a, double b) { return E == Extreme::highest ? a > b : a < b; }
     static bool as_good(double a, double b) { return E == Extreme::highest ? a >= b : a <= b; }
-    // Whether a newer a takes the place of an older b, and an older bar j that
-    // of a newer key.
+    // Whether a newer a takes the place of an older b.
     static bool newer_wins(double a, double b) {
         return T == Ties::newest ? as_good(a, b) : better(a, b);
-    }
-    bool older_wins(std::size_t j, Key newer) const {
-        // Over a series without NaN (the only kind the oldest are taken
-        // from) not being beaten is being as good, in one instruction.
-        if constexpr (T == Ties::newest)
-            return better(x_[j], value(newer));
-        else
-            return !better(value(newer), x_[j]);
     }
     double value(Key k) const {
         if constexpr (std::is_same_v<Key, std::size_t>)
@@ -114,11 +113,13 @@ std::size_t slide_extremes(std::size_t from, std::size_t n, std::size_t t, Answe
 // The highest high and the lowest low over the t bars ending at each bar i
 // from from + t - 1 on, answer(i, highest, lowest): as the values when Key is
 // double, as the bars (the newest of equal extremes) when it is std::size_t.
-template <typename Key, typename Answer>
+// Ties::oldest, for series without NaN or -0 (whole numbers), gives the
+// same values in fewer instructions: every step a maximum or a minimum.
+template <typename Key, Ties T = Ties::newest, typename Answer>
 std::size_t window_extremes(const double* high, const double* low, std::size_t from, std::size_t n,
                             std::size_t t, Answer answer) {
-    BlockExtreme<Key, Extreme::highest, Ties::newest> highest(high, t);
-    BlockExtreme<Key, Extreme::lowest, Ties::newest> lowest(low, t);
+    BlockExtreme<Key, Extreme::highest, T> highest(high, t);
+    BlockExtreme<Key, Extreme::lowest, T> lowest(low, t);
     return slide_extremes(from, n, t, answer, highest, lowest);
 }
 

@@ -57,15 +57,32 @@ void simple_slow_lines(const double* k, std::size_t k_from, std::size_t n, int d
     const std::size_t slow_from = k_from + static_cast<std::size_t>(dk) - 1;
     const std::size_t begin = slow_from + static_cast<std::size_t>(dd) - 1;
     TrailingSum k_sum(k + k_from, dk), slow_sum(slow_k + slow_from, dd);
-    for (std::size_t i = k_from; i < n; ++i) {
+    const auto bar = [&](std::size_t i) {
         const double s = k_sum.add(i - k_from);
-        if (i < slow_from) continue;
+        if (i < slow_from) return;
         slow_k[i] = s / dk;
         const double d = slow_sum.add(i - slow_from);
-        if (i < begin) continue;
+        if (i < begin) return;
         slow_d[i] = d / dd;
         shown[i] = slow_k[i];
+    };
+    std::size_t i = k_from;
+    for (; i < n && i < begin; ++i) bar(i);
+    // Then two bars at a time: the divisions bound the pass, and a pair of
+    // them is one instruction (each quotient rounded as alone).
+    using Pair = double __attribute__((vector_size(16)));
+    const double k_period = dk, d_period = dd;
+    for (; i + 1 < n; i += 2) {
+        const double s = k_sum.add(i - k_from);
+        const Pair slow = Pair{s, k_sum.add(i + 1 - k_from)} / k_period;
+        slow_k[i] = shown[i] = slow[0];
+        slow_k[i + 1] = shown[i + 1] = slow[1];
+        const double d = slow_sum.add(i - slow_from);
+        const Pair slowest = Pair{d, slow_sum.add(i + 1 - slow_from)} / d_period;
+        slow_d[i] = slowest[0];
+        slow_d[i + 1] = slowest[1];
     }
+    if (i < n) bar(i);
 }
 
 // Whether %K of whole inputs may be one quotient under averages of types m:

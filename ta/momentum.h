@@ -26,8 +26,8 @@ std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* ou
                        double* const* state, std::size_t from);
 // The fast %K of period t of bars [from, n): where close[i] stands between the
 // lowest low and the highest high of the t bars ending at i, 0 to 100 (0 for
-// a window without range); from bar from + t - 1.  whole: the series hold
-// whole numbers (Inputs::whole).
+// a window without range); from bar from + t - 1.  whole: the series are
+// whole numbers (Inputs::whole), over which %K is one quotient.
 std::size_t fast_k_series(const double* high, const double* low, const double* close,
                           std::size_t from, std::size_t n, std::size_t t, bool whole, double* out);
 

@@ -24,21 +24,22 @@ std::size_t line_average(int m, int t, const double* x, std::size_t from, std::s
 
 // scale times the share of the range of each window of t bars from bar from
 // on that part(i, highest, lowest) takes, into out; 0 for a window without
-// range.  TA-Lib divides the part by the range over scale; where the series
-// are whole, the range and the part are exact and one quotient is as close.
+// range.  TA-Lib divides the part by the range over scale, rounding twice;
+// where the series are whole, the range and the part are exact and one
+// quotient, rounded once, is as close.
 template <typename Part>
 std::size_t range_shares(const double* high, const double* low, std::size_t from, std::size_t n,
                          std::size_t t, double scale, bool whole, Part part, double* out) {
-    const auto rounded = [=](std::size_t i, double highest, double lowest) {
+    const auto twice_rounded = [=](std::size_t i, double highest, double lowest) {
         const double step = (highest - lowest) / scale;
         out[i] = step != 0.0 ? part(i, highest, lowest) / step : 0.0;
     };
-    const auto exact = [=](std::size_t i, double highest, double lowest) {
+    const auto once_rounded = [=](std::size_t i, double highest, double lowest) {
         const double range = highest - lowest;
         out[i] = range != 0.0 ? scale * part(i, highest, lowest) / range : 0.0;
     };
-    if (whole) return window_extremes<double, Ties::oldest>(high, low, from, n, t, exact);
-    return window_extremes<double>(high, low, from, n, t, rounded);
+    if (whole) return window_extremes<double, Ties::oldest>(high, low, from, n, t, once_rounded);
+    return window_extremes<double>(high, low, from, n, t, twice_rounded);
 }
 
 // %K of period t of bars [from, n) into k, for the windows that end at bar

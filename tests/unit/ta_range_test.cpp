@@ -2,6 +2,7 @@
 // quotient, against TA-Lib's two divisions over the same bars as doubles; and
 // stoch's two simple averages, taken in one pass, against ma's.
 #include "ta/function.h"
+#include "ta/momentum.h"
 #include "ta/moving_average.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,17 @@
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
 
-const ta::Function& row(const std::string& name) {
-    for (const auto& f : ta::kMomentumFunctions)
-        if (name == f.name) return f;
-    throw std::runtime_error("no function " + name);
-}
+// The functions' computations and their output counts.
+const struct Function {
+    ta::Compute compute;
+    int outputs;
+} willr{ta::compute_willr, 1},
+    stochf{ta::whole_series<ta::compute_stochf, 2, ta::kStochStateColumns>, 2},
+    stoch{ta::whole_series<ta::compute_stoch, 2, ta::kStochStateColumns>, 2};
 
 struct Bars {
     std::vector<double> high, low, close;
@@ -44,16 +45,15 @@ Bars walk(std::size_t n) {
     return b;
 }
 
-std::vector<std::vector<double>> run(const std::string& name, const Bars& b, std::size_t n,
+std::vector<std::vector<double>> run(const Function& f, const Bars& b, std::size_t n,
                                      const std::vector<double>& params, bool whole) {
-    const ta::Function& f = row(name);
     ta::Inputs in;
     in.n = n;
     in.high = b.high.data();
     in.low = b.low.data();
     in.close = b.close.data();
     in.whole = whole;
-    std::vector<std::vector<double>> columns(f.output_count(), std::vector<double>(n, 0.5));
+    std::vector<std::vector<double>> columns(f.outputs, std::vector<double>(n, 0.5));
     std::vector<double*> out;
     for (auto& c : columns) out.push_back(c.data());
     f.compute(in, params.data(), out.data());
@@ -66,16 +66,17 @@ TEST(TaRange, WholeBarsAgreeWithTaLibsDivisionsAndAWindowWithoutRangeIsZero) {
     const Bars bars = walk(2000);
     const struct {
         const char* name;
+        const Function& f;
         std::vector<double> params;
-    } cases[] = {{"willr", {14}},
-                 {"willr", {2}},
-                 {"stochf", {14, 3, 0}},
-                 {"stochf", {5, 3, 1}},
-                 {"stoch", {14, 3, 0, 3, 0}},
-                 {"stoch", {5, 4, 8, 3, 2}}};
+    } cases[] = {{"willr", willr, {14}},
+                 {"willr", willr, {2}},
+                 {"stochf", stochf, {14, 3, 0}},
+                 {"stochf", stochf, {5, 3, 1}},
+                 {"stoch", stoch, {14, 3, 0, 3, 0}},
+                 {"stoch", stoch, {5, 4, 8, 3, 2}}};
     for (const auto& c : cases) {
-        const auto whole = run(c.name, bars, bars.high.size(), c.params, true);
-        const auto doubles = run(c.name, bars, bars.high.size(), c.params, false);
+        const auto whole = run(c.f, bars, bars.high.size(), c.params, true);
+        const auto doubles = run(c.f, bars, bars.high.size(), c.params, false);
         for (std::size_t k = 0; k < whole.size(); ++k) {
             double largest = 0.0;
             for (double v : doubles[k]) largest = std::max(largest, std::fabs(v));
@@ -95,8 +96,8 @@ TEST(TaRange, StochsSimpleAveragesAreMasToTheBit) {
         for (int dk : {2, 3, 5})
             for (int dd : {2, 3, 4})
                 for (bool whole : {false, true}) {
-                    const auto k = run("stochf", bars, n, {5, 1, 0}, whole)[0];
-                    const auto slow = run("stoch", bars, n, {5, 1.0 * dk, 0, 1.0 * dd, 0}, whole);
+                    const auto k = run(stochf, bars, n, {5, 1, 0}, whole)[0];
+                    const auto slow = run(stoch, bars, n, {5, 1.0 * dk, 0, 1.0 * dd, 0}, whole);
                     std::vector<double> slow_k(n), slow_d(n);
                     const std::size_t from = std::min<std::size_t>(4, n);
                     const std::size_t slow_from = ta::moving_average_from(

@@ -49,32 +49,84 @@ std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* ou
     });
 }
 
-// Wilder's averages of the gains and the losses from bar to bar: at bar t the
-// means of the first t, then the Stage's step; answer(gain, loss) at each
-// bar from t on.  Both averages are kept in two state columns, and the bars
-// from `from` on go on from those of the bar before.  The answers are a pass
-// of their own, which leaves the averages' chains alone in the first.
-template <typename Stage, typename Answer>
+// Wilder's average A = (A' (t - 1) + y) / t in TA-Lib's own order, of the
+// values y of bars [from, n) of two columns side by side, in place.
+struct TaLibWilder {
+    static std::size_t start(std::size_t from, std::size_t) { return from; }
+    static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
+        const WilderStep step{static_cast<double>(t)};
+        double x = a[from - 1], y = b[from - 1];
+        for (std::size_t i = from; i < n; ++i) {
+            a[i] = x = step(x, a[i]);
+            b[i] = y = step(y, b[i]);
+        }
+    }
+};
+
+// The same average as A' (t-1)/t + y/t, each weight rounded once, and two
+// bars at a time: A'' (t-1)^2/t^2 + (y' (t-1)/t + y)/t, one multiplication
+// and one addition in the chain per two bars, the bar between stepped apart.
+// A bar at an even distance from t is always the second of a pair, so that
+// going on from any bar gives the bits of the whole series.
+struct WeightedWilder {
+    static std::size_t start(std::size_t from, std::size_t t) {
+        return (from - t) % 2 == 0 ? from - 1 : from;
+    }
+    static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
+        const double keep = (static_cast<double>(t) - 1.0) / static_cast<double>(t);
+        const double take = 1.0 / static_cast<double>(t);
+        const double keep2 = keep * keep;
+        // The averages of bars i and i + 1 from that of bar i - 1, kept.
+        const auto pair = [&](double* v, std::size_t i, double& before) {
+            const double y = v[i], y2 = v[i + 1];
+            v[i] = before * keep + y * take;
+            v[i + 1] = before = before * keep2 + (y * keep + y2) * take;
+        };
+        double x = a[from - 1], y = b[from - 1];
+        std::size_t i = from;
+        for (; i + 1 < n; i += 2) {
+            pair(a, i, x);
+            pair(b, i, y);
+        }
+        if (i < n) {
+            a[i] = x * keep + a[i] * take;
+            b[i] = y * keep + b[i] * take;
+        }
+    }
+};
+
+// Wilder's averages of the gains and the losses from bar to bar, in two
+// state columns: at bar t the means of the first t, then Smoothing's step;
+// answer(gain, loss) at each bar from t on.  The bars from `from` on (past
+// bar t) go on from the averages of the bar before.  The changes, the
+// averages and the answers are passes of their own, so that the averages'
+// chains are alone in theirs.
+template <typename Smoothing, typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Answer answer) {
     if (n <= t) return n;
-    Stage gain(t), loss(t);
-    from = from > t ? from : 1;
-    if (from > t) {
-        gain.resume(state[0][from - 1]);
-        loss.resume(state[1][from - 1]);
-    }
     double* const gains = state[0];
     double* const losses = state[1];
-    for (std::size_t i = from; i < n; ++i) {
+    const std::size_t answered = from > t ? from : t;
+    std::size_t first = from > t ? Smoothing::start(from, t) : 1;
+    for (std::size_t i = first; i < n; ++i) {
         // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
-        loss.feed(d < 0.0 ? -d : 0.0);
-        if (!gain.feed(d < 0.0 ? 0.0 : d)) continue;
-        gains[i] = gain.value();
-        losses[i] = loss.value();
+        gains[i] = d < 0.0 ? 0.0 : d;
+        losses[i] = d < 0.0 ? -d : 0.0;
     }
-    for (std::size_t i = std::max(from, t); i < n; ++i) out[i] = answer(gains[i], losses[i]);
+    if (from <= t) {
+        double g = 0.0, l = 0.0;
+        for (std::size_t i = 1; i <= t; ++i) {
+            g += gains[i];
+            l += losses[i];
+        }
+        gains[t] = g / static_cast<double>(t);
+        losses[t] = l / static_cast<double>(t);
+        first = t + 1;
+    }
+    Smoothing::run(gains, losses, t, first, n);
+    for (std::size_t i = answered; i < n; ++i) out[i] = answer(gains[i], losses[i]);
     return t;
 }
 
@@ -86,13 +138,12 @@ double rsi(double gain, double loss) {
 // The RSI by the weighted step: its values are TA-Lib's to the last few
 // digits, and nothing chains them (stochrsi's RSI is rsi_series).
 std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<WeightedWilderStage>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
-                                                 rsi);
+    return gains_and_losses<WeightedWilder>(in.real, in.n, bars(p[0]), out[0], out + 1, from, rsi);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<WilderStage>(
+    return gains_and_losses<TaLibWilder>(
         in.real, in.n, bars(p[0]), out[0], out + 1, from, [](double gain, double loss) {
             const double sum = gain + loss;
             return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
@@ -365,7 +416,7 @@ const Function rows[] = {
 
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
                        double* const* state, std::size_t from) {
-    return gains_and_losses<WilderStage>(x, n, t, out, state, from, rsi);
+    return gains_and_losses<TaLibWilder>(x, n, t, out, state, from, rsi);
 }
 
 const std::span<const Function> kMomentumFunctions{rows};

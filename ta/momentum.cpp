@@ -182,25 +182,32 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
+// The first bar from bar 1 on whose flow q V is larger than limit, n for none:
+// four bars at a time, without a branch within them.
+std::size_t first_flow_above(const Inputs& in, const double* q, double limit) {
+    std::size_t i = 1;
+    for (; i + 4 <= in.n; i += 4) {
+        double largest = 0.0;
+        for (std::size_t k = 0; k < 4; ++k)
+            largest = std::max(largest, std::fabs(q[i + k] * in.volume[i + k]));
+        if (largest > limit) break;
+    }
+    for (; i < in.n; ++i)
+        if (std::fabs(q[i] * in.volume[i]) > limit) return i;
+    return in.n;
+}
+
 // The money flow index of a store's bars, whose flows are q V with q = H + L
 // + C, three times the typical price and compared as it is: whole numbers,
 // so the windows' sums are exact while every flow times t stays below 2^53,
-// and the share of the rising ones is one rounded quotient.  False, with
-// nothing answered, where the flows are larger.
-bool exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
-               double* mfi) {
+// and the share of the rising ones is one rounded quotient.  Answers the
+// bars from t on up to the first such flow, and the first bar it leaves.
+std::size_t exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
+                      double* mfi) {
     for (std::size_t i = 0; i < in.n; ++i) q[i] = in.high[i] + in.low[i] + in.close[i];
-    // Four bars at a time in four lanes, without a branch.
-    double largest[4] = {0.0, 0.0, 0.0, 0.0};
-    std::size_t i = 1;
-    for (; i + 4 <= in.n; i += 4)
-        for (std::size_t k = 0; k < 4; ++k)
-            largest[k] = std::max(largest[k], std::fabs(q[i + k] * in.volume[i + k]));
-    for (; i < in.n; ++i) largest[0] = std::max(largest[0], std::fabs(q[i] * in.volume[i]));
-    const double limit = 0x1p53 / static_cast<double>(t);
-    if (std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3])) > limit)
-        return false;
-    for (i = 1; i < in.n; ++i) {
+    const std::size_t end = first_flow_above(in, q, 0x1p53 / static_cast<double>(t));
+    if (end <= t) return t;
+    for (std::size_t i = 1; i < end; ++i) {
         const double flow = q[i] * in.volume[i];
         rising[i] = q[i] > q[i - 1] ? flow : 0.0;
         falling[i] = q[i] < q[i - 1] ? flow : 0.0;
@@ -213,17 +220,16 @@ bool exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, doubl
     // The rising flows and all flows of each window, then their quotients in
     // a pass of their own.
     double* const both = q;
-    for (std::size_t j = t;; ++j) {
-        mfi[j] = up;
-        both[j] = up + down;
-        if (j + 1 == in.n) break;
-        up += rising[j + 1] - rising[j + 1 - t];
-        down += falling[j + 1] - falling[j + 1 - t];
+    for (std::size_t i = t;; ++i) {
+        mfi[i] = up;
+        both[i] = up + down;
+        if (i + 1 == end) break;
+        up += rising[i + 1] - rising[i + 1 - t];
+        down += falling[i + 1] - falling[i + 1 - t];
     }
     // Less than 1 in typical prices times volumes answers 0.
-    for (std::size_t j = t; j < in.n; ++j)
-        mfi[j] = both[j] < 3.0 ? 0.0 : 100.0 * (mfi[j] / both[j]);
-    return true;
+    for (std::size_t i = t; i < end; ++i) mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+    return end;
 }
 
 // The money flow index: the flows (typical price x volume) of the bars whose
@@ -235,7 +241,11 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::unique_ptr<double[]> flows(new double[3 * in.n]);
     double* rising = flows.get();
     double* falling = rising + in.n;
-    if (in.whole && exact_mfi(in, t, falling + in.n, rising, falling, out[0])) return t;
+    // Past the bars answered exactly (none but a store's), from bar 1 on in
+    // doubles as TA-Lib slides them.
+    const std::size_t exact =
+        in.whole ? exact_mfi(in, t, falling + in.n, rising, falling, out[0]) : t;
+    if (exact == in.n) return t;
     // The typical prices go into the falling flows first; from the newest bar
     // back, each bar's flow takes the place of its price once read.
     double* price = falling;
@@ -247,7 +257,7 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
         falling[i] = now < before ? flow : 0.0;
     }
     window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
-        if (i < t) return;
+        if (i < exact) return;
         const double both = sum[0] + sum[1];
         out[0][i] = both < 1.0 ? 0.0 : 100.0 * (sum[0] / both);
     });

@@ -65,21 +65,29 @@ constexpr std::size_t kBlock = 256;
         const std::size_t m = std::min(kBlock, to - i);
         for (std::size_t q = 0; q < m; ++q) mean[q] = cci[i + q] / k;
         std::fill(deviation, deviation + m, 0.0);
+        // Four terms a statement: a block's sums are read and written once
+        // for four bars of their windows.
         const double* window = price + i + 1 - t;
-        for (std::size_t j = 0; j < t; ++j)
-            for (std::size_t q = 0; q < m; ++q)
-                deviation[q] += std::fabs(window[j + q] - mean[q]);
+        std::size_t j = 0;
+        for (; j + 4 <= t; j += 4)
+            for (std::size_t q = 0; q < m; ++q) {
+                const double* x = window + j + q;
+                deviation[q] = deviation[q] + std::fabs(x[0] - mean[q]) +
+                               std::fabs(x[1] - mean[q]) + std::fabs(x[2] - mean[q]) +
+                               std::fabs(x[3] - mean[q]);
+            }
+        for (; j < t; ++j)
+            for (std::size_t q = 0; q < m; ++q) deviation[q] += std::fabs(window[j + q] - mean[q]);
         for (std::size_t q = 0; q < m; ++q) {
             const double distance = price[i + q] - mean[q];
-            cci[i + q] = distance != 0.0 && deviation[q] > least
-                             ? distance / deviation[q] * scale
-                             : 0.0;
+            cci[i + q] =
+                distance != 0.0 && deviation[q] > least ? distance / deviation[q] * scale : 0.0;
         }
     }
 }
 
-void channel_indices_portable(const double* price, double* cci, std::size_t from,
-                              std::size_t to, std::size_t t) {
+void channel_indices_portable(const double* price, double* cci, std::size_t from, std::size_t to,
+                              std::size_t t) {
     channel_indices(price, cci, from, to, t);
 }
 

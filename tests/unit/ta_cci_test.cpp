@@ -50,8 +50,14 @@ TEST(TaCci, CyclesSumAsTheRing) {
     ASSERT_NE(cci, nullptr);
     // Whole groups of cycles and a rest, a single cycle, a window longer
     // than the groups, series ending inside and at the end of a cycle.
-    for (auto [n, t] : {std::pair<std::size_t, std::size_t>{1000, 7}, {163, 20}, {20, 20},
-                        {21, 20}, {39, 20}, {500, 60}, {640, 8}, {642, 2}}) {
+    for (auto [n, t] : {std::pair<std::size_t, std::size_t>{1000, 7},
+                        {163, 20},
+                        {20, 20},
+                        {21, 20},
+                        {39, 20},
+                        {500, 60},
+                        {640, 8},
+                        {642, 2}}) {
         const std::vector<double> p = prices(n, static_cast<unsigned>(n + t));
         ta::Inputs in;
         in.n = n;

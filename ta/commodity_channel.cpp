@@ -43,11 +43,9 @@ void ring_sums(const double* price, std::size_t n, std::size_t t, std::size_t fi
     }
 }
 
-// The bars of one block of the deviation sums: as many as the work of one
-// bar's window may cover in vectors without leaving the first level cache.
+// The bars of a block of deviation sums, which stay in the first level cache
+// with their means while the windows pass over them.
 constexpr std::size_t kBlock = 256;
-
-}  // namespace
 
 // The index at bars [from, to) from the sums of their windows in cci, a block
 // of bars side by side: the mean, its distance to the bar's price and the sum
@@ -86,6 +84,8 @@ constexpr std::size_t kBlock = 256;
     }
 }
 
+}  // namespace
+
 void channel_indices_portable(const double* price, double* cci, std::size_t from, std::size_t to,
                               std::size_t t) {
     channel_indices(price, cci, from, to, t);
@@ -99,13 +99,13 @@ __attribute__((target("avx2"))) void channel_indices_avx2(const double* price, d
 }
 #endif
 
-// (0 where there is no deviation).  From bar t - 1.
+// From bar t - 1: the typical prices, the ring sums of their windows, which go
+// into the output first, each then read where it is written, and the indices.
 std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]), n = in.n;
     if (n < t) return n;
     const std::unique_ptr<double[]> price(new double[n]);
     for (std::size_t i = 0; i < n; ++i) price[i] = typical_price(in, i);
-    // The sums go into the output first, each then read where it is written.
     double* cci = out[0];
     double head = 0.0;  // cycle 0 gives only its last bar
     for (std::size_t j = 0; j < t; ++j) head += price[j];

@@ -95,6 +95,10 @@ struct Inputs {
     const double* real = nullptr;
     const double* real2 = nullptr;
     const CandleSettings* candle = nullptr;
+    // Whether every series is known to hold whole numbers of 32 bits (a
+    // store's prices and volumes) and need not be looked at to be summed
+    // exactly.
+    bool whole = false;
 };
 
 // params holds one value per Param of the row, in order, each checked

@@ -24,7 +24,7 @@ constexpr Compute combine = per_bar<of_both<f>>;
 std::size_t period(const double* params) { return static_cast<std::size_t>(params[0]); }
 
 std::size_t sum(const Inputs& in, const double* params, double* const* out) {
-    return window_sum(in.real, in.n, period(params), out[0]);
+    return window_sum(in.real, in.whole, in.n, period(params), out[0]);
 }
 
 template <Extreme which>

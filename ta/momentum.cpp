@@ -6,6 +6,8 @@
 #include "ta/smoothing.h"
 #include "ta/window_sums.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -46,30 +48,84 @@ std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* ou
     });
 }
 
-// Wilder's averages of the gains and the losses from bar to bar: at bar t the
-// means of the first t, then (A (t - 1) + the bar's) / t; answer(gain, loss)
-// at each bar from t on.  Both averages are kept in two state columns, and
-// the bars from `from` on go on from those of the bar before.
-template <typename Answer>
+// Wilder's average A = (A' (t - 1) + y) / t in TA-Lib's own order, of the
+// values y of bars [from, n) of two columns side by side, in place.
+struct TaLibWilder {
+    static std::size_t start(std::size_t from, std::size_t) { return from; }
+    static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
+        const WilderStep step{static_cast<double>(t)};
+        double x = a[from - 1], y = b[from - 1];
+        for (std::size_t i = from; i < n; ++i) {
+            a[i] = x = step(x, a[i]);
+            b[i] = y = step(y, b[i]);
+        }
+    }
+};
+
+// The same average as A' (t-1)/t + y/t, each weight rounded once, and two
+// bars at a time: A'' (t-1)^2/t^2 + (y' (t-1)/t + y)/t, one multiplication
+// and one addition in the chain per two bars, the bar between stepped apart.
+// A bar at an even distance from t is always the second of a pair, so that
+// going on from any bar gives the bits of the whole series.
+struct WeightedWilder {
+    static std::size_t start(std::size_t from, std::size_t t) {
+        return (from - t) % 2 == 0 ? from - 1 : from;
+    }
+    static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
+        const double keep = (static_cast<double>(t) - 1.0) / static_cast<double>(t);
+        const double take = 1.0 / static_cast<double>(t);
+        const double keep2 = keep * keep;
+        // The averages of bars i and i + 1 from that of bar i - 1, kept.
+        const auto pair = [&](double* v, std::size_t i, double& before) {
+            const double y = v[i], y2 = v[i + 1];
+            v[i] = before * keep + y * take;
+            v[i + 1] = before = before * keep2 + (y * keep + y2) * take;
+        };
+        double x = a[from - 1], y = b[from - 1];
+        std::size_t i = from;
+        for (; i + 1 < n; i += 2) {
+            pair(a, i, x);
+            pair(b, i, y);
+        }
+        if (i < n) {
+            a[i] = x * keep + a[i] * take;
+            b[i] = y * keep + b[i] * take;
+        }
+    }
+};
+
+// Wilder's averages of the gains and the losses from bar to bar, in two
+// state columns: at bar t the means of the first t, then Smoothing's step;
+// answer(gain, loss) at each bar from t on.  The bars from `from` on (past
+// bar t) go on from the averages of the bar before.  The changes, the
+// averages and the answers are passes of their own, so that the averages'
+// chains are alone in theirs.
+template <typename Smoothing, typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Answer answer) {
     if (n <= t) return n;
-    WilderStage gain(t), loss(t);
-    std::size_t i = 1;
-    if (from > t) {
-        i = from;
-        gain.resume(state[0][from - 1]);
-        loss.resume(state[1][from - 1]);
-    }
-    for (; i < n; ++i) {
+    double* const gains = state[0];
+    double* const losses = state[1];
+    const std::size_t answered = from > t ? from : t;
+    std::size_t first = from > t ? Smoothing::start(from, t) : 1;
+    for (std::size_t i = first; i < n; ++i) {
         // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
-        loss.feed(d < 0.0 ? -d : 0.0);
-        if (!gain.feed(d < 0.0 ? 0.0 : d)) continue;
-        out[i] = answer(gain.value(), loss.value());
-        state[0][i] = gain.value();
-        state[1][i] = loss.value();
+        gains[i] = d < 0.0 ? 0.0 : d;
+        losses[i] = d < 0.0 ? -d : 0.0;
     }
+    if (from <= t) {
+        double g = 0.0, l = 0.0;
+        for (std::size_t i = 1; i <= t; ++i) {
+            g += gains[i];
+            l += losses[i];
+        }
+        gains[t] = g / static_cast<double>(t);
+        losses[t] = l / static_cast<double>(t);
+        first = t + 1;
+    }
+    Smoothing::run(gains, losses, t, first, n);
+    for (std::size_t i = answered; i < n; ++i) out[i] = answer(gains[i], losses[i]);
     return t;
 }
 
@@ -78,17 +134,19 @@ double rsi(double gain, double loss) {
     return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
 }
 
+// The RSI by the weighted step: its values are TA-Lib's to the last few
+// digits, and nothing chains them (stochrsi's RSI is rsi_series).
 std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return rsi_series(in.real, in.n, bars(p[0]), out[0], out + 1, from);
+    return gains_and_losses<WeightedWilder>(in.real, in.n, bars(p[0]), out[0], out + 1, from, rsi);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses(in.real, in.n, bars(p[0]), out[0], out + 1, from,
-                            [](double gain, double loss) {
-                                const double sum = gain + loss;
-                                return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
-                            });
+    return gains_and_losses<TaLibWilder>(
+        in.real, in.n, bars(p[0]), out[0], out + 1, from, [](double gain, double loss) {
+            const double sum = gain + loss;
+            return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
+        });
 }
 
 // The balance of power: (close - open) / (high - low), 0 for a bar without range.
@@ -123,15 +181,60 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
+// The money flow index of a store's bars, whose flows are q V with q = H + L
+// + C, three times the typical price and compared as it is: whole numbers,
+// so the windows' sums are exact while every flow times t stays below 2^53,
+// and the share of the rising ones is one rounded quotient.  False, with
+// nothing answered, where the flows are larger.
+bool exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
+               double* mfi) {
+    for (std::size_t i = 0; i < in.n; ++i) q[i] = in.high[i] + in.low[i] + in.close[i];
+    // Four bars at a time in four lanes, without a branch.
+    double largest[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 1;
+    for (; i + 4 <= in.n; i += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            largest[k] = std::max(largest[k], std::fabs(q[i + k] * in.volume[i + k]));
+    for (; i < in.n; ++i) largest[0] = std::max(largest[0], std::fabs(q[i] * in.volume[i]));
+    const double limit = 0x1p53 / static_cast<double>(t);
+    if (std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3])) > limit)
+        return false;
+    for (i = 1; i < in.n; ++i) {
+        const double flow = q[i] * in.volume[i];
+        rising[i] = q[i] > q[i - 1] ? flow : 0.0;
+        falling[i] = q[i] < q[i - 1] ? flow : 0.0;
+    }
+    double up = 0.0, down = 0.0;
+    for (std::size_t i = 1; i <= t; ++i) {
+        up += rising[i];
+        down += falling[i];
+    }
+    // The rising flows and all flows of each window, then their quotients in
+    // a pass of their own.
+    double* const both = q;
+    for (std::size_t j = t;; ++j) {
+        mfi[j] = up;
+        both[j] = up + down;
+        if (j + 1 == in.n) break;
+        up += rising[j + 1] - rising[j + 1 - t];
+        down += falling[j + 1] - falling[j + 1 - t];
+    }
+    // Less than 1 in typical prices times volumes answers 0.
+    for (std::size_t j = t; j < in.n; ++j)
+        mfi[j] = both[j] < 3.0 ? 0.0 : 100.0 * (mfi[j] / both[j]);
+    return true;
+}
+
 // The money flow index: the flows (typical price x volume) of the bars whose
 // typical price rose as a share of those of the bars where it rose or fell,
 // over the last t bars; 0 where those flows sum to less than 1.
 std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
-    const std::unique_ptr<double[]> flows(new double[2 * in.n]);
+    const std::unique_ptr<double[]> flows(new double[3 * in.n]);
     double* rising = flows.get();
     double* falling = rising + in.n;
+    if (in.whole && exact_mfi(in, t, falling + in.n, rising, falling, out[0])) return t;
     // The typical prices go into the falling flows first; from the newest bar
     // back, each bar's flow takes the place of its price once read.
     double* price = falling;
@@ -258,7 +361,7 @@ const Function rows[] = {
 
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
                        double* const* state, std::size_t from) {
-    return gains_and_losses(x, n, t, out, state, from, rsi);
+    return gains_and_losses<TaLibWilder>(x, n, t, out, state, from, rsi);
 }
 
 const std::span<const Function> kMomentumFunctions{rows};

@@ -18,7 +18,9 @@ inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }
 
 // Wilder's RSI of period t of x[0..n) into out from bar t, its averages of
 // the gains and the losses into two state columns; from bar `from` on
-// (past bar t) from those of the bar before.
+// (past bar t) from those of the bar before.  The averages step in TA-Lib's
+// own order, to the bit: a stochastic of the RSI over a flat stretch reads
+// nothing but what that order's rounding leaves.
 inline constexpr int kRsiStateColumns = 2;
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
                        double* const* state, std::size_t from);

@@ -16,46 +16,54 @@ std::size_t period(const double* params) { return static_cast<std::size_t>(param
 // Below this, TA-Lib takes a variance (or a product of two) for zero.
 constexpr double kZero = 1e-14;
 
-// The population variance of each window of t bars: (t Sxx - Sx^2) / t^2.
-std::size_t variance(const double* x, std::size_t n, std::size_t t, double* out) {
+// finish(t Sxx - Sx^2) of each window of t bars, the argument t^2 times its
+// population variance.
+template <class Finish>
+std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out,
+                       Finish finish) {
     if (n < t) return n;
     // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
-    // stay below 2^62 while (t + 1) |d| <= 2^31.
-    const double limit = 0x1p31 / static_cast<double>(t + 1);
-    by_exactness({x}, n, t, t - 1, limit, Poison::kept,
+    // stay below (t + 1)^2 d^2: 2^52 while (t + 1) |d| <= 2^26, 2^62 while
+    // (t + 1) |d| <= 2^31.
+    const double w1 = static_cast<double>(t + 1);
+    by_exactness({x}, whole, n, t, t - 1, {0x1p26 / w1, 0x1p31 / w1}, Poison::kept,
                  [&](auto a, std::size_t from, std::size_t to) {
                      using A = decltype(a);
                      typename A::Sum s{}, ss{};
                      const typename A::Value w = t;
-                     const double w2 = static_cast<double>(t) * static_cast<double>(t);
                      const double c = reference(x, from + 1 - t);
+                     const auto d = [&](std::size_t i) { return A::of(x[i] - c); };
                      slide(
                          t, from, to,
                          [&](std::size_t i) {
-                             s += A::of(x[i] - c);
-                             ss += A::of(x[i] - c) * A::of(x[i] - c);
+                             s += d(i);
+                             ss += d(i) * d(i);
                          },
-                         [&](std::size_t i) {
-                             s -= A::of(x[i] - c);
-                             ss -= A::of(x[i] - c) * A::of(x[i] - c);
+                         [&](std::size_t i, std::size_t j) {
+                             A::replace(s, d(i), d(j));
+                             A::replace(ss, d(i) * d(i), d(j) * d(j));
                          },
                          [&](std::size_t i) {
                              const auto sx = A::value(s);
-                             const double d = to_double(w * A::value(ss) - sx * sx);
-                             out[i] = (d < 0.0 ? 0.0 : d) / w2;
+                             const double v = to_double(w * A::value(ss) - sx * sx);
+                             out[i] = finish(v < 0.0 ? 0.0 : v);
                          });
                  });
     return t - 1;
 }
 
 std::size_t var(const Inputs& in, const double* params, double* const* out) {
-    return variance(in.real, in.n, period(params), out[0]);
+    const std::size_t t = period(params);
+    const double w2 = static_cast<double>(t) * static_cast<double>(t);
+    return dispersion(in.real, in.whole, in.n, t, out[0], [w2](double v) { return v / w2; });
 }
 
+// sqrt(t Sxx - Sx^2) / t: one square root and one product a bar.
 std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t begin = variance(in.real, in.n, period(params), out[0]);
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = std::sqrt(out[0][i]) * params[1];
-    return begin;
+    const std::size_t t = period(params);
+    const double k = params[1] / static_cast<double>(t);
+    return dispersion(in.real, in.whole, in.n, t, out[0],
+                      [k](double v) { return std::sqrt(v) * k; });
 }
 
 // The mean absolute deviation from the window's mean, both as TA-Lib takes
@@ -86,54 +94,57 @@ enum class Fit { slope, angle, intercept, end, forecast };
 // the slope is (t Sxy - Sx Sy) / D and the line's value at x = p is
 // (Sy Sxx - Sx Sxy + p (t Sxy - Sx Sy)) / D.  Sxy slides by the bars' ages:
 // each new bar ages every bar in the window by one.
-std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, double* out) {
+std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
+                       double* out) {
     if (n < t) return n;
     // Every sum and product below stays under 2 t^4 |d| for distances d: 64
     // bits hold them while (t + 1)^4 |d| <= 2^60.
     const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
-    by_exactness(
-        {y}, n, t, t - 1, limit, Poison::windowed, [&](auto a, std::size_t from, std::size_t to) {
-            using A = decltype(a);
-            using V = typename A::Value;
-            typename A::Sum sy{}, aged{};  // aged: the sum of each bar's age times its value
-            const V w = t;
-            const V sx = w * (w - 1) / 2;
-            const V sxx = (w - 1) * w * (2 * w - 1) / 6;
-            const double d = to_double(w * sxx - sx * sx);
-            const double p = fit == Fit::intercept ? 0.0
-                             : fit == Fit::end     ? static_cast<double>(t - 1)
-                                                   : static_cast<double>(t);
-            const double c = reference(y, from + 1 - t);
-            slide(
-                t, from, to,
-                [&](std::size_t i) {
-                    aged += A::value(sy);
-                    sy += A::of(y[i] - c);
-                },
-                [&](std::size_t i) {
-                    aged -= w * A::of(y[i] - c);
-                    sy -= A::of(y[i] - c);
-                },
-                [&](std::size_t i) {
-                    const V s = A::value(sy);
-                    const V sxy = (w - 1) * s - A::value(aged);
-                    const double slope = to_double(w * sxy - sx * s) / d;
-                    if (fit == Fit::slope) {
-                        out[i] = slope;
-                    } else if (fit == Fit::angle) {
-                        out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
-                    } else {
-                        const double base = to_double(s * sxx - sx * sxy);
-                        out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
-                    }
-                });
-        });
+    by_exactness({y}, whole, n, t, t - 1, {0.0, limit}, Poison::windowed,
+                 [&](auto a, std::size_t from, std::size_t to) {
+                     using A = decltype(a);
+                     using V = typename A::Value;
+                     typename A::Sum sy{},
+                         aged{};  // aged: the sum of each bar's age times its value
+                     const V w = t;
+                     const V sx = w * (w - 1) / 2;
+                     const V sxx = (w - 1) * w * (2 * w - 1) / 6;
+                     const double d = to_double(w * sxx - sx * sx);
+                     const double p = fit == Fit::intercept ? 0.0
+                                      : fit == Fit::end     ? static_cast<double>(t - 1)
+                                                            : static_cast<double>(t);
+                     const double c = reference(y, from + 1 - t);
+                     const auto enter = [&](std::size_t i) {
+                         aged += A::value(sy);
+                         sy += A::of(y[i] - c);
+                     };
+                     slide(
+                         t, from, to, enter,
+                         [&](std::size_t i, std::size_t j) {
+                             enter(i);
+                             aged -= w * A::of(y[j] - c);
+                             sy -= A::of(y[j] - c);
+                         },
+                         [&](std::size_t i) {
+                             const V s = A::value(sy);
+                             const V sxy = (w - 1) * s - A::value(aged);
+                             const double slope = to_double(w * sxy - sx * s) / d;
+                             if (fit == Fit::slope) {
+                                 out[i] = slope;
+                             } else if (fit == Fit::angle) {
+                                 out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
+                             } else {
+                                 const double base = to_double(s * sxx - sx * sxy);
+                                 out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
+                             }
+                         });
+                 });
     return t - 1;
 }
 
 template <Fit F>
 std::size_t line(const Inputs& in, const double* params, double* const* out) {
-    return regression(in.real, in.n, period(params), F, out[0]);
+    return regression(in.real, in.whole, in.n, period(params), F, out[0]);
 }
 
 // Pearson's coefficient of the two series over the window; 0 where either is
@@ -144,9 +155,10 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
     const double* y = in.real2;
     if (in.n < t) return in.n;
     // As for the variance, with products of the two series' distances.
-    const double limit = 0x1p31 / static_cast<double>(t + 1);
+    const double w1 = static_cast<double>(t + 1);
     by_exactness(
-        {x, y}, in.n, t, t - 1, limit, Poison::kept, [&](auto a, std::size_t from, std::size_t to) {
+        {x, y}, in.whole, in.n, t, t - 1, {0x1p26 / w1, 0x1p31 / w1}, Poison::kept,
+        [&](auto a, std::size_t from, std::size_t to) {
             using A = decltype(a);
             typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
             const typename A::Value w = t;
@@ -161,9 +173,13 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
                 add(syy, dy * dy);
                 add(sxy, dx * dy);
             };
+            const auto enter = [&](std::size_t i) { step(i, [](auto& s, auto v) { s += v; }); };
             slide(
-                t, from, to, [&](std::size_t i) { step(i, [](auto& s, auto v) { s += v; }); },
-                [&](std::size_t i) { step(i, [](auto& s, auto v) { s -= v; }); },
+                t, from, to, enter,
+                [&](std::size_t i, std::size_t j) {
+                    enter(i);
+                    step(j, [](auto& s, auto v) { s -= v; });
+                },
                 [&](std::size_t i) {
                     const auto mx = A::value(sx);
                     const auto my = A::value(sy);
@@ -204,7 +220,11 @@ std::size_t beta(const Inputs& in, const double* params, double* const* out) {
         sxy += sign * (cx * cy);
     };
     slide(
-        t, t, in.n, [&](std::size_t i) { step(i, 1.0); }, [&](std::size_t i) { step(i, -1.0); },
+        t, t, in.n, [&](std::size_t i) { step(i, 1.0); },
+        [&](std::size_t i, std::size_t j) {
+            step(i, 1.0);
+            step(j, -1.0);
+        },
         [&](std::size_t i) {
             const double d = w * sxx.value() - sx.value() * sx.value();
             out[0][i] =

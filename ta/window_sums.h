@@ -58,21 +58,47 @@ inline bool summable_without_branch(double x) {
 // is what a sum is read as, of(x) is a bar's value as a term.  Exact terms go
 // through 64 bits (one instruction, exact below 2^63); with Int 128 bits wide
 // a product of two terms is one 64 x 64 -> 128-bit multiplication.
+// replace(s, in, out) takes a term in and another out of a sum: exactly,
+// the two as one difference.
 template <class Int>
 struct ExactArithmetic {
     using Sum = Int;
     using Value = Int;
     static Int of(double x) { return static_cast<std::int64_t>(x); }
     static Int value(Int s) { return s; }
+    static void replace(Int& s, Int in, Int out) { s += in - out; }
 };
 using Exact64 = ExactArithmetic<std::int64_t>;
 using Exact128 = ExactArithmetic<__int128>;
+
+// Whole numbers whose sums and products all stay below 2^53 are exact in
+// doubles too, and so give what 64 bits give, without the conversions; a
+// window slid by one difference a bar leaves one addition in each sum's chain.
+struct ExactDouble {
+    using Sum = double;
+    using Value = double;
+    static double of(double x) { return x; }
+    static double value(double s) { return s; }
+    static void replace(double& s, double in, double out) { s += in - out; }
+};
 
 struct DoubleArithmetic {
     using Sum = CompensatedSum;
     using Value = double;
     static double of(double x) { return x; }
     static double value(const CompensatedSum& s) { return s.value(); }
+    static void replace(CompensatedSum& s, double in, double out) {
+        s += in;
+        s -= out;
+    }
+};
+
+// The largest distance of a run's bars from its reference at which a loop's
+// sums, products and their differences stay exact in doubles (0: never
+// summed so) and in 64 bits (HUGE_VAL: always).
+struct ExactLimits {
+    double doubles = 0.0;
+    double bits64 = HUGE_VAL;
 };
 
 // A value of either arithmetic as the nearest double; a 128-bit one through
@@ -113,16 +139,15 @@ enum class Poison { kept, windowed };
 
 // Calls loop(arithmetic, from, to) for runs of the output bars [first, n) of
 // windows of t bars: exactly while the windows hold summable whole numbers
-// only, in doubles from the first window that holds anything else on.  With
-// Poison::windowed a double run ends where a NaN or an infinity has just
-// left the window, and the next run starts afresh.  An exact run is done in
-// 64 bits when no bar's distance from the run's reference exceeds limit
-// (which the loop derives from what its sums and products reach), else in
-// 128.  Each call starts its sums afresh, so a bar's value depends only on
-// the bars up to it.
+// only (all of them when the series are known to be whole), in doubles from the first window that
+// holds anything else on.  With Poison::windowed a double run ends where a NaN or an infinity has
+// just left the window, and the next run starts afresh.  An exact run is done in doubles, 64 bits
+// or 128 as far as the distances of its bars from the run's reference allow (limits, which the loop
+// derives from what its sums and products reach).  Each call starts its sums afresh, so a bar's
+// value depends only on the bars up to it.
 template <class Loop>
-void by_exactness(std::initializer_list<const double*> series, std::size_t n, std::size_t t,
-                  std::size_t first, double limit, Poison poison, Loop loop) {
+void by_exactness(std::initializer_list<const double*> series, bool whole, std::size_t n,
+                  std::size_t t, std::size_t first, ExactLimits limits, Poison poison, Loop loop) {
     const auto all = [&](std::size_t i, auto test) {
         for (const double* x : series)
             if (!test(x[i])) return false;
@@ -130,7 +155,7 @@ void by_exactness(std::initializer_list<const double*> series, std::size_t n, st
     };
     const auto finite = [](double v) { return std::isfinite(v); };
     for (std::size_t start = first; start < n;) {
-        std::size_t end = start + 1 - t;  // past the window bars that are summable
+        std::size_t end = whole ? n : start + 1 - t;  // past the window bars that are summable
         // Eight bars at a time without a branch, then bar by bar.
         for (; end + 8 <= n; end += 8) {
             bool whole = true;
@@ -140,10 +165,14 @@ void by_exactness(std::initializer_list<const double*> series, std::size_t n, st
         }
         while (end < n && all(end, exactly_summable)) ++end;
         if (start < end) {
-            bool narrow = true;
-            for (const double* x : series)
-                narrow = narrow && (std::isinf(limit) || spread(x, start + 1 - t, end) <= limit);
-            if (narrow)
+            double widest = 0.0;
+            if (limits.doubles > 0.0 || !std::isinf(limits.bits64)) {
+                for (const double* x : series)
+                    widest = std::max(widest, spread(x, start + 1 - t, end));
+            }
+            if (limits.doubles > 0.0 && widest <= limits.doubles)
+                loop(ExactDouble{}, start, end);
+            else if (widest <= limits.bits64)
                 loop(Exact64{}, start, end);
             else
                 loop(Exact128{}, start, end);
@@ -164,14 +193,17 @@ void by_exactness(std::initializer_list<const double*> series, std::size_t n, st
 }
 
 // Slides a window of t bars over the bars [from + 1 - t, to), from >= t - 1:
-// enter(i) takes bar i in, leave(i) takes bar i out once bar i + t is in, and
-// emit(i) answers bar i for every i in [from, to).
-template <class Enter, class Leave, class Emit>
-void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Leave leave, Emit emit) {
-    for (std::size_t i = from + 1 - t; i < to; ++i) {
-        enter(i);
-        if (i >= from + 1) leave(i - t);
-        if (i >= from) emit(i);
+// enter(i) takes bar i in, replace(i, i - t) takes bar i in and bar i - t
+// out, and emit(i) answers bar i for every i in [from, to).
+template <class Enter, class Replace, class Emit>
+void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Replace replace,
+           Emit emit) {
+    if (from >= to) return;
+    for (std::size_t i = from + 1 - t; i <= from; ++i) enter(i);
+    emit(from);
+    for (std::size_t i = from + 1; i < to; ++i) {
+        replace(i, i - t);
+        emit(i);
     }
 }
 
@@ -211,7 +243,7 @@ void window_sums(const std::array<const double*, S>& terms, const std::array<std
 }
 
 // The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
-// (n when n < t).
-std::size_t window_sum(const double* x, std::size_t n, std::size_t t, double* out);
+// (n when n < t).  whole: x is known to hold whole numbers of 32 bits.
+std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t, double* out);
 
 }  // namespace ta

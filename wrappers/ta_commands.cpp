@@ -98,6 +98,7 @@ public:
         }
         if (row.inputs & ta::kReal) in.real = read(0, call_.options.price);
         if (row.inputs & ta::kReal2) in.real2 = read(1, call_.options.price);
+        in.whole = call_.sources[0].store && (call_.source_count < 2 || call_.sources[1].store);
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
         for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;

@@ -85,6 +85,44 @@ TEST(TaStatistic, SumsAcrossTheWholeRangeStayExact) {
     EXPECT_EQ(run("var", wide, {2, 1}).values[2], 0x1p80);
 }
 
+// Whatever the sums are kept in (doubles for close values, 64 or 128 bits for
+// spread ones), and whether or not the series is known to be whole, a
+// variance is t Sxx - Sx^2 exactly, rounded once and divided by t^2.
+TEST(TaStatistic, EveryWidthOfSumsGivesTheExactVariance) {
+    std::mt19937 random(11);
+    const std::size_t t = 9;
+    for (double spread : {1e3, 2e7, 1e9, 2147483647.0}) {
+        std::vector<double> x;
+        for (int i = 0; i < 400; ++i)
+            x.push_back(std::floor(kTop - spread * (static_cast<double>(random()) / 4294967296.0)));
+        for (bool whole : {false, true}) {
+            ta::Inputs in;
+            in.n = x.size();
+            in.real = x.data();
+            in.whole = whole;
+            std::vector<double> var(x.size()), stddev(x.size());
+            double* column = var.data();
+            const double params[] = {static_cast<double>(t), 2.0};
+            row("var").compute(in, params, &column);
+            column = stddev.data();
+            row("stddev").compute(in, params, &column);
+            for (std::size_t i = t - 1; i < x.size(); ++i) {
+                __int128 s = 0, ss = 0;
+                for (std::size_t j = i + 1 - t; j <= i; ++j) {
+                    const auto v = static_cast<std::int64_t>(x[j]);
+                    s += v;
+                    ss += static_cast<__int128>(v) * v;
+                }
+                const auto d = static_cast<double>(static_cast<__int128>(t) * ss - s * s);
+                ASSERT_EQ(bits(var[i]), bits(d / static_cast<double>(t * t)))
+                    << spread << " " << whole << " at " << i;
+                ASSERT_EQ(bits(stddev[i]), bits(std::sqrt(d) * (2.0 / static_cast<double>(t))))
+                    << spread << " " << whole << " at " << i;
+            }
+        }
+    }
+}
+
 // Sums are exact up to the first value that is not a whole number and in
 // doubles from there on; a bar's value never depends on later bars.
 TEST(TaStatistic, ValuesDependOnlyOnEarlierBars) {

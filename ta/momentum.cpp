@@ -10,7 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace ta {
 namespace {
@@ -262,60 +261,6 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
         out[0][i] = both < 1.0 ? 0.0 : 100.0 * (sum[0] / both);
     });
     return t;
-}
-
-// The mean of the t bars ending at each bar i from t - 1 on, the sum taken as
-// TA-Lib keeps a window: in a ring of t slots, bar j in slot j mod t, summed
-// from slot 0 up.  The order of the terms tells in the last digits of prices
-// near 2^31.  From one bar to the next only the newest bar's slot changes, so
-// the sums of the slots before it are kept from the bars before.
-void ring_means(const double* price, std::size_t n, std::size_t t, double* mean) {
-    std::vector<double> ring(t), below(t);  // below[s]: slots 0 .. s summed
-    for (std::size_t j = 0; j + 1 < t; ++j) ring[j] = price[j];
-    double sum = 0.0;
-    for (std::size_t s = 0; s + 1 < t; ++s) below[s] = sum += ring[s];
-    const double k = static_cast<double>(t);
-    std::size_t slot = t - 1;
-    for (std::size_t i = t - 1; i < n; ++i) {
-        ring[slot] = price[i];
-        sum = (slot ? below[slot - 1] : 0.0) + ring[slot];
-        below[slot] = sum;
-        for (std::size_t s = slot + 1; s < t; ++s) sum += ring[s];
-        mean[i] = sum / k;
-        slot = slot + 1 == t ? 0 : slot + 1;
-    }
-}
-
-// The sum of |x - mean| over w[0..t), in four lanes: the terms share their
-// sign, so their order tells only in the last bit.
-double deviation_sum(const double* w, std::size_t t, double mean) {
-    double lane[4] = {0.0, 0.0, 0.0, 0.0};
-    std::size_t j = 0;
-    for (; j + 4 <= t; j += 4)
-        for (int k = 0; k < 4; ++k) lane[k] += std::fabs(w[j + k] - mean);
-    for (; j < t; ++j) lane[0] += std::fabs(w[j] - mean);
-    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
-}
-
-// The commodity channel index: the typical price's distance from its mean
-// over the last t bars, in units of 0.015 x their mean absolute deviation
-// (0 where there is none).  The deviation takes the whole window at each bar.
-std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
-    const std::size_t t = bars(p[0]);
-    if (in.n < t) return in.n;
-    const std::unique_ptr<double[]> price(new double[in.n]);
-    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
-    // The means go into the output first, each then read where it is written.
-    double* cci = out[0];
-    ring_means(price.get(), in.n, t, cci);
-    const double k = static_cast<double>(t);
-    for (std::size_t i = t - 1; i < in.n; ++i) {
-        const double mean = cci[i];
-        const double deviation = deviation_sum(&price[i + 1 - t], t, mean) / k;
-        const double distance = price[i] - mean;
-        cci[i] = distance != 0.0 && deviation != 0.0 ? distance / (0.015 * deviation) : 0.0;
-    }
-    return t - 1;
 }
 
 constexpr const char* kGroup = "Momentum Indicators";

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace ta {
 namespace {
@@ -49,32 +48,84 @@ std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* ou
     });
 }
 
-// Wilder's averages of the gains and the losses from bar to bar: at bar t the
-// means of the first t, then the Stage's step; answer(gain, loss) at each
-// bar from t on.  Both averages are kept in two state columns, and the bars
-// from `from` on go on from those of the bar before.  The answers are a pass
-// of their own, which leaves the averages' chains alone in the first.
-template <typename Stage, typename Answer>
+// Wilder's average A = (A' (t - 1) + y) / t in TA-Lib's own order, of the
+// values y of bars [from, n) of two columns side by side, in place.
+struct TaLibWilder {
+    static std::size_t start(std::size_t from, std::size_t) { return from; }
+    static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
+        const WilderStep step{static_cast<double>(t)};
+        double x = a[from - 1], y = b[from - 1];
+        for (std::size_t i = from; i < n; ++i) {
+            a[i] = x = step(x, a[i]);
+            b[i] = y = step(y, b[i]);
+        }
+    }
+};
+
+// The same average as A' (t-1)/t + y/t, each weight rounded once, and two
+// bars at a time: A'' (t-1)^2/t^2 + (y' (t-1)/t + y)/t, one multiplication
+// and one addition in the chain per two bars, the bar between stepped apart.
+// A bar at an even distance from t is always the second of a pair, so that
+// going on from any bar gives the bits of the whole series.
+struct WeightedWilder {
+    static std::size_t start(std::size_t from, std::size_t t) {
+        return (from - t) % 2 == 0 ? from - 1 : from;
+    }
+    static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
+        const double keep = (static_cast<double>(t) - 1.0) / static_cast<double>(t);
+        const double take = 1.0 / static_cast<double>(t);
+        const double keep2 = keep * keep;
+        // The averages of bars i and i + 1 from that of bar i - 1, kept.
+        const auto pair = [&](double* v, std::size_t i, double& before) {
+            const double y = v[i], y2 = v[i + 1];
+            v[i] = before * keep + y * take;
+            v[i + 1] = before = before * keep2 + (y * keep + y2) * take;
+        };
+        double x = a[from - 1], y = b[from - 1];
+        std::size_t i = from;
+        for (; i + 1 < n; i += 2) {
+            pair(a, i, x);
+            pair(b, i, y);
+        }
+        if (i < n) {
+            a[i] = x * keep + a[i] * take;
+            b[i] = y * keep + b[i] * take;
+        }
+    }
+};
+
+// Wilder's averages of the gains and the losses from bar to bar, in two
+// state columns: at bar t the means of the first t, then Smoothing's step;
+// answer(gain, loss) at each bar from t on.  The bars from `from` on (past
+// bar t) go on from the averages of the bar before.  The changes, the
+// averages and the answers are passes of their own, so that the averages'
+// chains are alone in theirs.
+template <typename Smoothing, typename Answer>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Answer answer) {
     if (n <= t) return n;
-    Stage gain(t), loss(t);
-    from = from > t ? from : 1;
-    if (from > t) {
-        gain.resume(state[0][from - 1]);
-        loss.resume(state[1][from - 1]);
-    }
     double* const gains = state[0];
     double* const losses = state[1];
-    for (std::size_t i = from; i < n; ++i) {
+    const std::size_t answered = from > t ? from : t;
+    std::size_t first = from > t ? Smoothing::start(from, t) : 1;
+    for (std::size_t i = first; i < n; ++i) {
         // A fall goes to the losses, any other change (NaN too) to the gains.
         const double d = x[i] - x[i - 1];
-        loss.feed(d < 0.0 ? -d : 0.0);
-        if (!gain.feed(d < 0.0 ? 0.0 : d)) continue;
-        gains[i] = gain.value();
-        losses[i] = loss.value();
+        gains[i] = d < 0.0 ? 0.0 : d;
+        losses[i] = d < 0.0 ? -d : 0.0;
     }
-    for (std::size_t i = std::max(from, t); i < n; ++i) out[i] = answer(gains[i], losses[i]);
+    if (from <= t) {
+        double g = 0.0, l = 0.0;
+        for (std::size_t i = 1; i <= t; ++i) {
+            g += gains[i];
+            l += losses[i];
+        }
+        gains[t] = g / static_cast<double>(t);
+        losses[t] = l / static_cast<double>(t);
+        first = t + 1;
+    }
+    Smoothing::run(gains, losses, t, first, n);
+    for (std::size_t i = answered; i < n; ++i) out[i] = answer(gains[i], losses[i]);
     return t;
 }
 
@@ -86,13 +137,12 @@ double rsi(double gain, double loss) {
 // The RSI by the weighted step: its values are TA-Lib's to the last few
 // digits, and nothing chains them (stochrsi's RSI is rsi_series).
 std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<WeightedWilderStage>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
-                                                 rsi);
+    return gains_and_losses<WeightedWilder>(in.real, in.n, bars(p[0]), out[0], out + 1, from, rsi);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<WilderStage>(
+    return gains_and_losses<TaLibWilder>(
         in.real, in.n, bars(p[0]), out[0], out + 1, from, [](double gain, double loss) {
             const double sum = gain + loss;
             return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
@@ -131,25 +181,32 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
+// The first bar from bar 1 on whose flow q V is larger than limit, n for none:
+// four bars at a time, without a branch within them.
+std::size_t first_flow_above(const Inputs& in, const double* q, double limit) {
+    std::size_t i = 1;
+    for (; i + 4 <= in.n; i += 4) {
+        double largest = 0.0;
+        for (std::size_t k = 0; k < 4; ++k)
+            largest = std::max(largest, std::fabs(q[i + k] * in.volume[i + k]));
+        if (largest > limit) break;
+    }
+    for (; i < in.n; ++i)
+        if (std::fabs(q[i] * in.volume[i]) > limit) return i;
+    return in.n;
+}
+
 // The money flow index of a store's bars, whose flows are q V with q = H + L
 // + C, three times the typical price and compared as it is: whole numbers,
 // so the windows' sums are exact while every flow times t stays below 2^53,
-// and the share of the rising ones is one rounded quotient.  False, with
-// nothing answered, where the flows are larger.
-bool exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
-               double* mfi) {
+// and the share of the rising ones is one rounded quotient.  Answers the
+// bars from t on up to the first such flow, and the first bar it leaves.
+std::size_t exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
+                      double* mfi) {
     for (std::size_t i = 0; i < in.n; ++i) q[i] = in.high[i] + in.low[i] + in.close[i];
-    // Four bars at a time in four lanes, without a branch.
-    double largest[4] = {0.0, 0.0, 0.0, 0.0};
-    std::size_t i = 1;
-    for (; i + 4 <= in.n; i += 4)
-        for (std::size_t k = 0; k < 4; ++k)
-            largest[k] = std::max(largest[k], std::fabs(q[i + k] * in.volume[i + k]));
-    for (; i < in.n; ++i) largest[0] = std::max(largest[0], std::fabs(q[i] * in.volume[i]));
-    const double limit = 0x1p53 / static_cast<double>(t);
-    if (std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3])) > limit)
-        return false;
-    for (i = 1; i < in.n; ++i) {
+    const std::size_t end = first_flow_above(in, q, 0x1p53 / static_cast<double>(t));
+    if (end <= t) return t;
+    for (std::size_t i = 1; i < end; ++i) {
         const double flow = q[i] * in.volume[i];
         rising[i] = q[i] > q[i - 1] ? flow : 0.0;
         falling[i] = q[i] < q[i - 1] ? flow : 0.0;
@@ -162,17 +219,16 @@ bool exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, doubl
     // The rising flows and all flows of each window, then their quotients in
     // a pass of their own.
     double* const both = q;
-    for (std::size_t j = t;; ++j) {
-        mfi[j] = up;
-        both[j] = up + down;
-        if (j + 1 == in.n) break;
-        up += rising[j + 1] - rising[j + 1 - t];
-        down += falling[j + 1] - falling[j + 1 - t];
+    for (std::size_t i = t;; ++i) {
+        mfi[i] = up;
+        both[i] = up + down;
+        if (i + 1 == end) break;
+        up += rising[i + 1] - rising[i + 1 - t];
+        down += falling[i + 1] - falling[i + 1 - t];
     }
     // Less than 1 in typical prices times volumes answers 0.
-    for (std::size_t j = t; j < in.n; ++j)
-        mfi[j] = both[j] < 3.0 ? 0.0 : 100.0 * (mfi[j] / both[j]);
-    return true;
+    for (std::size_t i = t; i < end; ++i) mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+    return end;
 }
 
 // The money flow index: the flows (typical price x volume) of the bars whose
@@ -184,7 +240,11 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::unique_ptr<double[]> flows(new double[3 * in.n]);
     double* rising = flows.get();
     double* falling = rising + in.n;
-    if (in.whole && exact_mfi(in, t, falling + in.n, rising, falling, out[0])) return t;
+    // Past the bars answered exactly (none but a store's), from bar 1 on in
+    // doubles as TA-Lib slides them.
+    const std::size_t exact =
+        in.whole ? exact_mfi(in, t, falling + in.n, rising, falling, out[0]) : t;
+    if (exact == in.n) return t;
     // The typical prices go into the falling flows first; from the newest bar
     // back, each bar's flow takes the place of its price once read.
     double* price = falling;
@@ -196,65 +256,11 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
         falling[i] = now < before ? flow : 0.0;
     }
     window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
-        if (i < t) return;
+        if (i < exact) return;
         const double both = sum[0] + sum[1];
         out[0][i] = both < 1.0 ? 0.0 : 100.0 * (sum[0] / both);
     });
     return t;
-}
-
-// The mean of the t bars ending at each bar i from t - 1 on, the sum taken as
-// TA-Lib keeps a window: in a ring of t slots, bar j in slot j mod t, summed
-// from slot 0 up.  The order of the terms tells in the last digits of prices
-// near 2^31.  From one bar to the next only the newest bar's slot changes, so
-// the sums of the slots before it are kept from the bars before.
-void ring_means(const double* price, std::size_t n, std::size_t t, double* mean) {
-    std::vector<double> ring(t), below(t);  // below[s]: slots 0 .. s summed
-    for (std::size_t j = 0; j + 1 < t; ++j) ring[j] = price[j];
-    double sum = 0.0;
-    for (std::size_t s = 0; s + 1 < t; ++s) below[s] = sum += ring[s];
-    const double k = static_cast<double>(t);
-    std::size_t slot = t - 1;
-    for (std::size_t i = t - 1; i < n; ++i) {
-        ring[slot] = price[i];
-        sum = (slot ? below[slot - 1] : 0.0) + ring[slot];
-        below[slot] = sum;
-        for (std::size_t s = slot + 1; s < t; ++s) sum += ring[s];
-        mean[i] = sum / k;
-        slot = slot + 1 == t ? 0 : slot + 1;
-    }
-}
-
-// The sum of |x - mean| over w[0..t), in four lanes: the terms share their
-// sign, so their order tells only in the last bit.
-double deviation_sum(const double* w, std::size_t t, double mean) {
-    double lane[4] = {0.0, 0.0, 0.0, 0.0};
-    std::size_t j = 0;
-    for (; j + 4 <= t; j += 4)
-        for (int k = 0; k < 4; ++k) lane[k] += std::fabs(w[j + k] - mean);
-    for (; j < t; ++j) lane[0] += std::fabs(w[j] - mean);
-    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
-}
-
-// The commodity channel index: the typical price's distance from its mean
-// over the last t bars, in units of 0.015 x their mean absolute deviation
-// (0 where there is none).  The deviation takes the whole window at each bar.
-std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
-    const std::size_t t = bars(p[0]);
-    if (in.n < t) return in.n;
-    const std::unique_ptr<double[]> price(new double[in.n]);
-    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
-    // The means go into the output first, each then read where it is written.
-    double* cci = out[0];
-    ring_means(price.get(), in.n, t, cci);
-    const double k = static_cast<double>(t);
-    for (std::size_t i = t - 1; i < in.n; ++i) {
-        const double mean = cci[i];
-        const double deviation = deviation_sum(&price[i + 1 - t], t, mean) / k;
-        const double distance = price[i] - mean;
-        cci[i] = distance != 0.0 && deviation != 0.0 ? distance / (0.015 * deviation) : 0.0;
-    }
-    return t - 1;
 }
 
 constexpr const char* kGroup = "Momentum Indicators";
@@ -365,7 +371,7 @@ const Function rows[] = {
 
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
                        double* const* state, std::size_t from) {
-    return gains_and_losses<WilderStage>(x, n, t, out, state, from, rsi);
+    return gains_and_losses<TaLibWilder>(x, n, t, out, state, from, rsi);
 }
 
 const std::span<const Function> kMomentumFunctions{rows};

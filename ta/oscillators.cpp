@@ -198,8 +198,8 @@ std::size_t compute_willr(const Inputs& in, const double* p, double* const* out)
 // The ultimate oscillator of a store's bars: their pressures and ranges are
 // whole numbers, so every window's sums are exact in doubles, slid by one
 // difference a bar, and 4 A1 + 2 A2 + A3 is taken over one denominator, 7 R1
-// R2 R3, in one quotient a bar; a window without range (R1 is the least)
-// weighs nothing.
+// R2 R3; a window without range (R1 is the least) weighs nothing.  The
+// quotients are taken a block of bars at a time, in a loop of their own.
 void whole_ultosc(const double* buying, const double* range, const std::size_t* t, std::size_t n,
                   double* out) {
     double b[3] = {}, r[3] = {};
@@ -208,22 +208,29 @@ void whole_ultosc(const double* buying, const double* range, const std::size_t* 
             b[k] += buying[i];
             r[k] += range[i];
         }
-    for (std::size_t i = t[2];; ++i) {
-        const double r23 = r[1] * r[2];
-        if (r[0] != 0.0) {
-            const double sum =
-                4.0 * (b[0] * r23) + 2.0 * (b[1] * (r[0] * r[2])) + b[2] * (r[0] * r[1]);
-            out[i] = 100.0 * (sum / (7.0 * (r[0] * r23)));
-        } else {
-            const double sum =
-                (r[1] != 0.0 ? 2.0 * (b[1] / r[1]) : 0.0) + (r[2] != 0.0 ? b[2] / r[2] : 0.0);
-            out[i] = 100.0 * (sum / 7.0);
+    constexpr std::size_t kBlock = 256;
+    double under[kBlock];
+    for (std::size_t start = t[2]; start < n; start += kBlock) {
+        const std::size_t end = std::min(n, start + kBlock);
+        for (std::size_t i = start; i < end; ++i) {
+            if (i > t[2]) {
+                for (std::size_t k = 0; k < 3; ++k) {
+                    b[k] += buying[i] - buying[i - t[k]];
+                    r[k] += range[i] - range[i - t[k]];
+                }
+            }
+            const double r23 = r[1] * r[2];
+            if (r[0] != 0.0) {
+                out[i] = 4.0 * (b[0] * r23) + 2.0 * (b[1] * (r[0] * r[2])) + b[2] * (r[0] * r[1]);
+                under[i - start] = 7.0 * (r[0] * r23);
+            } else {
+                out[i] = ((r[1] != 0.0 ? 2.0 * (b[1] / r[1]) : 0.0) +
+                          (r[2] != 0.0 ? b[2] / r[2] : 0.0)) /
+                         7.0;
+                under[i - start] = 1.0;
+            }
         }
-        if (i + 1 == n) return;
-        for (std::size_t k = 0; k < 3; ++k) {
-            b[k] += buying[i + 1] - buying[i + 1 - t[k]];
-            r[k] += range[i + 1] - range[i + 1 - t[k]];
-        }
+        for (std::size_t i = start; i < end; ++i) out[i] = 100.0 * (out[i] / under[i - start]);
     }
 }
 

@@ -56,16 +56,6 @@ struct WilderStep {
     double operator()(double previous, double x) const { return (previous * (t - 1.0) + x) / t; }
 };
 
-// Wilder's step as a weighted sum, previous (t - 1) / t + x / t, each weight
-// rounded once: a multiplication and an addition from one bar to the next in
-// place of WilderStep's multiplication, addition and division, the values
-// the same to the last few digits.
-struct WeightedWilderStep {
-    double keep;
-    double take;
-    double operator()(double previous, double x) const { return previous * keep + x * take; }
-};
-
 // An exponential average of period t, with the constant k (2 / (t + 1) when
 // not given).
 class EmaStage : public SeededAverage<EmaStep> {
@@ -78,15 +68,6 @@ public:
 class WilderStage : public SeededAverage<WilderStep> {
 public:
     explicit WilderStage(std::size_t t) : SeededAverage(t, WilderStep{static_cast<double>(t)}) {}
-};
-
-// Wilder's average of period t by the weighted step.
-class WeightedWilderStage : public SeededAverage<WeightedWilderStep> {
-public:
-    explicit WeightedWilderStage(std::size_t t)
-        : SeededAverage(t,
-                        WeightedWilderStep{(static_cast<double>(t) - 1.0) / static_cast<double>(t),
-                                           1.0 / static_cast<double>(t)}) {}
 };
 
 // The sum of the t values of x ending at bar i, slid one bar at a time in

@@ -16,8 +16,11 @@ std::size_t period(const double* params) { return static_cast<std::size_t>(param
 // Below this, TA-Lib takes a variance (or a product of two) for zero.
 constexpr double kZero = 1e-14;
 
-// t Sxx - Sx^2 of each window of t bars: t^2 times its population variance.
-std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out) {
+// finish(t Sxx - Sx^2) of each window of t bars, the argument t^2 times its
+// population variance.
+template <class Finish>
+std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out,
+                       Finish finish) {
     if (n < t) return n;
     // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
     // stay below (t + 1)^2 d^2: 2^52 while (t + 1) |d| <= 2^26, 2^62 while
@@ -43,7 +46,7 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
                          [&](std::size_t i) {
                              const auto sx = A::value(s);
                              const double v = to_double(w * A::value(ss) - sx * sx);
-                             out[i] = v < 0.0 ? 0.0 : v;
+                             out[i] = finish(v < 0.0 ? 0.0 : v);
                          });
                  });
     return t - 1;
@@ -51,19 +54,16 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
 
 std::size_t var(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
-    const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out[0]);
     const double w2 = static_cast<double>(t) * static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] /= w2;
-    return begin;
+    return dispersion(in.real, in.whole, in.n, t, out[0], [w2](double v) { return v / w2; });
 }
 
 // sqrt(t Sxx - Sx^2) / t: one square root and one product a bar.
 std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
-    const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out[0]);
     const double k = params[1] / static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = std::sqrt(out[0][i]) * k;
-    return begin;
+    return dispersion(in.real, in.whole, in.n, t, out[0],
+                      [k](double v) { return std::sqrt(v) * k; });
 }
 
 // The mean absolute deviation from the window's mean, both as TA-Lib takes

@@ -195,42 +195,52 @@ std::size_t compute_willr(const Inputs& in, const double* p, double* const* out)
         [=](std::size_t i, double highest, double) { return highest - close[i]; }, out[0]);
 }
 
-// The ultimate oscillator of a store's bars: their pressures and ranges are
-// whole numbers, so every window's sums are exact in doubles, slid by one
-// difference a bar, and 4 A1 + 2 A2 + A3 is taken over one denominator, 7 R1
-// R2 R3; a window without range (R1 is the least) weighs nothing.  The
-// quotients are taken a block of bars at a time, in a loop of their own.
-void whole_ultosc(const double* buying, const double* range, const std::size_t* t, std::size_t n,
-                  double* out) {
-    double b[3] = {}, r[3] = {};
-    for (std::size_t k = 0; k < 3; ++k)
-        for (std::size_t i = t[2] + 1 - t[k]; i <= t[2]; ++i) {
-            b[k] += buying[i];
-            r[k] += range[i];
+// The ultimate oscillator of a store's bars.  Their pressures and ranges are
+// whole numbers, so a window's sums are differences of running sums, exact
+// below 2^53: each segment of 2^19 bars runs them afresh from t3 bars before
+// it.  4 A1 + 2 A2 + A3 is taken over one denominator, 7 R1 R2 R3, in one
+// quotient a bar and for many bars side by side; a window without range (R1
+// is the least) weighs nothing, which a pass after each segment puts right.
+void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
+    constexpr std::size_t kSegment = std::size_t{1} << 19;
+    const std::size_t n = in.n, room = std::min(n, kSegment + t[2]);
+    const std::unique_ptr<double[]> running(new double[2 * room]);
+    double* const up = running.get();  // up[j]: the pressures of bars base + 1 .. base + j
+    double* const across = up + room;  // the same of the ranges
+    for (std::size_t start = t[2]; start < n; start += kSegment) {
+        const std::size_t end = std::min(n, start + kSegment), base = start - t[2];
+        double b = 0.0, r = 0.0;
+        up[0] = across[0] = 0.0;
+        for (std::size_t i = base + 1; i < end; ++i) {
+            const double c = in.close[i - 1];
+            const double true_low = std::min(in.low[i], c);
+            up[i - base] = b += in.close[i] - true_low;
+            across[i - base] = r += std::max(in.high[i], c) - true_low;
         }
-    constexpr std::size_t kBlock = 256;
-    double under[kBlock];
-    for (std::size_t start = t[2]; start < n; start += kBlock) {
-        const std::size_t end = std::min(n, start + kBlock);
+        const auto sums = [&](std::size_t i, std::size_t k, double& pressure, double& range) {
+            const std::size_t j = i - base;
+            pressure = up[j] - up[j - t[k]];
+            range = across[j] - across[j - t[k]];
+        };
         for (std::size_t i = start; i < end; ++i) {
-            if (i > t[2]) {
-                for (std::size_t k = 0; k < 3; ++k) {
-                    b[k] += buying[i] - buying[i - t[k]];
-                    r[k] += range[i] - range[i - t[k]];
-                }
-            }
-            const double r23 = r[1] * r[2];
-            if (r[0] != 0.0) {
-                out[i] = 4.0 * (b[0] * r23) + 2.0 * (b[1] * (r[0] * r[2])) + b[2] * (r[0] * r[1]);
-                under[i - start] = 7.0 * (r[0] * r23);
-            } else {
-                out[i] = ((r[1] != 0.0 ? 2.0 * (b[1] / r[1]) : 0.0) +
-                          (r[2] != 0.0 ? b[2] / r[2] : 0.0)) /
-                         7.0;
-                under[i - start] = 1.0;
-            }
+            double b0, b1, b2, r0, r1, r2;
+            sums(i, 0, b0, r0);
+            sums(i, 1, b1, r1);
+            sums(i, 2, b2, r2);
+            const double r12 = r1 * r2;
+            const double weighted = 4.0 * (b0 * r12) + 2.0 * (b1 * (r0 * r2)) + b2 * (r0 * r1);
+            out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
         }
-        for (std::size_t i = start; i < end; ++i) out[i] = 100.0 * (out[i] / under[i - start]);
+        for (std::size_t i = start; i < end; ++i) {
+            double b1, b2, r0, r1, r2, unused;
+            sums(i, 0, unused, r0);
+            if (r0 != 0.0) continue;
+            sums(i, 1, b1, r1);
+            sums(i, 2, b2, r2);
+            const double weighted =
+                (r1 != 0.0 ? 2.0 * (b1 / r1) : 0.0) + (r2 != 0.0 ? b2 / r2 : 0.0);
+            out[i] = 100.0 * (weighted / 7.0);
+        }
     }
 }
 
@@ -241,6 +251,10 @@ std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out
     std::size_t t[3] = {bars(p[0]), bars(p[1]), bars(p[2])};
     std::sort(t, t + 3);
     if (in.n <= t[2]) return in.n;
+    if (in.whole) {
+        whole_ultosc(in, t, out[0]);
+        return t[2];
+    }
     // The buying pressure (close above the true low) and the true range of
     // each bar from bar 1, the true low and high taking in the close before.
     const std::unique_ptr<double[]> pressures(new double[2 * in.n]);
@@ -251,10 +265,6 @@ std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out
         const double true_low = std::min(in.low[i], c);
         buying[i] = in.close[i] - true_low;
         range[i] = std::max(in.high[i], c) - true_low;
-    }
-    if (in.whole) {
-        whole_ultosc(buying, range, t, in.n, out[0]);
-        return t[2];
     }
     const auto ratio = [](double b, double r) { return near_zero(r) ? 0.0 : b / r; };
     window_sums<2, 3>(

@@ -163,4 +163,61 @@ TEST(TaMomentum, TrixOfOneBarIsTheRateOfChange) {
     EXPECT_EQ(trix.columns[0], roc.columns[0]);
 }
 
+// Over a store's bars the ultimate oscillator's window sums are differences
+// of running sums, started afresh every 2^19 bars: across those starts, near
+// the 32-bit ends and in windows without range, each bar answers what sums
+// taken bar by bar give, over one denominator.
+TEST(TaMomentum, WholeUltimateOscillatorSumsEveryWindowExactly) {
+    const std::size_t n = (std::size_t{1} << 19) + 40000;
+    std::mt19937 random(23);
+    Bars b;
+    double price = 2147483000.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool flat = i % 200 < 30;
+        const double open = price;
+        if (!flat)
+            price = std::clamp(price + static_cast<double>(random() % 201) - 100.0, 2.0e9,
+                               2147483647.0);
+        b.open.push_back(open);
+        b.close.push_back(price);
+        b.high.push_back(flat ? price
+                              : std::min(2147483647.0, std::max(open, price) + random() % 50));
+        b.low.push_back(flat ? price : std::min(open, price) - random() % 50);
+        b.volume.push_back(0.0);
+    }
+    ta::Inputs in;
+    in.n = n;
+    in.high = b.high.data();
+    in.low = b.low.data();
+    in.close = b.close.data();
+    in.whole = true;
+    std::vector<double> out(n);
+    double* column = out.data();
+    const double params[] = {7, 28, 14};
+    ASSERT_EQ(row("ultosc").compute(in, params, &column), 28u);
+    const std::size_t t[3] = {7, 14, 28};
+    for (std::size_t i = 28; i < n; ++i) {
+        double pressure[3] = {}, range[3] = {};
+        for (std::size_t k = 0; k < 3; ++k)
+            for (std::size_t j = i + 1 - t[k]; j <= i; ++j) {
+                const double low = std::min(b.low[j], b.close[j - 1]);
+                pressure[k] += b.close[j] - low;
+                range[k] += std::max(b.high[j], b.close[j - 1]) - low;
+            }
+        double want;
+        if (range[0] != 0.0) {
+            const double r12 = range[1] * range[2];
+            want =
+                100.0 * ((4.0 * (pressure[0] * r12) + 2.0 * (pressure[1] * (range[0] * range[2])) +
+                          pressure[2] * (range[0] * range[1])) /
+                         (7.0 * (range[0] * r12)));
+        } else {
+            want = 100.0 * (((range[1] != 0.0 ? 2.0 * (pressure[1] / range[1]) : 0.0) +
+                             (range[2] != 0.0 ? pressure[2] / range[2] : 0.0)) /
+                            7.0);
+        }
+        ASSERT_TRUE(same_bits(out[i], want)) << "bar " << i << ": " << out[i] << " for " << want;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // the ring sums across cycles of bars, the deviations across bars.
 #include "ta/bar_quantities.h"
 #include "ta/momentum.h"
+#include "ta/wide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,19 +87,6 @@ constexpr std::size_t kBlock = 256;
 
 }  // namespace
 
-void channel_indices_portable(const double* price, double* cci, std::size_t from, std::size_t to,
-                              std::size_t t) {
-    channel_indices(price, cci, from, to, t);
-}
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) void channel_indices_avx2(const double* price, double* cci,
-                                                          std::size_t from, std::size_t to,
-                                                          std::size_t t) {
-    channel_indices(price, cci, from, to, t);
-}
-#endif
-
 // From bar t - 1: the typical prices, the ring sums of their windows, which go
 // into the output first, each then read where it is written, and the indices.
 std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
@@ -114,12 +102,7 @@ std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t whole = 1 + (n / t - 1) / lanes * lanes;
     ring_sums<lanes>(price.get(), n, t, 1, whole, cci);
     ring_sums<1>(price.get(), n, t, whole, (n + t - 1) / t, cci);
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    (avx2 ? channel_indices_avx2 : channel_indices_portable)(price.get(), cci, t - 1, n, t);
-#else
-    channel_indices_portable(price.get(), cci, t - 1, n, t);
-#endif
+    wide([&]() __attribute__((always_inline)) { channel_indices(price.get(), cci, t - 1, n, t); });
     return t - 1;
 }
 

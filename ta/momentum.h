@@ -86,16 +86,6 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
 int stochrsi_state(const double* p);
 std::size_t compute_willr(const Inputs& in, const double* p, double* const* out);
 std::size_t compute_cci(const Inputs& in, const double* p, double* const* out);
-// The commodity channel index at bars [from, to) of the typical prices, from
-// the sums of their windows of t bars in cci: the portable build and, on
-// x86-64, the one for AVX2 that compute_cci takes where the processor has it.
-// Both give the same bits.
-void channel_indices_portable(const double* price, double* cci, std::size_t from, std::size_t to,
-                              std::size_t t);
-#if defined(__x86_64__)
-void channel_indices_avx2(const double* price, double* cci, std::size_t from, std::size_t to,
-                          std::size_t t);
-#endif
 std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out);
 
 }  // namespace ta

@@ -3,6 +3,7 @@
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
 #include "ta/smoothing.h"
+#include "ta/wide.h"
 #include "ta/window_extremes.h"
 #include "ta/window_sums.h"
 
@@ -204,6 +205,7 @@ std::size_t compute_willr(const Inputs& in, const double* p, double* const* out)
 void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
     constexpr std::size_t kSegment = std::size_t{1} << 19;
     const std::size_t n = in.n, room = std::min(n, kSegment + t[2]);
+    const std::size_t t0 = t[0], t1 = t[1], t2 = t[2];
     const std::unique_ptr<double[]> running(new double[2 * room]);
     double* const up = running.get();  // up[j]: the pressures of bars base + 1 .. base + j
     double* const across = up + room;  // the same of the ranges
@@ -222,15 +224,17 @@ void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
             pressure = up[j] - up[j - t[k]];
             range = across[j] - across[j - t[k]];
         };
-        for (std::size_t i = start; i < end; ++i) {
-            double b0, b1, b2, r0, r1, r2;
-            sums(i, 0, b0, r0);
-            sums(i, 1, b1, r1);
-            sums(i, 2, b2, r2);
-            const double r12 = r1 * r2;
-            const double weighted = 4.0 * (b0 * r12) + 2.0 * (b1 * (r0 * r2)) + b2 * (r0 * r1);
-            out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
-        }
+        wide([&]() __attribute__((always_inline)) {
+            for (std::size_t i = start; i < end; ++i) {
+                const std::size_t j = i - base;
+                const double b0 = up[j] - up[j - t0], r0 = across[j] - across[j - t0];
+                const double b1 = up[j] - up[j - t1], r1 = across[j] - across[j - t1];
+                const double b2 = up[j] - up[j - t2], r2 = across[j] - across[j - t2];
+                const double r12 = r1 * r2;
+                const double weighted = 4.0 * (b0 * r12) + 2.0 * (b1 * (r0 * r2)) + b2 * (r0 * r1);
+                out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
+            }
+        });
         for (std::size_t i = start; i < end; ++i) {
             double b1, b2, r0, r1, r2, unused;
             sums(i, 0, unused, r0);

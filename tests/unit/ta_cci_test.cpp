@@ -3,12 +3,14 @@
 // builds of the deviation step against each other, bit for bit.
 #include "ta/function.h"
 #include "ta/momentum.h"
+#include "ta/wide.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,28 +75,36 @@ TEST(TaCci, CyclesSumAsTheRing) {
     }
 }
 
-#if defined(__x86_64__)
+// Windows of random doubles, zero and flat stretches among them, give the
+// same bits in the build for the machine's baseline and in that for AVX2.
 TEST(TaCci, BuildsGiveTheSameBits) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+    if (!ta::avx2_builds()) GTEST_SKIP() << "no AVX2 here";
     std::mt19937 random(17);
+    const ta::Function* cci = nullptr;
+    for (const auto& f : ta::kMomentumFunctions)
+        if (std::string(f.name) == "cci") cci = &f;
     for (std::size_t t : {2, 3, 14, 20, 33, 257}) {
-        // Windows of random doubles, zero and flat stretches among them.
         const std::size_t n = 700 + t;
-        std::vector<double> p = prices(n, static_cast<unsigned>(t)), sums(n);
+        std::vector<double> p = prices(n, static_cast<unsigned>(t));
         std::uniform_real_distribution<double> any(-1e6, 1e6);
         for (std::size_t i = 0; i < n; ++i) {
             if (i % 5 == 0) p[i] = any(random);
             if (i % 97 < 40 && i > 500) p[i] = p[i - 1];
         }
+        ta::Inputs in;
+        in.n = n;
+        in.high = in.low = in.close = p.data();
+        const double period = static_cast<double>(t);
+        std::vector<double> wide(n), baseline(n);
+        double* column = wide.data();
+        cci->compute(in, &period, &column);
+        ta::avx2_builds() = false;
+        column = baseline.data();
+        cci->compute(in, &period, &column);
+        ta::avx2_builds() = true;
         for (std::size_t i = t - 1; i < n; ++i)
-            for (std::size_t j = i + 1 - t; j <= i; ++j) sums[i] += p[j];
-        std::vector<double> portable = sums, avx2 = sums;
-        ta::channel_indices_portable(p.data(), portable.data(), t - 1, n, t);
-        ta::channel_indices_avx2(p.data(), avx2.data(), t - 1, n, t);
-        for (std::size_t i = t - 1; i < n; ++i)
-            EXPECT_TRUE(same_bits(portable[i], avx2[i])) << "t " << t << " bar " << i;
+            EXPECT_TRUE(same_bits(wide[i], baseline[i])) << "t " << t << " bar " << i;
     }
 }
-#endif
 
 }  // namespace

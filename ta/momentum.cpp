@@ -4,6 +4,7 @@
 #include "ta/bar_quantities.h"
 #include "ta/moving_average.h"
 #include "ta/smoothing.h"
+#include "ta/wide.h"
 #include "ta/window_sums.h"
 
 #include <algorithm>
@@ -125,14 +126,17 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
         first = t + 1;
     }
     Smoothing::run(gains, losses, t, first, n);
-    for (std::size_t i = answered; i < n; ++i) out[i] = answer(gains[i], losses[i]);
+    wide([&]() __attribute__((always_inline)) {
+        for (std::size_t i = answered; i < n; ++i) out[i] = answer(gains[i], losses[i]);
+    });
     return t;
 }
 
-double rsi(double gain, double loss) {
+// The answers are inlined into each build of their pass (wide.h).
+constexpr auto rsi = [](double gain, double loss) __attribute__((always_inline)) {
     const double sum = gain + loss;
     return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
-}
+};
 
 // The RSI by the weighted step: its values are TA-Lib's to the last few
 // digits, and nothing chains them (stochrsi's RSI is rsi_series).
@@ -143,7 +147,8 @@ std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, s
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     return gains_and_losses<TaLibWilder>(
-        in.real, in.n, bars(p[0]), out[0], out + 1, from, [](double gain, double loss) {
+        in.real, in.n, bars(p[0]), out[0], out + 1, from,
+        [](double gain, double loss) __attribute__((always_inline)) {
             const double sum = gain + loss;
             return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
         });
@@ -227,7 +232,10 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising
         down += falling[i + 1] - falling[i + 1 - t];
     }
     // Less than 1 in typical prices times volumes answers 0.
-    for (std::size_t i = t; i < end; ++i) mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+    wide([&]() __attribute__((always_inline)) {
+        for (std::size_t i = t; i < end; ++i)
+            mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+    });
     return end;
 }
 

@@ -2,8 +2,10 @@
 // exact for whole numbers, so a variance or a correlation of prices near 2^31
 // keeps every digit.
 #include "ta/function.h"
+#include "ta/wide.h"
 #include "ta/window_sums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -46,7 +48,7 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
                          [&](std::size_t i) {
                              const auto sx = A::value(s);
                              const double v = to_double(w * A::value(ss) - sx * sx);
-                             out[i] = finish(v < 0.0 ? 0.0 : v);
+                             out[i] = finish(std::max(v, 0.0));
                          });
                  });
     return t - 1;
@@ -58,12 +60,18 @@ std::size_t var(const Inputs& in, const double* params, double* const* out) {
     return dispersion(in.real, in.whole, in.n, t, out[0], [w2](double v) { return v / w2; });
 }
 
-// sqrt(t Sxx - Sx^2) / t: one square root and one product a bar.
+// sqrt(t Sxx - Sx^2) / t: one square root and one product a bar, in a pass
+// that goes wide.
 std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
     const double k = params[1] / static_cast<double>(t);
-    return dispersion(in.real, in.whole, in.n, t, out[0],
-                      [k](double v) { return std::sqrt(v) * k; });
+    const std::size_t begin =
+        dispersion(in.real, in.whole, in.n, t, out[0], [](double v) { return v; });
+    double* const x = out[0];
+    wide([&]() __attribute__((always_inline)) {
+        for (std::size_t i = begin; i < in.n; ++i) x[i] = std::sqrt(x[i]) * k;
+    });
+    return begin;
 }
 
 // The mean absolute deviation from the window's mean, both as TA-Lib takes

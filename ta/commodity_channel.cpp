@@ -23,8 +23,8 @@ namespace {
 // side, each taking the same additions in the same order, from a copy laid
 // out slot by slot; every cycle of a group but a single last one is whole.
 template <std::size_t Lanes>
-void ring_sums(const double* price, std::size_t n, std::size_t t, std::size_t first,
-               std::size_t last, double* sum) {
+[[gnu::always_inline]] inline void ring_sums(const double* price, std::size_t n, std::size_t t,
+                                             std::size_t first, std::size_t last, double* sum) {
     constexpr std::size_t row = Lanes + 1;
     std::vector<double> slots(t * row);  // slot j of cycle g + q - 1 at j row + q
     for (std::size_t g = first; g < last; g += Lanes) {
@@ -93,16 +93,18 @@ std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]), n = in.n;
     if (n < t) return n;
     const std::unique_ptr<double[]> price(new double[n]);
-    for (std::size_t i = 0; i < n; ++i) price[i] = typical_price(in, i);
     double* cci = out[0];
-    double head = 0.0;  // cycle 0 gives only its last bar
-    for (std::size_t j = 0; j < t; ++j) head += price[j];
-    cci[t - 1] = head;
-    constexpr std::size_t lanes = 8;
-    const std::size_t whole = 1 + (n / t - 1) / lanes * lanes;
-    ring_sums<lanes>(price.get(), n, t, 1, whole, cci);
-    ring_sums<1>(price.get(), n, t, whole, (n + t - 1) / t, cci);
-    wide([&]() __attribute__((always_inline)) { channel_indices(price.get(), cci, t - 1, n, t); });
+    wide([&]() __attribute__((always_inline)) {
+        for (std::size_t i = 0; i < n; ++i) price[i] = typical_price(in, i);
+        double head = 0.0;  // cycle 0 gives only its last bar
+        for (std::size_t j = 0; j < t; ++j) head += price[j];
+        cci[t - 1] = head;
+        constexpr std::size_t lanes = 8;
+        const std::size_t whole = 1 + (n / t - 1) / lanes * lanes;
+        ring_sums<lanes>(price.get(), n, t, 1, whole, cci);
+        ring_sums<1>(price.get(), n, t, whole, (n + t - 1) / t, cci);
+        channel_indices(price.get(), cci, t - 1, n, t);
+    });
     return t - 1;
 }
 

@@ -186,50 +186,38 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
-// The first bar from bar 1 on whose flow q V is larger than limit, n for none:
-// four bars at a time, without a branch within them.
-std::size_t first_flow_above(const Inputs& in, const double* q, double limit) {
-    std::size_t i = 1;
-    for (; i + 4 <= in.n; i += 4) {
-        double largest = 0.0;
-        for (std::size_t k = 0; k < 4; ++k)
-            largest = std::max(largest, std::fabs(q[i + k] * in.volume[i + k]));
-        if (largest > limit) break;
-    }
-    for (; i < in.n; ++i)
-        if (std::fabs(q[i] * in.volume[i]) > limit) return i;
-    return in.n;
-}
-
 // The money flow index of a store's bars, whose flows are q V with q = H + L
 // + C, three times the typical price and compared as it is: whole numbers,
 // so the windows' sums are exact while every flow times t stays below 2^53,
 // and the share of the rising ones is one rounded quotient.  Answers the
-// bars from t on up to the first such flow, and the first bar it leaves.
+// bars from t on up to the first larger flow, and the first bar it leaves.
 std::size_t exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
                       double* mfi) {
+    const double limit = 0x1p53 / static_cast<double>(t);
+    const auto larger = [&](std::size_t i) { return std::fabs(rising[i] + falling[i]) > limit; };
     for (std::size_t i = 0; i < in.n; ++i) q[i] = in.high[i] + in.low[i] + in.close[i];
-    const std::size_t end = first_flow_above(in, q, 0x1p53 / static_cast<double>(t));
-    if (end <= t) return t;
-    for (std::size_t i = 1; i < end; ++i) {
+    for (std::size_t i = 1; i < in.n; ++i) {
         const double flow = q[i] * in.volume[i];
         rising[i] = q[i] > q[i - 1] ? flow : 0.0;
         falling[i] = q[i] < q[i - 1] ? flow : 0.0;
     }
     double up = 0.0, down = 0.0;
     for (std::size_t i = 1; i <= t; ++i) {
+        if (larger(i)) return t;
         up += rising[i];
         down += falling[i];
     }
     // The rising flows and all flows of each window, then their quotients in
     // a pass of their own.
     double* const both = q;
-    for (std::size_t i = t;; ++i) {
-        mfi[i] = up;
-        both[i] = up + down;
-        if (i + 1 == end) break;
-        up += rising[i + 1] - rising[i + 1 - t];
-        down += falling[i + 1] - falling[i + 1 - t];
+    mfi[t] = up;
+    both[t] = up + down;
+    std::size_t end = t + 1;
+    for (; end < in.n && !larger(end); ++end) {
+        up += rising[end] - rising[end - t];
+        down += falling[end] - falling[end - t];
+        mfi[end] = up;
+        both[end] = up + down;
     }
     // Less than 1 in typical prices times volumes answers 0.
     wide([&]() __attribute__((always_inline)) {

@@ -191,16 +191,19 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
 // so the windows' sums are exact while every flow times t stays below 2^53,
 // and the share of the rising ones is one rounded quotient.  Answers the
 // bars from t on up to the first larger flow, and the first bar it leaves.
-std::size_t exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising, double* falling,
-                      double* mfi) {
+std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* falling,
+                      double* both, double* mfi) {
     const double limit = 0x1p53 / static_cast<double>(t);
     const auto larger = [&](std::size_t i) { return std::fabs(rising[i] + falling[i]) > limit; };
-    for (std::size_t i = 0; i < in.n; ++i) q[i] = in.high[i] + in.low[i] + in.close[i];
-    for (std::size_t i = 1; i < in.n; ++i) {
-        const double flow = q[i] * in.volume[i];
-        rising[i] = q[i] > q[i - 1] ? flow : 0.0;
-        falling[i] = q[i] < q[i - 1] ? flow : 0.0;
-    }
+    wide([&]() __attribute__((always_inline)) {
+        for (std::size_t i = 1; i < in.n; ++i) {
+            const double before = in.high[i - 1] + in.low[i - 1] + in.close[i - 1];
+            const double now = in.high[i] + in.low[i] + in.close[i];
+            const double flow = now * in.volume[i];
+            rising[i] = now > before ? flow : 0.0;
+            falling[i] = now < before ? flow : 0.0;
+        }
+    });
     double up = 0.0, down = 0.0;
     for (std::size_t i = 1; i <= t; ++i) {
         if (larger(i)) return t;
@@ -209,7 +212,6 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* q, double* rising
     }
     // The rising flows and all flows of each window, then their quotients in
     // a pass of their own.
-    double* const both = q;
     mfi[t] = up;
     both[t] = up + down;
     std::size_t end = t + 1;
@@ -239,7 +241,7 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     // Past the bars answered exactly (none but a store's), from bar 1 on in
     // doubles as TA-Lib slides them.
     const std::size_t exact =
-        in.whole ? exact_mfi(in, t, falling + in.n, rising, falling, out[0]) : t;
+        in.whole ? exact_mfi(in, t, rising, falling, falling + in.n, out[0]) : t;
     if (exact == in.n) return t;
     // The typical prices go into the falling flows first; from the newest bar
     // back, each bar's flow takes the place of its price once read.

@@ -76,9 +76,10 @@ TEST(TaCci, CyclesSumAsTheRing) {
 }
 
 // Windows of random doubles, zero and flat stretches among them, give the
-// same bits in the build for the machine's baseline and in that for AVX2.
+// same bits in the build for the machine's baseline and in the widest one.
 TEST(TaCci, BuildsGiveTheSameBits) {
-    if (!ta::avx2_builds()) GTEST_SKIP() << "no AVX2 here";
+    const ta::Build widest = ta::widest_build();
+    if (widest == ta::Build::baseline) GTEST_SKIP() << "no wider build here";
     std::mt19937 random(17);
     const ta::Function* cci = nullptr;
     for (const auto& f : ta::kMomentumFunctions)
@@ -98,10 +99,10 @@ TEST(TaCci, BuildsGiveTheSameBits) {
         std::vector<double> wide(n), baseline(n);
         double* column = wide.data();
         cci->compute(in, &period, &column);
-        ta::avx2_builds() = false;
+        ta::wide_build() = ta::Build::baseline;
         column = baseline.data();
         cci->compute(in, &period, &column);
-        ta::avx2_builds() = true;
+        ta::wide_build() = widest;
         for (std::size_t i = t - 1; i < n; ++i)
             EXPECT_TRUE(same_bits(wide[i], baseline[i])) << "t " << t << " bar " << i;
     }

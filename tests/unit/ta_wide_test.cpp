@@ -1,6 +1,6 @@
-// The two builds of the loops that go wide, for the machine's baseline and
-// for AVX2: every function answers the same bits in both, over a store's
-// whole bars and over other doubles.
+// The builds of the loops that go wide, for the machine's baseline, for AVX2
+// and for AVX-512: every function answers the same bits in each, over a
+// store's whole bars and over other doubles.
 #include "ta/candle.h"
 #include "ta/function.h"
 #include "ta/wide.h"
@@ -64,21 +64,27 @@ std::vector<double> answer(const ta::Function& f, const Series& s, bool whole) {
     return out;
 }
 
-TEST(TaWide, EveryFunctionAnswersTheSameBitsInBothBuilds) {
-    if (!ta::avx2_builds()) GTEST_SKIP() << "no AVX2 here";
+TEST(TaWide, EveryFunctionAnswersTheSameBitsInEveryBuild) {
+    const ta::Build widest = ta::widest_build();
+    if (widest == ta::Build::baseline) GTEST_SKIP() << "no wider build here";
     for (bool whole : {true, false}) {
         const Series s = walk(3000, whole);
         for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
                            ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
                            ta::kStatisticFunctions, ta::kMathFunctions, ta::kPatternFunctions})
             for (const auto& f : table) {
-                const std::vector<double> wide = answer(f, s, whole);
-                ta::avx2_builds() = false;
+                ta::wide_build() = ta::Build::baseline;
                 const std::vector<double> baseline = answer(f, s, whole);
-                ta::avx2_builds() = true;
-                ASSERT_EQ(std::memcmp(wide.data(), baseline.data(), wide.size() * sizeof(double)),
-                          0)
-                    << f.name << (whole ? " over whole bars" : " over fractions");
+                for (ta::Build b : {ta::Build::avx2, ta::Build::avx512}) {
+                    if (b > widest) break;
+                    ta::wide_build() = b;
+                    const std::vector<double> wide = answer(f, s, whole);
+                    ASSERT_EQ(
+                        std::memcmp(wide.data(), baseline.data(), wide.size() * sizeof(double)), 0)
+                        << f.name << (whole ? " over whole bars" : " over fractions")
+                        << " in build " << static_cast<int>(b);
+                }
+                ta::wide_build() = widest;
             }
     }
 }

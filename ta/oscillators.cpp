@@ -8,6 +8,7 @@
 #include "ta/window_sums.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 
@@ -235,10 +236,10 @@ void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
                 out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
             }
         });
+        // Without range the quotient is 0/0 or an infinity; with it, finite.
         for (std::size_t i = start; i < end; ++i) {
-            double b1, b2, r0, r1, r2, unused;
-            sums(i, 0, unused, r0);
-            if (r0 != 0.0) continue;
+            if (std::isfinite(out[i])) continue;
+            double b1, b2, r1, r2;
             sums(i, 1, b1, r1);
             sums(i, 2, b2, r2);
             const double weighted =

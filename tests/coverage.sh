@@ -19,7 +19,8 @@ TICKMETRICS_LIBRARY=$build/libtickmetrics.so tclsh "$root/tests/leaks.tcl" 20 ||
 
 filters=(--root "$root" --object-directory "$build"
          --filter "$root/runtime/" --filter "$root/wrappers/" --filter "$root/store/"
-         --filter "$root/indicators/" --exclude-unreachable-branches --exclude-throw-branches)
+         --filter "$root/indicators/" --filter "$root/ta/" --filter "$root/bars/"
+         --exclude-unreachable-branches --exclude-throw-branches)
 echo "== line coverage"
 gcovr "${filters[@]}"
 echo "== branch coverage"

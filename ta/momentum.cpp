@@ -76,10 +76,11 @@ struct WeightedWilder {
         const double keep = (static_cast<double>(t) - 1.0) / static_cast<double>(t);
         const double take = 1.0 / static_cast<double>(t);
         const double keep2 = keep * keep;
+        const auto step = [&](double before, double y) { return before * keep + y * take; };
         // The averages of bars i and i + 1 from that of bar i - 1, kept.
         const auto pair = [&](double* v, std::size_t i, double& before) {
             const double y = v[i], y2 = v[i + 1];
-            v[i] = before * keep + y * take;
+            v[i] = step(before, y);
             v[i + 1] = before = before * keep2 + (y * keep + y2) * take;
         };
         double x = a[from - 1], y = b[from - 1];
@@ -89,8 +90,8 @@ struct WeightedWilder {
             pair(b, i, y);
         }
         if (i < n) {
-            a[i] = x * keep + a[i] * take;
-            b[i] = y * keep + b[i] * take;
+            a[i] = step(x, a[i]);
+            b[i] = step(y, b[i]);
         }
     }
 };

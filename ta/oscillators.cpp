@@ -197,6 +197,18 @@ std::size_t compute_willr(const Inputs& in, const double* p, double* const* out)
         [=](std::size_t i, double highest, double) { return highest - close[i]; }, out[0]);
 }
 
+// The buying pressure of bar i (its close above the true low) and its true
+// range, the true low and high taking in the close before (i >= 1).
+struct Pressure {
+    double buying;
+    double range;
+};
+Pressure pressure_of(const Inputs& in, std::size_t i) {
+    const double c = in.close[i - 1];
+    const double true_low = std::min(in.low[i], c);
+    return {in.close[i] - true_low, std::max(in.high[i], c) - true_low};
+}
+
 // The ultimate oscillator of a store's bars.  Their pressures and ranges are
 // whole numbers, so a window's sums are differences of running sums, exact
 // below 2^53: each segment of 2^19 bars runs them afresh from t3 bars before
@@ -215,22 +227,20 @@ void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
         double b = 0.0, r = 0.0;
         up[0] = across[0] = 0.0;
         for (std::size_t i = base + 1; i < end; ++i) {
-            const double c = in.close[i - 1];
-            const double true_low = std::min(in.low[i], c);
-            up[i - base] = b += in.close[i] - true_low;
-            across[i - base] = r += std::max(in.high[i], c) - true_low;
+            const Pressure bar = pressure_of(in, i);
+            up[i - base] = b += bar.buying;
+            across[i - base] = r += bar.range;
         }
-        const auto sums = [&](std::size_t i, std::size_t k, double& pressure, double& range) {
-            const std::size_t j = i - base;
-            pressure = up[j] - up[j - t[k]];
-            range = across[j] - across[j - t[k]];
+        // The sum of the w bars of a running sum ending at bar i.
+        const auto window = [&](const double* running, std::size_t i, std::size_t w)
+            __attribute__((always_inline)) {
+            return running[i - base] - running[i - base - w];
         };
         wide([&]() __attribute__((always_inline)) {
             for (std::size_t i = start; i < end; ++i) {
-                const std::size_t j = i - base;
-                const double b0 = up[j] - up[j - t0], r0 = across[j] - across[j - t0];
-                const double b1 = up[j] - up[j - t1], r1 = across[j] - across[j - t1];
-                const double b2 = up[j] - up[j - t2], r2 = across[j] - across[j - t2];
+                const double b0 = window(up, i, t0), r0 = window(across, i, t0);
+                const double b1 = window(up, i, t1), r1 = window(across, i, t1);
+                const double b2 = window(up, i, t2), r2 = window(across, i, t2);
                 const double r12 = r1 * r2;
                 const double weighted = 4.0 * (b0 * r12) + 2.0 * (b1 * (r0 * r2)) + b2 * (r0 * r1);
                 out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
@@ -239,9 +249,8 @@ void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
         // Without range the quotient is 0/0 or an infinity; with it, finite.
         for (std::size_t i = start; i < end; ++i) {
             if (std::isfinite(out[i])) continue;
-            double b1, b2, r1, r2;
-            sums(i, 1, b1, r1);
-            sums(i, 2, b2, r2);
+            const double b1 = window(up, i, t1), r1 = window(across, i, t1);
+            const double b2 = window(up, i, t2), r2 = window(across, i, t2);
             const double weighted =
                 (r1 != 0.0 ? 2.0 * (b1 / r1) : 0.0) + (r2 != 0.0 ? b2 / r2 : 0.0);
             out[i] = 100.0 * (weighted / 7.0);
@@ -260,16 +269,13 @@ std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out
         whole_ultosc(in, t, out[0]);
         return t[2];
     }
-    // The buying pressure (close above the true low) and the true range of
-    // each bar from bar 1, the true low and high taking in the close before.
     const std::unique_ptr<double[]> pressures(new double[2 * in.n]);
     double* buying = pressures.get();
     double* range = buying + in.n;
     for (std::size_t i = 1; i < in.n; ++i) {
-        const double c = in.close[i - 1];
-        const double true_low = std::min(in.low[i], c);
-        buying[i] = in.close[i] - true_low;
-        range[i] = std::max(in.high[i], c) - true_low;
+        const Pressure bar = pressure_of(in, i);
+        buying[i] = bar.buying;
+        range[i] = bar.range;
     }
     const auto ratio = [](double b, double r) { return near_zero(r) ? 0.0 : b / r; };
     window_sums<2, 3>(

@@ -18,11 +18,8 @@ std::size_t period(const double* params) { return static_cast<std::size_t>(param
 // Below this, TA-Lib takes a variance (or a product of two) for zero.
 constexpr double kZero = 1e-14;
 
-// finish(t Sxx - Sx^2) of each window of t bars, the argument t^2 times its
-// population variance.
-template <class Finish>
-std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out,
-                       Finish finish) {
+// t Sxx - Sx^2 of each window of t bars: t^2 times its population variance.
+std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out) {
     if (n < t) return n;
     // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
     // stay below (t + 1)^2 d^2: 2^52 while (t + 1) |d| <= 2^26, 2^62 while
@@ -48,30 +45,35 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
                          [&](std::size_t i) {
                              const auto sx = A::value(s);
                              const double v = to_double(w * A::value(ss) - sx * sx);
-                             out[i] = finish(std::max(v, 0.0));
+                             out[i] = std::max(v, 0.0);
                          });
                  });
     return t - 1;
 }
 
+// dispersion's values into finish(v), in a pass that goes wide.
+template <class Finish>
+std::size_t finished(const Inputs& in, std::size_t t, double* out, Finish finish) {
+    const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out);
+    wide([&]() __attribute__((always_inline)) {
+        for (std::size_t i = begin; i < in.n; ++i) out[i] = finish(out[i]);
+    });
+    return begin;
+}
+
 std::size_t var(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
     const double w2 = static_cast<double>(t) * static_cast<double>(t);
-    return dispersion(in.real, in.whole, in.n, t, out[0], [w2](double v) { return v / w2; });
+    return finished(
+        in, t, out[0], [w2](double v) __attribute__((always_inline)) { return v / w2; });
 }
 
-// sqrt(t Sxx - Sx^2) / t: one square root and one product a bar, in a pass
-// that goes wide.
+// sqrt(t Sxx - Sx^2) / t: one square root and one product a bar.
 std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
     const double k = params[1] / static_cast<double>(t);
-    const std::size_t begin =
-        dispersion(in.real, in.whole, in.n, t, out[0], [](double v) { return v; });
-    double* const x = out[0];
-    wide([&]() __attribute__((always_inline)) {
-        for (std::size_t i = begin; i < in.n; ++i) x[i] = std::sqrt(x[i]) * k;
-    });
-    return begin;
+    return finished(
+        in, t, out[0], [k](double v) __attribute__((always_inline)) { return std::sqrt(v) * k; });
 }
 
 // The mean absolute deviation from the window's mean, both as TA-Lib takes
@@ -112,8 +114,8 @@ std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t
                  [&](auto a, std::size_t from, std::size_t to) {
                      using A = decltype(a);
                      using V = typename A::Value;
-                     typename A::Sum sy{},
-                         aged{};  // aged: the sum of each bar's age times its value
+                     // aged: the sum of each bar's age times its value.
+                     typename A::Sum sy{}, aged{};
                      const V w = t;
                      const V sx = w * (w - 1) / 2;
                      const V sxx = (w - 1) * w * (2 * w - 1) / 6;

@@ -56,6 +56,10 @@ public:
     // appending or removing the newest bars, each of which makes them stale.
     KeptColumns& kept_columns() const { return columns_; }
     std::uint64_t rewrites() const { return rewrites_; }
+    // Ticks per price unit: how the integer prices read as prices (1 for a
+    // new store).  Setting it changes no bar.
+    std::int64_t scale() const { return scale_; }
+    void set_scale(std::int64_t ticks_per_unit) { scale_ = ticks_per_unit; }
 
     // Moving averages and deviation.
     int stdev(char type, int t, double& out) const;
@@ -180,6 +184,7 @@ private:
     mutable std::array<std::vector<double>, 5> doubles_;
     mutable std::array<bool, 5> asked_{};
     std::uint64_t rewrites_ = 0;
+    std::int64_t scale_ = 1;
     // The index an Evaluation has set, or kAtPos.
     static constexpr std::int64_t kAtPos = INT64_MIN;
     mutable std::int64_t at_ = kAtPos;

@@ -12,7 +12,8 @@ TCL_FLAGS = -DTCLSH=$(TCLSH)
 .PHONY: $(BUILD)/CMakeCache.txt
 endif
 
-.PHONY: all prerequisites test demo sanitize install docs coverage fuzz bench format clean
+.PHONY: all prerequisites test demo sanitize install docs coverage fuzz bench format clean \
+	tcl9 test-tcl9 sanitize-tcl9
 
 all: prerequisites $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,6 +39,23 @@ sanitize: prerequisites
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# A Tcl 9.0 with Tk, Thread, Img and tcllib, built from Debian trixie's
+# sources under $(TCL9_ROOT) (once; about a minute), and the whole suite
+# against it, plainly and under the sanitizers.  Nothing goes into the system.
+TCL9_BUILD ?= build-tcl9
+TCL9_ROOT ?= $(TCL9_BUILD)/tcl9
+TCL9_TCLSH = $(abspath $(TCL9_ROOT))/prefix/bin/tclsh9.0
+
+tcl9: prerequisites
+	@.ci/prerequisites tcl9
+	tests/tcl9.sh $(TCL9_ROOT)
+
+test-tcl9: tcl9
+	$(MAKE) test BUILD=$(TCL9_BUILD) TCLSH=$(TCL9_TCLSH)
+
+sanitize-tcl9: tcl9
+	$(MAKE) sanitize ASAN_BUILD=build-sanitize-tcl9 TCLSH=$(TCL9_TCLSH)
+
 # PREFIX=/some/where installs elsewhere; DESTDIR works as usual.
 install: all
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
@@ -59,4 +77,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TCL9_BUILD) build-sanitize-tcl9

@@ -20,7 +20,7 @@
 #
 # Sourced with ::parallel_embedded set, it only defines the procedures below
 # (the benchmark screens its own instruments with them).
-package require Tcl 8.6
+package require Tcl 8.6-
 namespace eval parallel {
     variable script [file normalize [info script]]
     variable here [file dirname $script]

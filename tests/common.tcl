@@ -14,10 +14,10 @@ proc ::tcltest::cleanupTestsHook {} {
 }
 
 # The constraint of the tests that need a package besides Tcl: it holds when
-# the script (by default a package require of it) succeeds.  Tcl 8.6 is the
-# Tcl whose packages are the suite's prerequisites: there a missing package
-# fails the test file, never passes as a skip.  A later Tcl, built by hand,
-# may have no such package: its tests are skipped and the reason printed.
+# the script (by default a package require of it) succeeds.  A missing
+# package fails the test file, never passes as a skip, but for the packages
+# that Debian has for Tcl 8.6 only (SQLite's binding), whose tests a Tcl 9
+# skips, saying so.
 proc needsPackage {constraint package {script {}}} {
     if {$script eq ""} {
         set script [list package require $package]
@@ -28,10 +28,11 @@ proc needsPackage {constraint package {script {}}} {
         return
     }
     set tests "[file tail [info script]]: the tests that need $package"
-    if {[package vsatisfies [info patchlevel] 9-]} {
-        puts "$tests are skipped under Tcl [info patchlevel]: [lindex [split $message \n] 0]"
+    set reason [lindex [split $message \n] 0]
+    if {[package vsatisfies [info patchlevel] 9-] && $package in {sqlite3}} {
+        puts "$tests are skipped under Tcl [info patchlevel]: $reason"
     } else {
-        puts stderr "$tests FAILED, $package is missing: [lindex [split $message \n] 0]"
+        puts stderr "$tests FAILED, $package is missing: $reason"
         set ::tickmetrics_failed 1
     }
 }

@@ -42,7 +42,7 @@ out=$(env -u TICKMETRICS_LIBRARY TCLLIBPATH="$prefix/lib" tclsh \
   || fail "tickmetrics::bars::load from $prefix/lib"
 [[ $out == "2020-01-02 17500" ]] || fail "unexpected bars::load answer: $out"
 
-# With TCLSH9 naming the tclsh of a Tcl 9 (built by hand; CI has none), the
+# With TCLSH9 naming the tclsh of a Tcl 9 (.ci/run builds one), the
 # package built for it goes into the same prefix, and each Tcl then loads its
 # own library from there through the one index.
 loads() {

@@ -24,10 +24,14 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// The week of a day, counted from the week of 1970-01-01, a Thursday; each
+// week starts on a Monday.
+std::int64_t WeekOfDay(std::int64_t days) { return FloorDiv(days + 3, 7); }
+
 // The group of a calendar period that a day falls in.
 std::int64_t PeriodOfDay(Period period, std::int64_t days) {
     if (period == Period::kDay) return days;
-    if (period == Period::kWeek) return FloorDiv(days + 3, 7);  // 1970-01-01 was a Thursday
+    if (period == Period::kWeek) return WeekOfDay(days);
     const CivilDate date = DateOfDays(days);
     if (period == Period::kMonth) return date.year * 12 + date.month - 1;
     if (period == Period::kQuarter) return date.year * 4 + (date.month - 1) / 3;
@@ -85,6 +89,22 @@ bool ParseSpan(std::string_view text, Span& span) {
     }
     span = {Period::kBars, Count(text)};
     return span.n > 0;
+}
+
+std::int64_t SpanStart(const Span& span, std::int64_t seconds) {
+    if (span.period == Period::kBars) return seconds;
+    if (span.period == Period::kMinutes) return FloorDiv(seconds, span.n * 60) * span.n * 60;
+    const std::int64_t days = FloorDiv(seconds, kDay);
+    std::int64_t first = days;
+    if (span.period == Period::kWeek) first = WeekOfDay(days) * 7 - 3;
+    if (span.period >= Period::kMonth) {
+        const CivilDate date = DateOfDays(days);
+        int month = date.month;
+        if (span.period == Period::kQuarter) month = (month - 1) / 3 * 3 + 1;
+        if (span.period == Period::kYear) month = 1;
+        first = DaysOfDate(date.year, month, 1);
+    }
+    return first * kDay;
 }
 
 bool Resample(const std::array<const Column*, kFieldCount>& bars,

@@ -24,6 +24,12 @@ struct Span {
 // dividing 24; N for every N bars.
 bool ParseSpan(std::string_view text, Span& span);
 
+// The time (seconds) at which the span holding a time starts: the clock's
+// bucket, midnight, the Monday of the week, the first day of the month, of
+// the quarter or of the year.  For groups of N bars there is no span: the
+// time itself.
+std::int64_t SpanStart(const Span& span, std::int64_t seconds);
+
 using Column = std::vector<std::int32_t>;
 
 struct Groups {

@@ -1,6 +1,9 @@
 // Writing the fields of a price file.
 #include "bars/write.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace bars {
 
 namespace {
@@ -16,7 +19,46 @@ bool NeedsQuotes(std::string_view field, char separator) {
     return false;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips at most two digits.
+void SkipDigits(std::string_view text, std::size_t& at) {
+    for (int n = 0; n < 2 && at < text.size() && IsDigit(text[at]); ++n) ++at;
+}
+
+// Reads the conversion of a double that starts after a percent sign.
+bool Conversion(std::string_view text, std::size_t& at) {
+    while (at < text.size() && std::strchr("-+ #0", text[at]) && text[at] != '\0') ++at;
+    SkipDigits(text, at);
+    if (at < text.size() && text[at] == '.') SkipDigits(text, ++at);
+    if (at == text.size() || !std::strchr("fFeEgGaA", text[at]) || text[at] == '\0') return false;
+    ++at;
+    return true;
+}
+
 }  // namespace
+
+bool IsDoubleFormat(std::string_view format) {
+    int conversions = 0;
+    for (std::size_t at = 0; at < format.size();) {
+        if (format[at++] != '%') continue;
+        if (at < format.size() && format[at] == '%') {
+            ++at;
+        } else if (!Conversion(format, at) || ++conversions > 1) {
+            return false;
+        }
+    }
+    return conversions == 1;
+}
+
+void AppendFormatted(std::string& out, const std::string& format, double value) {
+    const int size = std::snprintf(nullptr, 0, format.c_str(), value);
+    if (size <= 0) return;
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(size) + 1);
+    std::snprintf(out.data() + at, static_cast<std::size_t>(size) + 1, format.c_str(), value);
+    out.resize(at + static_cast<std::size_t>(size));
+}
 
 void AppendField(std::string& out, std::string_view field, char separator) {
     if (!NeedsQuotes(field, separator)) {

@@ -15,4 +15,13 @@ void AppendField(std::string& out, std::string_view field, char separator);
 // appending nothing, when it has no finite decimal form.
 bool AppendScaled(std::string& out, std::int64_t value, std::int64_t divisor);
 
+// Whether a text is a format of one double as printf reads it: one
+// conversion f F e E g G a or A, after optional flags (- + space # 0), a
+// width and a precision of at most two digits each; any text around it,
+// a percent sign written %%.
+bool IsDoubleFormat(std::string_view format);
+
+// Appends the double as the format (one IsDoubleFormat accepts) writes it.
+void AppendFormatted(std::string& out, const std::string& format, double value);
+
 }  // namespace bars

@@ -56,8 +56,8 @@ proc barsdb::import {db symbol file {scale 10000}} {
 }
 
 # Replaces the bars of the object with those of the symbol, oldest first, in
-# one query; the answer is their times.
-proc barsdb::load {db symbol h} {
+# one query, at the scale they were imported at; the answer is their times.
+proc barsdb::load {db symbol h {scale 10000}} {
     set times {}
     set bars {}
     foreach {time open high low close volume} [$db eval {
@@ -71,6 +71,7 @@ proc barsdb::load {db symbol h} {
     if {[llength $bars]} {
         tickmetrics::TSIC_setlist $h $bars
     }
+    tickmetrics::bars::scale $h $scale
     return $times
 }
 

@@ -14,15 +14,19 @@
 
 // The words of one call, checked against its row.
 struct BarsCall {
-    static constexpr int kMaxOptions = 4;
-    Tcl_Obj* const* words = nullptr;     // the fixed words, after the name
+    static constexpr int kMaxOptions = 6;
+    Tcl_Obj* const* words = nullptr;     // the words, after the name
+    int count = 0;                       // how many words there are
     Tcl_Obj* options[kMaxOptions] = {};  // by the option's place in its row, or null
 };
 
+// A command's row: it takes `words` words and up to `optional` more (only a
+// command without options has optional words), then its options.
 struct BarsRow {
     const char* name;
     int (*run)(Tcl_Interp* interp, const BarsCall& call);
     int words;
+    int optional;
     const char* const* options;  // null-terminated
     const char* usage;
 };
@@ -32,18 +36,39 @@ int Bars_Load(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Resample(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Write(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Info(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Scale(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Column(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Align(Tcl_Interp* interp, const BarsCall& call);
 
 // Shared by the operations: an error with a message of its own and the code
 // {TICKMETRICS kind}, and the list of times in ISO form.
 int Bars_Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind);
 Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock);
+// A scale word (of the option or word `name`): a whole number from 1 to
+// 10^9, else {TICKMETRICS PARAM}.  Nothing is read from a null word.
+int Bars_GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* name, std::int64_t& out);
+
+// How a list of times must run: the times of bars ascend (a bad time or one
+// out of order is {TICKMETRICS FORMAT}); the times to align ascend or repeat
+// and are all dates alone or all times of day (else {TICKMETRICS PARAM}).
+enum class TimeOrder { kBars, kAligned };
+// The times of a list word, named `name` in messages, in seconds; a date
+// alone stands for its midnight.
+int Bars_ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, const char* name, TimeOrder order,
+                   std::vector<std::int64_t>& out);
 
 // The option names of each operation, in the order of BarsCall::options.
 namespace bars_options {
 inline constexpr const char* load[] = {"-scale", "-volumescale", "-columns", "-separator", nullptr};
-inline constexpr const char* resample[] = {"-by", nullptr};
-inline constexpr const char* write[] = {"-header", "-separator", "-scale", "-volumescale", nullptr};
+inline constexpr const char* resample[] = {"-by", "-label", nullptr};
+inline constexpr const char* write[] = {"-header", "-separator", "-scale", "-volumescale",
+                                        "-format", "-store",     nullptr};
+inline constexpr const char* column[] = {"-from", "-to", nullptr};
+inline constexpr const char* align[] = {"-mode", "-nullvalue", nullptr};
 inline constexpr const char* none[] = {nullptr};
 }  // namespace bars_options
+
+// The usage text of resample, which it also gives when -by is missing.
+inline constexpr char kResampleUsage[] = "source target times -by SPAN ?-label first|start?";
 
 extern const BindNamespace kBarsNamespace;

@@ -4,7 +4,10 @@
 #include "bars/write.h"
 #include "wrappers/bars.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,20 +22,6 @@ Tcl_Obj* FileText(std::string_view text) {
     Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return obj;
-}
-
-// A whole number from 1 to 10^9, the range of the scales.
-int GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* option, std::int64_t& out) {
-    if (!word) return TCL_OK;
-    Tcl_WideInt value = 0;
-    if (Tcl_GetWideIntFromObj(nullptr, word, &value) != TCL_OK || value < 1 || value > 1000000000) {
-        return Bars_Fail(interp,
-                         Tcl_ObjPrintf("bad %s \"%s\": must be a whole number from 1 to 1000000000",
-                                       option, Tcl_GetString(word)),
-                         "PARAM");
-    }
-    out = value;
-    return TCL_OK;
 }
 
 int GetSeparator(Tcl_Interp* interp, Tcl_Obj* word, char& out) {
@@ -67,8 +56,8 @@ int GetColumns(Tcl_Interp* interp, Tcl_Obj* word, std::vector<std::string>& out)
 }
 
 int GetLoadOptions(Tcl_Interp* interp, const BarsCall& call, bars::LoadOptions& options) {
-    if (GetScale(interp, call.options[0], "-scale", options.scale) != TCL_OK ||
-        GetScale(interp, call.options[1], "-volumescale", options.volume_scale) != TCL_OK ||
+    if (Bars_GetScale(interp, call.options[0], "-scale", options.scale) != TCL_OK ||
+        Bars_GetScale(interp, call.options[1], "-volumescale", options.volume_scale) != TCL_OK ||
         GetColumns(interp, call.options[2], options.columns) != TCL_OK ||
         GetSeparator(interp, call.options[3], options.separator) != TCL_OK) {
         return TCL_ERROR;
@@ -130,6 +119,92 @@ int Bars_Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind) {
     return TCL_ERROR;
 }
 
+int Bars_GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* name, std::int64_t& out) {
+    if (!word) return TCL_OK;
+    Tcl_WideInt value = 0;
+    if (Tcl_GetWideIntFromObj(nullptr, word, &value) != TCL_OK || value < 1 || value > 1000000000) {
+        return Bars_Fail(interp,
+                         Tcl_ObjPrintf("bad %s \"%s\": must be a whole number from 1 to 1000000000",
+                                       name, Tcl_GetString(word)),
+                         "PARAM");
+    }
+    out = value;
+    return TCL_OK;
+}
+
+namespace {
+
+int TimeFault(Tcl_Interp* interp, Tcl_Obj* message, TimeOrder order) {
+    return Bars_Fail(interp, message, order == TimeOrder::kBars ? "FORMAT" : "PARAM");
+}
+
+// Whether the time at index i may follow the one before, which it does
+// unless it is earlier (or, for bars, the same), or of another form than the
+// first.
+int CheckOrder(Tcl_Interp* interp, Tcl_Obj* const* elements, Tcl_Size i, const char* name,
+               TimeOrder order, std::int64_t previous, const bars::Time& time, bool dates) {
+    const char* text = Tcl_GetString(elements[i]);
+    const int index = static_cast<int>(i);
+    if (order == TimeOrder::kBars && time.seconds <= previous) {
+        return TimeFault(interp,
+                         Tcl_ObjPrintf("time \"%s\" at index %d does not follow \"%s\": "
+                                       "times must ascend",
+                                       text, index, Tcl_GetString(elements[i - 1])),
+                         order);
+    }
+    if (order == TimeOrder::kBars) return TCL_OK;
+    if ((time.clock == bars::Clock::kNone) != dates) {
+        return TimeFault(interp,
+                         Tcl_ObjPrintf("time \"%s\" at index %d of %s is not of the form of "
+                                       "\"%s\" at index 0: a list holds dates alone or dates "
+                                       "with times of day, not both",
+                                       text, index, name, Tcl_GetString(elements[0])),
+                         order);
+    }
+    if (time.seconds < previous) {
+        return TimeFault(interp,
+                         Tcl_ObjPrintf("time \"%s\" at index %d of %s comes before \"%s\": "
+                                       "times must not descend",
+                                       text, index, name, Tcl_GetString(elements[i - 1])),
+                         order);
+    }
+    return TCL_OK;
+}
+
+}  // namespace
+
+int Bars_ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, const char* name, TimeOrder order,
+                   std::vector<std::int64_t>& out) {
+    Tcl_Size count = 0;
+    Tcl_Obj** elements = nullptr;
+    if (Tcl_ListObjGetElements(interp, list, &count, &elements) != TCL_OK) {
+        Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
+        return TCL_ERROR;
+    }
+    out.reserve(static_cast<std::size_t>(count));
+    bars::TimeReader reader;
+    bool dates = false;
+    for (Tcl_Size i = 0; i < count; ++i) {
+        Tcl_Size length = 0;
+        const char* text = Tcl_GetStringFromObj(elements[i], &length);
+        bars::Time time;
+        if (!reader.time(std::string_view(text, static_cast<std::size_t>(length)), time)) {
+            return TimeFault(
+                interp,
+                Tcl_ObjPrintf("bad time \"%s\" at index %d of %s", text, static_cast<int>(i), name),
+                order);
+        }
+        if (i == 0) {
+            dates = time.clock == bars::Clock::kNone;
+        } else if (CheckOrder(interp, elements, i, name, order, out.back(), time, dates) !=
+                   TCL_OK) {
+            return TCL_ERROR;
+        }
+        out.push_back(time.seconds);
+    }
+    return TCL_OK;
+}
+
 Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock) {
     std::vector<Tcl_Obj*> elements(times.size());
     char text[bars::kTimeTextSize];
@@ -163,6 +238,7 @@ int Bars_Load(Tcl_Interp* interp, const BarsCall& call) {
     }
     Tcl_SetObjResult(interp, Bars_TimeList(loaded.times, loaded.clock));
     self->replace(loaded.fields);
+    self->set_scale(options.scale);
     return TCL_OK;
 }
 
@@ -182,32 +258,87 @@ void AppendText(std::string& text, Tcl_Obj* field, char separator) {
     bars::AppendField(text, std::string_view(chars, static_cast<std::size_t>(length)), separator);
 }
 
-// How the whole numbers of a column are written: ticks of a price column
-// divided by the scale, a volume multiplied by the volume scale, as load
-// would read them back; everything else as it is.
+// How the values of a column are written: the whole numbers of a price
+// column as ticks divided by the scale, of a volume column multiplied by the
+// volume scale, as load would read them back; the other numbers as the
+// column's format writes doubles, when it has one; everything else as it is.
 struct Units {
     std::int64_t divide = 1;
     std::int64_t multiply = 1;
+    std::string format;
     bool plain() const { return divide == 1 && multiply == 1; }
 };
 
 // The units of each column from the names of the header (the time's first).
-std::vector<Units> UnitsOf(Tcl_Obj** names, Tcl_Size columns, std::int64_t scale,
-                           std::int64_t volume_scale) {
-    std::vector<Units> units(static_cast<std::size_t>(columns));
-    for (Tcl_Size k = 0; names && k < columns; ++k) {
+void SetUnits(Tcl_Obj** names, std::int64_t scale, std::int64_t volume_scale,
+              std::vector<Units>& units) {
+    for (std::size_t k = 0; names && k < units.size(); ++k) {
         const int field = bars::FieldOfName(Tcl_GetString(names[k + 1]));
         if (field == bars::kVolume) units[k].multiply = volume_scale;
         if (field >= 0 && field != bars::kVolume) units[k].divide = scale;
     }
-    return units;
+}
+
+// The -format word: a list of one format per column (an empty one for a
+// column written as it is), or one format for every column.
+int SetFormats(Tcl_Interp* interp, Tcl_Obj* word, std::vector<Units>& units) {
+    if (!word) return TCL_OK;
+    Tcl_Size count = 0;
+    Tcl_Obj** formats = nullptr;
+    bool each = Tcl_ListObjGetElements(nullptr, word, &count, &formats) == TCL_OK &&
+                static_cast<std::size_t>(count) == units.size();
+    for (Tcl_Size k = 0; each && k < count; ++k) {
+        const char* format = Tcl_GetString(formats[k]);
+        each = !*format || bars::IsDoubleFormat(format);
+    }
+    const char* whole = Tcl_GetString(word);
+    if (!each && !bars::IsDoubleFormat(whole)) {
+        return Bars_Fail(interp,
+                         Tcl_ObjPrintf("bad -format \"%s\": must be a format of a double such "
+                                       "as %%.2f, or a list of %d such formats (or empty ones), "
+                                       "one per column",
+                                       whole, static_cast<int>(units.size())),
+                         "PARAM");
+    }
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        units[k].format = each ? Tcl_GetString(formats[k]) : whole;
+    }
+    return TCL_OK;
+}
+
+// Appends a number that is no 64-bit integer as the format writes it; false
+// for any other value, or when there is no format.
+bool AppendFormatted(std::string& text, Tcl_Obj* value, const std::string& format, char separator) {
+    double real = 0.0;
+    if (format.empty() || Tcl_GetDoubleFromObj(nullptr, value, &real) != TCL_OK ||
+        !std::isfinite(real)) {
+        return false;
+    }
+    // A whole number beyond 64 bits is still an integer.
+    if (std::fabs(real) >= 0x1p63) {
+        const char* chars = Tcl_GetString(value);
+        chars += *chars == '-' || *chars == '+';
+        if (std::all_of(chars, chars + std::strlen(chars),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    std::string field;
+    bars::AppendFormatted(field, format, real);
+    bars::AppendField(text, field, separator);
+    return true;
 }
 
 int AppendValue(Tcl_Interp* interp, std::string& text, Tcl_Obj* value, const Units& units,
                 char separator) {
     Tcl_WideInt whole = 0;
-    if (units.plain() || Tcl_GetWideIntFromObj(nullptr, value, &whole) != TCL_OK) {
+    if (units.plain() && units.format.empty()) {
         AppendText(text, value, separator);
+        return TCL_OK;
+    }
+    if (Tcl_GetWideIntFromObj(nullptr, value, &whole) != TCL_OK) {
+        if (!AppendFormatted(text, value, units.format, separator)) {
+            AppendText(text, value, separator);
+        }
         return TCL_OK;
     }
     const bool fits = whole <= INT64_MAX / units.multiply && whole >= INT64_MIN / units.multiply;
@@ -281,17 +412,38 @@ int GetTable(Tcl_Interp* interp, const BarsCall& call, Table& table) {
 
 }  // namespace
 
+namespace {
+
+// The scale of the price columns: -scale, or that of the store -store names,
+// or 10000.
+int GetWriteScale(Tcl_Interp* interp, const BarsCall& call, std::int64_t& scale) {
+    Tcl_Obj* store = call.options[5];
+    if (store && call.options[2]) {
+        return Bars_Fail(interp, Tcl_NewStringObj("-store cannot be combined with -scale", -1),
+                         "ARGS");
+    }
+    if (!store) return Bars_GetScale(interp, call.options[2], "-scale", scale);
+    TSIC* self = nullptr;
+    if (ParseSelf(interp, store, &self) != TCL_OK) return TCL_ERROR;
+    scale = self->scale();
+    return TCL_OK;
+}
+
+}  // namespace
+
 int Bars_Write(Tcl_Interp* interp, const BarsCall& call) {
     char separator = ',';
     std::int64_t scale = 10000, volume_scale = 1;
     Table table;
     if (GetSeparator(interp, call.options[1], separator) != TCL_OK ||
-        GetScale(interp, call.options[2], "-scale", scale) != TCL_OK ||
-        GetScale(interp, call.options[3], "-volumescale", volume_scale) != TCL_OK ||
+        GetWriteScale(interp, call, scale) != TCL_OK ||
+        Bars_GetScale(interp, call.options[3], "-volumescale", volume_scale) != TCL_OK ||
         GetTable(interp, call, table) != TCL_OK) {
         return TCL_ERROR;
     }
-    const std::vector<Units> units = UnitsOf(table.header, table.width, scale, volume_scale);
+    std::vector<Units> units(static_cast<std::size_t>(table.width));
+    SetUnits(table.header, scale, volume_scale, units);
+    if (SetFormats(interp, call.options[4], units) != TCL_OK) return TCL_ERROR;
     std::string text;
     for (Tcl_Size k = 0; k < table.names; ++k) {
         if (k) text += separator;
@@ -322,6 +474,7 @@ int Bars_Info(Tcl_Interp* interp, const BarsCall& call) {
     };
     put("size", Tcl_NewIntObj(size));
     put("pos", Tcl_NewIntObj(self->pos));
+    put("scale", Tcl_NewWideIntObj(self->scale()));
     static const struct {
         const char* name;
         char type;

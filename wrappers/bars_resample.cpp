@@ -4,13 +4,10 @@
 
 namespace {
 
-// The times of TIMES in seconds, which must ascend, and the clock that
-// shows them all.
-int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out,
-              bars::Clock& clock) {
+// The times of TIMES in seconds, one per bar of the source, ascending.
+int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out) {
     Tcl_Size count = 0;
-    Tcl_Obj** elements = nullptr;
-    if (Tcl_ListObjGetElements(interp, list, &count, &elements) != TCL_OK) {
+    if (Tcl_ListObjLength(interp, list, &count) != TCL_OK) {
         Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
         return TCL_ERROR;
     }
@@ -20,30 +17,35 @@ int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int6
                                        static_cast<int>(count), bars),
                          "LISTLENGTH");
     }
-    out.reserve(static_cast<std::size_t>(count));
-    bars::TimeReader reader;
-    for (Tcl_Size i = 0; i < count; ++i) {
-        Tcl_Size length = 0;
-        const char* text = Tcl_GetStringFromObj(elements[i], &length);
-        bars::Time time;
-        if (!reader.time(std::string_view(text, static_cast<std::size_t>(length)), time)) {
-            return Bars_Fail(
-                interp,
-                Tcl_ObjPrintf("bad time \"%s\" at index %d of times", text, static_cast<int>(i)),
-                "FORMAT");
-        }
-        if (i > 0 && time.seconds <= out.back()) {
-            return Bars_Fail(
-                interp,
-                Tcl_ObjPrintf("time \"%s\" at index %d does not follow \"%s\": "
-                              "times must ascend",
-                              text, static_cast<int>(i), Tcl_GetString(elements[i - 1])),
-                "FORMAT");
-        }
-        out.push_back(time.seconds);
+    return Bars_ReadTimes(interp, list, "times", TimeOrder::kBars, out);
+}
+
+// Whether each group is labelled with the start of its span (-label start)
+// rather than with its first bar's time (-label first, the default).
+int GetLabel(Tcl_Interp* interp, Tcl_Obj* word, bool& start) {
+    static const char* const kLabels[] = {"first", "start", nullptr};
+    int index = 0;
+    if (word && Tcl_GetIndexFromObj(nullptr, word, kLabels, "label", TCL_EXACT, &index) != TCL_OK) {
+        return Bars_Fail(
+            interp, Tcl_ObjPrintf("bad -label \"%s\": must be first or start", Tcl_GetString(word)),
+            "PARAM");
     }
-    clock = bars::ClockOf(out);
+    start = index == 1;
     return TCL_OK;
+}
+
+// The groups' times: each first bar's, or the start of its span.
+Tcl_Obj* GroupTimes(const std::vector<std::int64_t>& times, const bars::Groups& groups,
+                    const bars::Span& span, bool start) {
+    std::vector<std::int64_t> labels(groups.first.size());
+    for (std::size_t g = 0; g < labels.size(); ++g) {
+        const std::int64_t first = times[groups.first[g]];
+        labels[g] = start ? bars::SpanStart(span, first) : first;
+    }
+    // The starts of spans show as much of the clock as they need; the
+    // times of first bars, or of groups of N bars, as the source's times.
+    const bool own = start && span.period != bars::Period::kBars;
+    return Bars_TimeList(labels, bars::ClockOf(own ? labels : times));
 }
 
 int BadSpan(Tcl_Interp* interp, Tcl_Obj* span) {
@@ -71,12 +73,14 @@ int Bars_Resample(Tcl_Interp* interp, const BarsCall& call) {
     Tcl_Obj* by = call.options[0];
     if (!by) {
         // The words follow the command's name.
-        Tcl_WrongNumArgs(interp, 1, call.words - 1, "source target times -by SPAN");
+        Tcl_WrongNumArgs(interp, 1, call.words - 1, kResampleUsage);
         Tcl_SetErrorCode(interp, "TICKMETRICS", "ARGS", nullptr);
         return TCL_ERROR;
     }
     bars::Span span;
+    bool start = false;
     if (!bars::ParseSpan(Tcl_GetString(by), span)) return BadSpan(interp, by);
+    if (GetLabel(interp, call.options[1], start) != TCL_OK) return TCL_ERROR;
     TSIC* source = nullptr;
     TSIC* target = nullptr;
     if (ParseSelf(interp, call.words[0], &source) != TCL_OK) return TCL_ERROR;
@@ -89,8 +93,7 @@ int Bars_Resample(Tcl_Interp* interp, const BarsCall& call) {
     int size = 0;
     source->size(size);
     std::vector<std::int64_t> times;
-    bars::Clock clock = bars::Clock::kNone;
-    if (ReadTimes(interp, call.words[2], size, times, clock) != TCL_OK) return TCL_ERROR;
+    if (ReadTimes(interp, call.words[2], size, times) != TCL_OK) return TCL_ERROR;
     const std::array<const bars::Column*, bars::kFieldCount> columns = {
         &source->series('o'), &source->series('h'), &source->series('l'), &source->series('c'),
         &source->series('v')};
@@ -98,11 +101,10 @@ int Bars_Resample(Tcl_Interp* interp, const BarsCall& call) {
     std::size_t fault = 0;
     std::int64_t sum = 0;
     if (!bars::Resample(columns, times, span, groups, fault, sum)) {
-        return VolumeFault(interp, times[fault], clock, sum);
+        return VolumeFault(interp, times[fault], bars::ClockOf(times), sum);
     }
-    std::vector<std::int64_t> first_times(groups.first.size());
-    for (std::size_t g = 0; g < groups.first.size(); ++g) first_times[g] = times[groups.first[g]];
-    Tcl_SetObjResult(interp, Bars_TimeList(first_times, clock));
+    Tcl_SetObjResult(interp, GroupTimes(times, groups, span, start));
     target->replace(groups.fields);
+    target->set_scale(source->scale());
     return TCL_OK;
 }

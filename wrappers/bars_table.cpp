@@ -15,14 +15,17 @@ int Fail(Tcl_Interp* interp) {
 
 int Dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     const auto* row = static_cast<const BarsRow*>(data);
-    const int options = objc - 1 - row->words;
-    if (options < 0 || (options > 0 && !row->options[0])) {
+    const int given = objc - 1;
+    const bool fits = row->options[0] ? given >= row->words
+                                      : given >= row->words && given <= row->words + row->optional;
+    if (!fits) {
         Tcl_WrongNumArgs(interp, 1, objv, row->usage);
         return Fail(interp);
     }
     BarsCall call;
     call.words = objv + 1;
-    for (int i = 1 + row->words; i < objc; i += 2) {
+    call.count = row->options[0] ? row->words : given;
+    for (int i = 1 + call.count; i < objc; i += 2) {
         int index = 0;
         if (Tcl_GetIndexFromObj(interp, objv[i], row->options, "option", TCL_EXACT, &index) !=
             TCL_OK) {
@@ -39,13 +42,18 @@ int Dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
 }
 
 constexpr BarsRow kRows[] = {
-    {"tickmetrics::bars::load", Bars_Load, 2, bars_options::load,
+    {"tickmetrics::bars::load", Bars_Load, 2, 0, bars_options::load,
      "object file ?-scale N? ?-volumescale N? ?-columns LIST? ?-separator C?"},
-    {"tickmetrics::bars::resample", Bars_Resample, 3, bars_options::resample,
-     "source target times -by SPAN"},
-    {"tickmetrics::bars::write", Bars_Write, 3, bars_options::write,
-     "file times columns ?-header NAMES? ?-separator C? ?-scale N? ?-volumescale N?"},
-    {"tickmetrics::bars::info", Bars_Info, 1, bars_options::none, "object"},
+    {"tickmetrics::bars::resample", Bars_Resample, 3, 0, bars_options::resample, kResampleUsage},
+    {"tickmetrics::bars::write", Bars_Write, 3, 0, bars_options::write,
+     "file times columns ?-header NAMES? ?-separator C? ?-scale N? ?-store OBJECT? "
+     "?-volumescale N? ?-format SPECIFIERS?"},
+    {"tickmetrics::bars::info", Bars_Info, 1, 0, bars_options::none, "object"},
+    {"tickmetrics::bars::scale", Bars_Scale, 1, 1, bars_options::none, "object ?N?"},
+    {"tickmetrics::bars::column", Bars_Column, 2, 0, bars_options::column,
+     "object type ?-from P? ?-to P?"},
+    {"tickmetrics::bars::align", Bars_Align, 3, 0, bars_options::align,
+     "values times onto ?-mode asof|closed? ?-nullvalue TEXT?"},
 };
 
 template <std::size_t... I>

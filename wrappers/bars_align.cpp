@@ -1,0 +1,56 @@
+// The bars command that puts values at their times onto other times.
+#include "bars/align.h"
+#include "wrappers/bars.h"
+
+#include <vector>
+
+namespace {
+
+int GetMode(Tcl_Interp* interp, Tcl_Obj* word, bars::AlignMode& mode) {
+    static const char* const kModes[] = {"asof", "closed", nullptr};
+    int index = 0;
+    if (word && Tcl_GetIndexFromObj(nullptr, word, kModes, "mode", TCL_EXACT, &index) != TCL_OK) {
+        return Bars_Fail(interp,
+                         Tcl_ObjPrintf("bad -mode \"%s\": must be asof or closed",
+                                       Tcl_GetString(word)),
+                         "PARAM");
+    }
+    mode = index == 0 ? bars::AlignMode::kAsOf : bars::AlignMode::kClosed;
+    return TCL_OK;
+}
+
+}  // namespace
+
+int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
+    bars::AlignMode mode = bars::AlignMode::kAsOf;
+    Tcl_Size count = 0;
+    Tcl_Obj** values = nullptr;
+    std::vector<std::int64_t> times, onto;
+    if (GetMode(interp, call.options[0], mode) != TCL_OK ||
+        Bars_ReadTimes(interp, call.words[1], "times", TimeOrder::kAligned, times) != TCL_OK ||
+        Bars_ReadTimes(interp, call.words[2], "onto", TimeOrder::kAligned, onto) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (Tcl_ListObjGetElements(interp, call.words[0], &count, &values) != TCL_OK) {
+        Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
+        return TCL_ERROR;
+    }
+    if (static_cast<std::size_t>(count) != times.size()) {
+        return Bars_Fail(interp,
+                         Tcl_ObjPrintf("values holds %d values where times holds %d times",
+                                       static_cast<int>(count), static_cast<int>(times.size())),
+                         "LISTLENGTH");
+    }
+    std::vector<std::int64_t> index;
+    bars::Align(times, onto, mode, index);
+    Tcl_Obj* null = call.options[1] ? call.options[1] : Tcl_NewObj();
+    std::vector<Tcl_Obj*> elements(index.size());
+    for (std::size_t k = 0; k < index.size(); ++k) {
+        elements[k] = index[k] < 0 ? null : values[index[k]];
+    }
+    // The list holds each element it is given, the null value too.
+    Tcl_IncrRefCount(null);
+    Tcl_SetObjResult(interp, Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data()));
+    Tcl_DecrRefCount(null);
+    return TCL_OK;
+}

@@ -10,10 +10,9 @@ int GetMode(Tcl_Interp* interp, Tcl_Obj* word, bars::AlignMode& mode) {
     static const char* const kModes[] = {"asof", "closed", nullptr};
     int index = 0;
     if (word && Tcl_GetIndexFromObj(nullptr, word, kModes, "mode", TCL_EXACT, &index) != TCL_OK) {
-        return Bars_Fail(interp,
-                         Tcl_ObjPrintf("bad -mode \"%s\": must be asof or closed",
-                                       Tcl_GetString(word)),
-                         "PARAM");
+        return Bars_Fail(
+            interp, Tcl_ObjPrintf("bad -mode \"%s\": must be asof or closed", Tcl_GetString(word)),
+            "PARAM");
     }
     mode = index == 0 ? bars::AlignMode::kAsOf : bars::AlignMode::kClosed;
     return TCL_OK;
@@ -50,7 +49,8 @@ int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
     }
     // The list holds each element it is given, the null value too.
     Tcl_IncrRefCount(null);
-    Tcl_SetObjResult(interp, Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data()));
+    Tcl_SetObjResult(interp,
+                     Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data()));
     Tcl_DecrRefCount(null);
     return TCL_OK;
 }

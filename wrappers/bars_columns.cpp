@@ -48,12 +48,14 @@ int Bars_Column(Tcl_Interp* interp, const BarsCall& call) {
     const Series& series = self->series(type);
     const std::int64_t scale = self->scale();
     std::vector<Tcl_Obj*> elements;
-    elements.reserve(static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0));
+    elements.reserve(
+        static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0));
     for (std::int64_t i = bars.first; i <= bars.last; ++i) {
         const std::int32_t ticks = series[static_cast<std::size_t>(i)];
         elements.push_back(type == 'v' ? Tcl_NewIntObj(ticks)
                                        : Tcl_NewDoubleObj(kernels::PriceOfTicks(ticks, scale)));
     }
-    Tcl_SetObjResult(interp, Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data()));
+    Tcl_SetObjResult(interp,
+                     Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data()));
     return TCL_OK;
 }

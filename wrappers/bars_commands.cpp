@@ -280,9 +280,9 @@ void SetUnits(Tcl_Obj** names, std::int64_t scale, std::int64_t volume_scale,
 }
 
 // The -format word: a list of one format per column (an empty one for a
-// column written as it is), or one format for every column.
+// column written as it is), or one format for every column, or none.
 int SetFormats(Tcl_Interp* interp, Tcl_Obj* word, std::vector<Units>& units) {
-    if (!word) return TCL_OK;
+    if (!word || !*Tcl_GetString(word)) return TCL_OK;
     Tcl_Size count = 0;
     Tcl_Obj** formats = nullptr;
     bool each = Tcl_ListObjGetElements(nullptr, word, &count, &formats) == TCL_OK &&

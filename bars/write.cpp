@@ -51,13 +51,21 @@ bool IsDoubleFormat(std::string_view format) {
     return conversions == 1;
 }
 
-void AppendFormatted(std::string& out, const std::string& format, double value) {
-    const int size = std::snprintf(nullptr, 0, format.c_str(), value);
-    if (size <= 0) return;
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(size) + 1);
-    std::snprintf(out.data() + at, static_cast<std::size_t>(size) + 1, format.c_str(), value);
-    out.resize(at + static_cast<std::size_t>(size));
+void AppendFormatted(std::string& out, const std::string& format, double value, char separator) {
+    // A conversion writes at most some 420 characters; only a long text
+    // around it needs more room.
+    char buffer[512];
+    const int size = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
+    if (size < 0) return;
+    const auto length = static_cast<std::size_t>(size);
+    if (length < sizeof buffer) {
+        AppendField(out, std::string_view(buffer, length), separator);
+        return;
+    }
+    std::string text(length + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), value);
+    text.resize(length);
+    AppendField(out, text, separator);
 }
 
 void AppendField(std::string& out, std::string_view field, char separator) {

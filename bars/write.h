@@ -21,7 +21,8 @@ bool AppendScaled(std::string& out, std::int64_t value, std::int64_t divisor);
 // a percent sign written %%.
 bool IsDoubleFormat(std::string_view format);
 
-// Appends the double as the format (one IsDoubleFormat accepts) writes it.
-void AppendFormatted(std::string& out, const std::string& format, double value);
+// Appends the double as the format (one IsDoubleFormat accepts) writes it,
+// as a field.
+void AppendFormatted(std::string& out, const std::string& format, double value, char separator);
 
 }  // namespace bars

@@ -322,9 +322,7 @@ bool AppendFormatted(std::string& text, Tcl_Obj* value, const std::string& forma
                         [](char c) { return c >= '0' && c <= '9'; }))
             return false;
     }
-    std::string field;
-    bars::AppendFormatted(field, format, real);
-    bars::AppendField(text, field, separator);
+    bars::AppendFormatted(text, format, real, separator);
     return true;
 }
 

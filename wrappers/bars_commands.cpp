@@ -318,9 +318,8 @@ bool AppendFormatted(std::string& text, Tcl_Obj* value, const std::string& forma
     if (std::fabs(real) >= 0x1p63) {
         const char* chars = Tcl_GetString(value);
         chars += *chars == '-' || *chars == '+';
-        if (std::all_of(chars, chars + std::strlen(chars),
-                        [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (std::all_of(chars, chars + std::strlen(chars), digit)) return false;
     }
     bars::AppendFormatted(text, format, real, separator);
     return true;

@@ -77,27 +77,42 @@ tickmetrics::TSIC hours
 set floor {}
 set loads {}
 set resamples {}
+set values {}
+set columns {}
+set aligns {}
 for {set r 0} {$r < $reps} {incr r} {
     lappend floor [ms {read_and_split $path}]
     lappend loads [ms {set times [tickmetrics::bars::load minutes $path]}]
-    lappend resamples [ms {tickmetrics::bars::resample minutes hours $times -by 1h}]
+    lappend resamples [ms {set hour_times [tickmetrics::bars::resample minutes hours $times -by 1h]}]
+    lappend values [ms {tickmetrics::series::value minutes c}]
+    lappend columns [ms {tickmetrics::bars::column minutes c}]
+    set hour_closes [tickmetrics::bars::column hours c]
+    lappend aligns [ms {tickmetrics::bars::align $hour_closes $hour_times $times -mode closed}]
 }
 file delete -force $dir
 
 set floor [median $floor]
 set load [median $loads]
 set resample [median $resamples]
+set value [median $values]
+set column [median $columns]
+set align [median $aligns]
 puts "(bars) $rows minute bars, $bytes bytes; milliseconds"
 puts [format "    %-44s %9.1f" "read and split of every line (floor)" $floor]
 puts [format "    %-44s %9.1f" "tickmetrics::bars::load" $load]
 puts [format "    %-44s %9.1f" "tickmetrics::bars::resample -by 1h" $resample]
+puts [format "    %-44s %9.1f" "tickmetrics::series::value c (ticks)" $value]
+puts [format "    %-44s %9.1f" "tickmetrics::bars::column c (price units)" $column]
+puts [format "    %-44s %9.1f" "tickmetrics::bars::align hours onto minutes" $align]
 
 set failures 0
 puts ""
 puts "Targets"
 foreach {what value limit} [list \
     "bars::load / read and split" [expr {$load / $floor}] 1.0 \
-    "bars::resample -by 1h / bars::load" [expr {$resample / $load}] 0.5] {
+    "bars::resample -by 1h / bars::load" [expr {$resample / $load}] 0.5 \
+    "bars::column c / series::value c" [expr {$column / $value}] 1.5 \
+    "bars::align hours onto minutes / bars::load" [expr {$align / $load}] 0.5] {
     set ok [expr {$value <= $limit}]
     if {!$ok} {
         incr failures

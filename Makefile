@@ -5,10 +5,12 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The Tcl to build for and run with is that of TCLSH (Debian's Tcl 8.6 when not
 # given): make BUILD=build-tcl9 TCLSH=/opt/tcl9/bin/tclsh9.0 test.  A build
-# folder is configured again for a tclsh given.
+# folder is configured again for a tclsh or CMAKE_FLAGS given.
 TCLSH ?= tclsh
 ifneq ($(filter command line environment,$(origin TCLSH)),)
 TCL_FLAGS = -DTCLSH=$(TCLSH)
+endif
+ifneq ($(filter command line environment,$(origin TCLSH) $(origin CMAKE_FLAGS)),)
 .PHONY: $(BUILD)/CMakeCache.txt
 endif
 

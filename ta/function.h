@@ -131,12 +131,12 @@ inline constexpr int kMaxOutputs = 3;
 inline constexpr int kMaxHidden = 48;
 
 struct Function {
-    const char* name;   // TA-Lib's name in lower case
-    const char* group;  // TA-Lib's group: "Overlap Studies", "Momentum Indicators", ...
-    unsigned inputs;    // Input bits
-    Param params[kMaxParams];
-    Output outputs[kMaxOutputs];
-    Compute compute;
+    const char* name = nullptr;   // TA-Lib's name in lower case
+    const char* group = nullptr;  // TA-Lib's group: "Overlap Studies", "Momentum Indicators", ...
+    unsigned inputs = 0;          // Input bits
+    Param params[kMaxParams] = {};
+    Output outputs[kMaxOutputs] = {};
+    Compute compute = nullptr;  // null only in a row that recurrence() completes
     Reach reach = nullptr;                 // null: a value may read every bar before it
     Resume resume = nullptr;               // null: not a recurrence that goes on from its state
     int hidden = 0;                        // the state columns resume writes after the outputs
@@ -163,7 +163,7 @@ template <Resume R, int Outputs, int Hidden>
 std::size_t whole_series(const Inputs& in, const double* params, double* const* out) {
     static_assert(Outputs <= kMaxOutputs && Hidden <= kMaxHidden);
     std::vector<double> state(static_cast<std::size_t>(Hidden) * in.n);
-    double* columns[kMaxOutputs + kMaxHidden];
+    double* columns[kMaxOutputs + kMaxHidden] = {};
     for (int k = 0; k < Outputs; ++k) columns[k] = out[k];
     for (int k = 0; k < Hidden; ++k) columns[Outputs + k] = state.data() + k * in.n;
     return R(in, params, columns, 0);

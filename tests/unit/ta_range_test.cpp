@@ -81,8 +81,9 @@ TEST(TaRange, WholeBarsAgreeWithTaLibsDivisionsAndAWindowWithoutRangeIsZero) {
             double largest = 0.0;
             for (double v : doubles[k]) largest = std::max(largest, std::fabs(v));
             for (std::size_t i = 0; i < whole[k].size(); ++i) {
-                if (doubles[k][i] == 0.0)
+                if (doubles[k][i] == 0.0) {
                     ASSERT_TRUE(same_bits(whole[k][i], doubles[k][i])) << c.name << " at " << i;
+                }
                 ASSERT_NEAR(whole[k][i], doubles[k][i], 1e-12 * largest) << c.name << " at " << i;
             }
         }

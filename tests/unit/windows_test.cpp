@@ -252,11 +252,12 @@ TEST(Windows, BandsAndTrendLines) {
                                                          &out[2]);
                                    });
             for (const auto& [a, c] : std::vector<std::pair<int, int>>{{1, 1}, {2, 5}, {t, 3}}) {
-                expect_slides_as_point(IchimokuWindow(a, t, c, b.high, b.low), b.size(),
-                                       [&](std::int64_t e, std::array<double, 4>& out) {
-                                           return calc.ichimoku(a, t, c, b.high, b.low, e, &out[0],
-                                                                &out[1], &out[2], &out[3]);
-                                       });
+                expect_slides_as_point(
+                    IchimokuWindow(a, t, c, b.high, b.low), b.size(),
+                    [&, a = a, c = c](std::int64_t e, std::array<double, 4>& out) {
+                        return calc.ichimoku(a, t, c, b.high, b.low, e, &out[0], &out[1], &out[2],
+                                             &out[3]);
+                    });
             }
         }
     }

@@ -23,13 +23,14 @@ bool IsBignum(const Tcl_Obj* obj) {
 
 // The interpreter's own integer type, read off a value of it: Tcl 9 no longer
 // registers it by name.
-const Tcl_ObjType* IntType() {
-    Tcl_Obj* value = Tcl_NewIntObj(0);
+const Tcl_ObjType* TypeOf(Tcl_Obj* value) {
     Tcl_IncrRefCount(value);
     const Tcl_ObjType* type = value->typePtr;
     Tcl_DecrRefCount(value);
     return type;
 }
+const Tcl_ObjType* IntType() { return TypeOf(Tcl_NewIntObj(0)); }
+const Tcl_ObjType* DoubleType() { return TypeOf(Tcl_NewDoubleObj(0.0)); }
 
 int TooLarge(Tcl_Interp* interp) {
     if (interp) {
@@ -83,7 +84,7 @@ int Convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     case 'd':
     case 'f':
         if (!target) return TCL_OK;
-        if (Tcl_GetDoubleFromObj(interp, arg, &real) != TCL_OK) return TCL_ERROR;
+        if (Bind_GetDouble(interp, arg, &real) != TCL_OK) return TCL_ERROR;
         if (letter == 'd') *static_cast<double*>(target) = real;
         if (letter == 'f') *static_cast<float*>(target) = NarrowToFloat(real);
         return TCL_OK;
@@ -111,6 +112,17 @@ int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
     }
     *out = static_cast<int>(value);
     return TCL_OK;
+}
+
+int Bind_GetDouble(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
+    if (Tcl_GetDoubleFromObj(nullptr, obj, out) == TCL_OK) return TCL_OK;
+    // Tcl refuses a NaN only once it has read the value as a double.
+    static const Tcl_ObjType* const double_type = DoubleType();
+    if (obj->typePtr == double_type) {
+        *out = std::nan("");
+        return TCL_OK;
+    }
+    return Tcl_GetDoubleFromObj(interp, obj, out);
 }
 
 int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...) {

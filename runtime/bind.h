@@ -123,6 +123,10 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
 // A 32-bit signed integer from a Tcl value; a value outside the range fails
 // with "integer value too large to represent", never wraps.
 int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out);
+// A double from a Tcl value, NaN included (Tcl's own reading refuses it):
+// the command that reads the parameter refuses what it cannot take, naming
+// the parameter.  Other values than numbers fail with Tcl's message.
+int Bind_GetDouble(Tcl_Interp* interp, Tcl_Obj* obj, double* out);
 
 // Constants.
 void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count);

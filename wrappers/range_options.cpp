@@ -146,7 +146,7 @@ int Param_AtLeast(Tcl_Interp* interp, const char* name, Tcl_Obj* word, int least
 
 int Param_Positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word) {
     double value = 0.0;
-    if (Tcl_GetDoubleFromObj(interp, word, &value) != TCL_OK) return TCL_ERROR;
+    if (Bind_GetDouble(interp, word, &value) != TCL_OK) return TCL_ERROR;
     if (std::isfinite(value) && value > 0.0) return TCL_OK;
     return BadParam(interp, name, word, "a finite number above 0");
 }
@@ -154,8 +154,8 @@ int Param_Positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word) {
 int Param_AtMost(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
                  Tcl_Obj* bound) {
     double value = 0.0, most = 0.0;
-    if (Tcl_GetDoubleFromObj(interp, word, &value) != TCL_OK ||
-        Tcl_GetDoubleFromObj(interp, bound, &most) != TCL_OK) {
+    if (Bind_GetDouble(interp, word, &value) != TCL_OK ||
+        Bind_GetDouble(interp, bound, &most) != TCL_OK) {
         return TCL_ERROR;
     }
     if (value <= most) return TCL_OK;

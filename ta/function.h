@@ -136,7 +136,7 @@ struct Function {
     unsigned inputs = 0;          // Input bits
     Param params[kMaxParams] = {};
     Output outputs[kMaxOutputs] = {};
-    Compute compute = nullptr;  // null only in a row that recurrence() completes
+    Compute compute = nullptr;             // null only in a row that recurrence() completes
     Reach reach = nullptr;                 // null: a value may read every bar before it
     Resume resume = nullptr;               // null: not a recurrence that goes on from its state
     int hidden = 0;                        // the state columns resume writes after the outputs

@@ -108,9 +108,14 @@ bool Offset(Scanner& in) {
     if (in.done() || in.take('Z')) return in.done();
     if (!in.take('+') && !in.take('-')) return false;
     std::int64_t hours = 0, minutes = 0;
-    if (!in.digits(2, 2, hours)) return false;
-    in.take(':');
-    if (!in.done() && !in.digits(2, 2, minutes)) return false;
+    std::size_t width = 0;
+    if (!in.digits(2, 4, hours, &width) || width == 3) return false;
+    if (width == 4) {
+        minutes = hours % 100;
+        hours /= 100;
+    } else if (in.take(':') && !in.digits(2, 2, minutes)) {
+        return false;
+    }
     return in.done() && hours < 24 && minutes < 60;
 }
 

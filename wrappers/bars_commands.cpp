@@ -77,14 +77,14 @@ int ReadFile(Tcl_Interp* interp, Tcl_Obj* path, std::string& text) {
     if (!channel) return TCL_ERROR;
     Tcl_SetChannelOption(nullptr, channel, "-translation", "binary");
     constexpr std::size_t kChunk = 1 << 20;
-    // A file of known size is read into a buffer of its size; a pipe in
-    // chunks.
+    // A file of known size is read into a buffer of its size, a pipe in
+    // chunks.  The size is trusted once a first chunk has been read: a
+    // directory too has one, and then fails to be read.
     const Tcl_WideInt size = Tcl_Seek(channel, 0, SEEK_END);
-    if (size > 0 && Tcl_Seek(channel, 0, SEEK_SET) == 0) {
-        text.reserve(static_cast<std::size_t>(size) + kChunk);
-    }
+    const bool sized = size > 0 && Tcl_Seek(channel, 0, SEEK_SET) == 0;
     while (true) {
         const std::size_t have = text.size();
+        if (sized && have == kChunk) text.reserve(static_cast<std::size_t>(size) + kChunk);
         text.resize(have + kChunk);
         const Tcl_Size got = Tcl_Read(channel, text.data() + have, kChunk);
         if (got < 0) {

@@ -196,9 +196,8 @@ bool SameText(Tcl_Obj* element, Tcl_Obj* text) {
     return a == b && std::memcmp(x, y, static_cast<std::size_t>(a)) == 0;
 }
 
-// NaN as this package writes it ("NaN", "-NaN"), or the call's -nanvalue.
-bool IsNan(Tcl_Obj* element, Tcl_Obj* nan) {
-    if (SameText(element, nan)) return true;
+// NaN as this package writes it ("NaN", "-NaN").
+bool IsNan(Tcl_Obj* element) {
     const char* text = Tcl_GetString(element);
     if (*text == '-' || *text == '+') ++text;
     return (text[0] == 'n' || text[0] == 'N') && (text[1] == 'a' || text[1] == 'A') &&
@@ -218,8 +217,11 @@ bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
             return true;
         }
     }
-    if (Tcl_GetDoubleFromObj(nullptr, element, &value) != TCL_OK) {
-        if (!IsNan(element, options.range.nan)) return false;
+    // The -nanvalue text is NaN even where it reads as a number.
+    if (SameText(element, options.range.nan)) {
+        value = std::nan("");
+    } else if (Tcl_GetDoubleFromObj(nullptr, element, &value) != TCL_OK) {
+        if (!IsNan(element)) return false;
         value = std::nan("");
     }
     source->values.push_back(value);

@@ -5,6 +5,13 @@ namespace import ::tcltest::*
 if {![info exists ::tickmetrics_loaded]} {
     load $::env(TICKMETRICS_LIBRARY) Tickmetrics
     set ::tickmetrics_loaded 1
+    # Every interpreter, thread and process the tests start finds the build
+    # under test first on its package path, before a copy installed on the
+    # system or named by the caller's TCLLIBPATH.
+    set build [file dirname [file normalize $::env(TICKMETRICS_LIBRARY)]]
+    set ::env(TCLLIBPATH) [linsert [expr {[info exists ::env(TCLLIBPATH)] ? $::env(TCLLIBPATH) : ""}] 0 $build]
+    set ::auto_path [linsert $::auto_path 0 $build]
+    unset build
 }
 
 proc ::tcltest::cleanupTestsHook {} {

@@ -12,7 +12,8 @@ fail() { echo "install check FAILED: $*" >&2; exit 1; }
 
 prefix=$(mktemp -d)
 stage=$(mktemp -d)
-trap 'rm -rf "$prefix" "$stage"' EXIT
+fresh=$(mktemp -d)
+trap 'rm -rf "$prefix" "$stage" "$fresh"' EXIT
 
 make install PREFIX="$prefix"
 
@@ -57,6 +58,10 @@ if [[ -n ${TCLSH9:-} ]]; then
   loads tclsh libtickmetrics.so
   loads "$TCLSH9" libtcl9tickmetrics0.0.2.so
 fi
+
+# With the installed copy on the package path, a fresh build's suite still
+# tests that build.
+TCLLIBPATH="$prefix/lib" make test BUILD="$fresh" || fail "make test with a copy installed in $prefix/lib"
 
 # The manual page renders without warnings.
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/mann/tickmetrics.n" 2>&1 >/dev/null)

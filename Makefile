@@ -32,7 +32,9 @@ $(BUILD)/CMakeCache.txt: | prerequisites
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-demo: all
+# The demo needs the extension alone, not the test programs.
+demo: prerequisites $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tickmetrics
 	TCLLIBPATH=$(CURDIR)/$(BUILD) $(TCLSH) examples/report.tcl examples/data/daily-sample.csv
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -13,9 +13,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
-#include <vector>
 
 namespace ta {
 
@@ -157,16 +155,16 @@ struct Function {
     }
 };
 
-// The Compute of a recurrence: its whole series, its state columns made for
-// the call and let go.
+// The whole series of a recurrence with `outputs` output columns and `hidden`
+// state columns, which are made for the call and let go.
+std::size_t resume_whole(Resume resume, int outputs, int hidden, const Inputs& in,
+                         const double* params, double* const* out);
+
+// The Compute of a recurrence: its whole series.
 template <Resume R, int Outputs, int Hidden>
 std::size_t whole_series(const Inputs& in, const double* params, double* const* out) {
     static_assert(Outputs <= kMaxOutputs && Hidden <= kMaxHidden);
-    std::vector<double> state(static_cast<std::size_t>(Hidden) * in.n);
-    double* columns[kMaxOutputs + kMaxHidden] = {};
-    for (int k = 0; k < Outputs; ++k) columns[k] = out[k];
-    for (int k = 0; k < Hidden; ++k) columns[Outputs + k] = state.data() + k * in.n;
-    return R(in, params, columns, 0);
+    return resume_whole(R, Outputs, Hidden, in, params, out);
 }
 
 // A row made a recurrence's: its whole series from its resumption, with

@@ -21,8 +21,8 @@ bool IsBignum(const Tcl_Obj* obj) {
     return obj->typePtr && std::strcmp(obj->typePtr->name, "bignum") == 0;
 }
 
-// The interpreter's own integer type, read off a value of it: Tcl 9 no longer
-// registers it by name.
+// The interpreter's own integer and double types, each read off a value of
+// it: Tcl 9 no longer registers the integer type by name.
 const Tcl_ObjType* TypeOf(Tcl_Obj* value) {
     Tcl_IncrRefCount(value);
     const Tcl_ObjType* type = value->typePtr;

@@ -1,12 +1,26 @@
 // Every computation of the calculator at its usual parameters, at the newest
-// bar of a 5,000-bar and of a 100,000-bar history.
+// bar of a 5,000-bar and of a 100,000-bar history, and the whole series of
+// the ta functions whose loops go wide, in each build the processor runs.
+// Each benchmark's label is a checksum of what it computes (the calculator's
+// outputs at 500 bars spread over the history, a ta function's every
+// column), which a change that keeps every value keeps.
 #include "indicators/indicator_calc.h"
+#include "ta/candle.h"
+#include "ta/function.h"
+#include "ta/wide.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -50,16 +64,48 @@ const IndicatorCalc calc;
 
 using Computation = std::function<int(const Bars&, std::int64_t e)>;
 
+double d[6];
+std::int64_t i64;
+std::int32_t i32[3];
+
+// FNV-1a over bytes, chained.
+std::uint64_t Mix(std::uint64_t hash, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t k = 0; k < size; ++k) hash = (hash ^ p[k]) * 1099511628211u;
+    return hash;
+}
+constexpr std::uint64_t kHashStart = 14695981039346656037u;
+
+std::string Label(std::uint64_t hash) {
+    char text[32];
+    std::snprintf(text, sizeof text, "checksum %016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The status and every output of the computation at 500 bars spread over
+// the history, the newest among them.
+std::uint64_t Checksum(const Computation& compute, const Bars& b, std::int64_t n) {
+    std::uint64_t hash = kHashStart;
+    for (std::int64_t j = 0; j < 500 && j < n; ++j) {
+        std::memset(d, 0, sizeof d);
+        i64 = 0;
+        std::memset(i32, 0, sizeof i32);
+        const int status = compute(b, n - 1 - j * (n / 500));
+        hash = Mix(hash, &status, sizeof status);
+        hash = Mix(hash, d, sizeof d);
+        hash = Mix(hash, &i64, sizeof i64);
+        hash = Mix(hash, i32, sizeof i32);
+    }
+    return hash;
+}
+
 void Run(benchmark::State& state, const Computation& compute) {
     const Bars& b = BarsOf(state.range(0));
     const std::int64_t e = state.range(0) - 1;
     if (compute(b, e) != 0) state.SkipWithError("the computation failed");
     for (auto _ : state) benchmark::DoNotOptimize(compute(b, e));
+    state.SetLabel(Label(Checksum(compute, b, state.range(0))));
 }
-
-double d[6];
-std::int64_t i64;
-std::int32_t i32[3];
 
 const std::pair<const char*, Computation> kComputations[] = {
     {"sma 25", [](const Bars& b, std::int64_t e) { return calc.sma(25, b.close, e, d); }},
@@ -116,12 +162,84 @@ const std::pair<const char*, Computation> kComputations[] = {
     {"wvr 25", [](const Bars& b, std::int64_t e) { return calc.wvr(25, b.close, b.volume, e, d); }},
 };
 
+// The ta functions with wide loops, at their usual parameters, over a
+// store's bars (whole numbers).
+struct TaCall {
+    const char* name;
+    std::vector<double> params;
+};
+const TaCall kTaCalls[] = {
+    {"cci", {20}},         {"stddev", {25, 1}}, {"var", {25, 1}},
+    {"rsi", {14}},         {"cmo", {14}},       {"mfi", {14}},
+    {"ultosc", {7, 14, 28}},
+};
+
+const ta::Function& TaRow(std::string_view name) {
+    for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
+                       ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
+                       ta::kStatisticFunctions, ta::kMathFunctions})
+        for (const ta::Function& f : table)
+            if (name == f.name) return f;
+    std::abort();
+}
+
+struct TaBars {
+    std::vector<double> open, high, low, close, volume;
+};
+
+const TaBars& TaBarsOf(std::int64_t n) {
+    static std::map<std::int64_t, TaBars> made;
+    auto it = made.find(n);
+    if (it != made.end()) return it->second;
+    const Bars& b = BarsOf(n);
+    const auto doubles = [](const Series& s) { return std::vector<double>(s.begin(), s.end()); };
+    return made.emplace(n, TaBars{doubles(b.open), doubles(b.high), doubles(b.low),
+                                  doubles(b.close), doubles(b.volume)})
+        .first->second;
+}
+
+void RunTa(benchmark::State& state, const TaCall& call, ta::Build build) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const TaBars& b = TaBarsOf(state.range(0));
+    const ta::Function& f = TaRow(call.name);
+    ta::Inputs in;
+    in.n = n;
+    in.open = b.open.data();
+    in.high = b.high.data();
+    in.low = b.low.data();
+    in.close = in.real = b.close.data();
+    in.volume = b.volume.data();
+    in.candle = &ta::kDefaultCandleSettings;
+    in.whole = true;
+    std::vector<double> out(static_cast<std::size_t>(f.output_count()) * n, 0.0);
+    double* columns[ta::kMaxOutputs];
+    for (int k = 0; k < f.output_count(); ++k) columns[k] = out.data() + k * n;
+    ta::wide_build() = build;
+    for (auto _ : state) benchmark::DoNotOptimize(f.compute(in, call.params.data(), columns));
+    std::fill(out.begin(), out.end(), 0.0);
+    const std::size_t begin = f.compute(in, call.params.data(), columns);
+    ta::wide_build() = ta::widest_build();
+    std::uint64_t hash = Mix(kHashStart, &begin, sizeof begin);
+    state.SetLabel(Label(Mix(hash, out.data(), out.size() * sizeof(double))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     for (const auto& [name, compute] : kComputations) {
         benchmark::RegisterBenchmark(name, Run, compute)->Arg(5000)->Arg(100000);
     }
+    constexpr std::pair<ta::Build, const char*> kBuilds[] = {
+        {ta::Build::baseline, "baseline"}, {ta::Build::avx2, "avx2"}, {ta::Build::avx512, "avx512"}};
+    for (const TaCall& call : kTaCalls)
+        for (const auto& [build, build_name] : kBuilds) {
+            if (build > ta::widest_build()) break;
+            std::string name = std::string("ta ") + call.name;
+            for (double p : call.params) name += " " + std::to_string(static_cast<int>(p));
+            benchmark::RegisterBenchmark((name + " " + build_name).c_str(), RunTa, call, build)
+                ->Arg(100000)
+                ->Unit(benchmark::kMicrosecond);
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -211,14 +211,13 @@ void RunTa(benchmark::State& state, const TaCall& call, ta::Build build) {
     in.volume = b.volume.data();
     in.candle = &ta::kDefaultCandleSettings;
     in.whole = true;
+    in.build = build;
     std::vector<double> out(static_cast<std::size_t>(f.output_count()) * n, 0.0);
     double* columns[ta::kMaxOutputs];
     for (int k = 0; k < f.output_count(); ++k) columns[k] = out.data() + k * n;
-    ta::wide_build() = build;
     for (auto _ : state) benchmark::DoNotOptimize(f.compute(in, call.params.data(), columns));
     std::fill(out.begin(), out.end(), 0.0);
     const std::size_t begin = f.compute(in, call.params.data(), columns);
-    ta::wide_build() = ta::widest_build();
     std::uint64_t hash = Mix(kHashStart, &begin, sizeof begin);
     state.SetLabel(Label(Mix(hash, out.data(), out.size() * sizeof(double))));
 }

@@ -23,8 +23,8 @@ namespace {
 // side, each taking the same additions in the same order, from a copy laid
 // out slot by slot; every cycle of a group but a single last one is whole.
 template <std::size_t Lanes>
-[[gnu::always_inline]] inline void ring_sums(const double* price, std::size_t n, std::size_t t,
-                                             std::size_t first, std::size_t last, double* sum) {
+void ring_sums(const double* price, std::size_t n, std::size_t t, std::size_t first,
+               std::size_t last, double* sum) {
     constexpr std::size_t row = Lanes + 1;
     std::vector<double> slots(t * row);  // slot j of cycle g + q - 1 at j row + q
     for (std::size_t g = first; g < last; g += Lanes) {
@@ -54,9 +54,8 @@ constexpr std::size_t kBlock = 256;
 // window.  The index (p - m) / (0.015 sum / t) is formed with one division;
 // it is 0 where the distance is 0 or the sum / t rounds to 0 (up to half t
 // times the least subnormal).
-[[gnu::always_inline]] inline void channel_indices(const double* price, double* cci,
-                                                   std::size_t from, std::size_t to,
-                                                   std::size_t t) {
+void channel_indices(const double* price, double* cci, std::size_t from, std::size_t to,
+                     std::size_t t) {
     const double k = static_cast<double>(t);
     const double scale = k / 0.015, least = std::floor(k / 2.0) * 0x1p-1074;
     double mean[kBlock], deviation[kBlock];
@@ -85,26 +84,29 @@ constexpr std::size_t kBlock = 256;
     }
 }
 
+// The index of period t from bar t - 1 on (n >= t): the typical prices into
+// price, the ring sums of their windows, which go into cci first, each then
+// read where it is written, and the indices.
+void channel_series(const Inputs& in, std::size_t t, double* price, double* cci) {
+    const std::size_t n = in.n;
+    for (std::size_t i = 0; i < n; ++i) price[i] = typical_price(in, i);
+    double head = 0.0;  // cycle 0 gives only its last bar
+    for (std::size_t j = 0; j < t; ++j) head += price[j];
+    cci[t - 1] = head;
+    constexpr std::size_t lanes = 8;
+    const std::size_t whole = 1 + (n / t - 1) / lanes * lanes;
+    ring_sums<lanes>(price, n, t, 1, whole, cci);
+    ring_sums<1>(price, n, t, whole, (n + t - 1) / t, cci);
+    channel_indices(price, cci, t - 1, n, t);
+}
+
 }  // namespace
 
-// From bar t - 1: the typical prices, the ring sums of their windows, which go
-// into the output first, each then read where it is written, and the indices.
 std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
-    const std::size_t t = bars(p[0]), n = in.n;
-    if (n < t) return n;
-    const std::unique_ptr<double[]> price(new double[n]);
-    double* cci = out[0];
-    wide([&]() __attribute__((always_inline)) {
-        for (std::size_t i = 0; i < n; ++i) price[i] = typical_price(in, i);
-        double head = 0.0;  // cycle 0 gives only its last bar
-        for (std::size_t j = 0; j < t; ++j) head += price[j];
-        cci[t - 1] = head;
-        constexpr std::size_t lanes = 8;
-        const std::size_t whole = 1 + (n / t - 1) / lanes * lanes;
-        ring_sums<lanes>(price.get(), n, t, 1, whole, cci);
-        ring_sums<1>(price.get(), n, t, whole, (n + t - 1) / t, cci);
-        channel_indices(price.get(), cci, t - 1, n, t);
-    });
+    const std::size_t t = bars(p[0]);
+    if (in.n < t) return in.n;
+    const std::unique_ptr<double[]> price(new double[in.n]);
+    wide<channel_series, Build::avx512>(in.build, in, t, price.get(), out[0]);
     return t - 1;
 }
 

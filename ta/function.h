@@ -12,6 +12,8 @@
 // a prefix's answer is that of the whole series.
 #pragma once
 
+#include "ta/wide.h"
+
 #include <cstddef>
 #include <span>
 
@@ -97,6 +99,8 @@ struct Inputs {
     // store's prices and volumes) and need not be looked at to be summed
     // exactly.
     bool whole = false;
+    // The build of the loops that go wide (wide.h).
+    Build build = widest_build();
 };
 
 // params holds one value per Param of the row, in order, each checked

@@ -96,15 +96,22 @@ struct WeightedWilder {
     }
 };
 
+// Answer(gain, loss) at bars [from, n).
+template <double (*Answer)(double, double)>
+void answers(const double* gains, const double* losses, std::size_t from, std::size_t n,
+             double* out) {
+    for (std::size_t i = from; i < n; ++i) out[i] = Answer(gains[i], losses[i]);
+}
+
 // Wilder's averages of the gains and the losses from bar to bar, in two
 // state columns: at bar t the means of the first t, then Smoothing's step;
-// answer(gain, loss) at each bar from t on.  The bars from `from` on (past
+// Answer(gain, loss) at each bar from t on.  The bars from `from` on (past
 // bar t) go on from the averages of the bar before.  The changes, the
 // averages and the answers are passes of their own, so that the averages'
-// chains are alone in theirs.
-template <typename Smoothing, typename Answer>
+// chains are alone in theirs; the answers' pass goes wide.
+template <typename Smoothing, double (*Answer)(double, double)>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
-                             double* const* state, std::size_t from, Answer answer) {
+                             double* const* state, std::size_t from, Build build) {
     if (n <= t) return n;
     double* const gains = state[0];
     double* const losses = state[1];
@@ -127,32 +134,31 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
         first = t + 1;
     }
     Smoothing::run(gains, losses, t, first, n);
-    wide([&]() __attribute__((always_inline)) {
-        for (std::size_t i = answered; i < n; ++i) out[i] = answer(gains[i], losses[i]);
-    });
+    wide<answers<Answer>, Build::avx512>(build, gains, losses, answered, n, out);
     return t;
 }
 
-// The answers are inlined into each build of their pass (wide.h).
-constexpr auto rsi = [](double gain, double loss) __attribute__((always_inline)) {
+double rsi(double gain, double loss) {
     const double sum = gain + loss;
     return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
-};
+}
+
+double cmo(double gain, double loss) {
+    const double sum = gain + loss;
+    return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
+}
 
 // The RSI by the weighted step: its values are TA-Lib's to the last few
 // digits, and nothing chains them (stochrsi's RSI is rsi_series).
 std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<WeightedWilder>(in.real, in.n, bars(p[0]), out[0], out + 1, from, rsi);
+    return gains_and_losses<WeightedWilder, rsi>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
+                                                 in.build);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<TaLibWilder>(
-        in.real, in.n, bars(p[0]), out[0], out + 1, from,
-        [](double gain, double loss) __attribute__((always_inline)) {
-            const double sum = gain + loss;
-            return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
-        });
+    return gains_and_losses<TaLibWilder, cmo>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
+                                              in.build);
 }
 
 // The balance of power: (close - open) / (high - low), 0 for a bar without range.
@@ -187,6 +193,24 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
+// The flows q V with q = H + L + C of bars [1, n), rising or falling with q.
+void tripled_flows(const Inputs& in, double* rising, double* falling) {
+    for (std::size_t i = 1; i < in.n; ++i) {
+        const double before = in.high[i - 1] + in.low[i - 1] + in.close[i - 1];
+        const double now = in.high[i] + in.low[i] + in.close[i];
+        const double flow = now * in.volume[i];
+        rising[i] = now > before ? flow : 0.0;
+        falling[i] = now < before ? flow : 0.0;
+    }
+}
+
+// The share of the rising flows in all flows at bars [from, to), in place of
+// the rising ones; less than 1 in typical prices times volumes answers 0.
+void flow_shares(const double* both, std::size_t from, std::size_t to, double* mfi) {
+    for (std::size_t i = from; i < to; ++i)
+        mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+}
+
 // The money flow index of a store's bars, whose flows are q V with q = H + L
 // + C, three times the typical price and compared as it is: whole numbers,
 // so the windows' sums are exact while every flow times t stays below 2^53,
@@ -196,15 +220,7 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* f
                       double* both, double* mfi) {
     const double limit = 0x1p53 / static_cast<double>(t);
     const auto larger = [&](std::size_t i) { return std::fabs(rising[i] + falling[i]) > limit; };
-    wide([&]() __attribute__((always_inline)) {
-        for (std::size_t i = 1; i < in.n; ++i) {
-            const double before = in.high[i - 1] + in.low[i - 1] + in.close[i - 1];
-            const double now = in.high[i] + in.low[i] + in.close[i];
-            const double flow = now * in.volume[i];
-            rising[i] = now > before ? flow : 0.0;
-            falling[i] = now < before ? flow : 0.0;
-        }
-    });
+    wide<tripled_flows, Build::avx512>(in.build, in, rising, falling);
     double up = 0.0, down = 0.0;
     for (std::size_t i = 1; i <= t; ++i) {
         if (larger(i)) return t;
@@ -222,11 +238,7 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* f
         mfi[end] = up;
         both[end] = up + down;
     }
-    // Less than 1 in typical prices times volumes answers 0.
-    wide([&]() __attribute__((always_inline)) {
-        for (std::size_t i = t; i < end; ++i)
-            mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
-    });
+    wide<flow_shares, Build::avx512>(in.build, both, t, end, mfi);
     return end;
 }
 
@@ -369,8 +381,8 @@ const Function rows[] = {
 }  // namespace
 
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
-                       double* const* state, std::size_t from) {
-    return gains_and_losses<TaLibWilder>(x, n, t, out, state, from, rsi);
+                       double* const* state, std::size_t from, Build build) {
+    return gains_and_losses<TaLibWilder, rsi>(x, n, t, out, state, from, build);
 }
 
 const std::span<const Function> kMomentumFunctions{rows};

@@ -23,7 +23,7 @@ inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }
 // nothing but what that order's rounding leaves.
 inline constexpr int kRsiStateColumns = 2;
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
-                       double* const* state, std::size_t from);
+                       double* const* state, std::size_t from, Build build);
 // The fast %K of period t of bars [from, n): where close[i] stands between the
 // lowest low and the highest high of the t bars ending at i, 0 to 100 (0 for
 // a window without range); from bar from + t - 1.  whole: the series are

@@ -170,7 +170,7 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
     double* const rsi = out[2];
     double* const k = out[3 + kRsiStateColumns];
     const std::size_t t = bars(p[1]);
-    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from);
+    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from, in.build);
     const std::size_t k_from = std::min(rsi_from + t - 1, in.n);
     if (from <= k_from) from = 0;
     fast_k_from(rsi, rsi, rsi, rsi_from, in.n, t, false, k, from);
@@ -197,6 +197,8 @@ std::size_t compute_willr(const Inputs& in, const double* p, double* const* out)
         [=](std::size_t i, double highest, double) { return highest - close[i]; }, out[0]);
 }
 
+namespace {
+
 // The buying pressure of bar i (its close above the true low) and its true
 // range, the true low and high taking in the close before (i >= 1).
 struct Pressure {
@@ -209,16 +211,38 @@ Pressure pressure_of(const Inputs& in, std::size_t i) {
     return {in.close[i] - true_low, std::max(in.high[i], c) - true_low};
 }
 
+// The sum of the w bars ending at the bar j of a running sum.
+double window(const double* running, std::size_t j, std::size_t w) {
+    return running[j] - running[j - w];
+}
+
+// The ultimate oscillator at bars [start, end) from the running sums up (of
+// the pressures) and across (of the ranges) of the bars after base, over
+// spans t[0] <= t[1] <= t[2]: 4 A1 + 2 A2 + A3 over one denominator, 7 R1
+// R2 R3, in one quotient a bar; 0/0 or an infinity where a window has no
+// range.
+void ultimate_quotients(const double* up, const double* across, const std::size_t* t,
+                        std::size_t base, std::size_t start, std::size_t end, double* out) {
+    const std::size_t t0 = t[0], t1 = t[1], t2 = t[2];
+    for (std::size_t i = start; i < end; ++i) {
+        const std::size_t j = i - base;
+        const double b0 = window(up, j, t0), r0 = window(across, j, t0);
+        const double b1 = window(up, j, t1), r1 = window(across, j, t1);
+        const double b2 = window(up, j, t2), r2 = window(across, j, t2);
+        const double r12 = r1 * r2;
+        const double weighted = 4.0 * (b0 * r12) + 2.0 * (b1 * (r0 * r2)) + b2 * (r0 * r1);
+        out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
+    }
+}
+
 // The ultimate oscillator of a store's bars.  Their pressures and ranges are
 // whole numbers, so a window's sums are differences of running sums, exact
 // below 2^53: each segment of 2^19 bars runs them afresh from t3 bars before
-// it.  4 A1 + 2 A2 + A3 is taken over one denominator, 7 R1 R2 R3, in one
-// quotient a bar and for many bars side by side; a window without range (R1
-// is the least) weighs nothing, which a pass after each segment puts right.
+// it.  The quotients go wide; a window without range (R1 is the least)
+// weighs nothing, which a pass after each segment puts right.
 void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
     constexpr std::size_t kSegment = std::size_t{1} << 19;
     const std::size_t n = in.n, room = std::min(n, kSegment + t[2]);
-    const std::size_t t0 = t[0], t1 = t[1], t2 = t[2];
     const std::unique_ptr<double[]> running(new double[2 * room]);
     double* const up = running.get();  // up[j]: the pressures of bars base + 1 .. base + j
     double* const across = up + room;  // the same of the ranges
@@ -231,32 +255,21 @@ void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
             up[i - base] = b += bar.buying;
             across[i - base] = r += bar.range;
         }
-        // The sum of the w bars of a running sum ending at bar i.
-        const auto window = [&](const double* running, std::size_t i, std::size_t w)
-            __attribute__((always_inline)) {
-            return running[i - base] - running[i - base - w];
-        };
-        wide([&]() __attribute__((always_inline)) {
-            for (std::size_t i = start; i < end; ++i) {
-                const double b0 = window(up, i, t0), r0 = window(across, i, t0);
-                const double b1 = window(up, i, t1), r1 = window(across, i, t1);
-                const double b2 = window(up, i, t2), r2 = window(across, i, t2);
-                const double r12 = r1 * r2;
-                const double weighted = 4.0 * (b0 * r12) + 2.0 * (b1 * (r0 * r2)) + b2 * (r0 * r1);
-                out[i] = 100.0 * (weighted / (7.0 * (r0 * r12)));
-            }
-        });
+        wide<ultimate_quotients, Build::avx512>(in.build, up, across, t, base, start, end, out);
         // Without range the quotient is 0/0 or an infinity; with it, finite.
         for (std::size_t i = start; i < end; ++i) {
             if (std::isfinite(out[i])) continue;
-            const double b1 = window(up, i, t1), r1 = window(across, i, t1);
-            const double b2 = window(up, i, t2), r2 = window(across, i, t2);
+            const std::size_t j = i - base;
+            const double b1 = window(up, j, t[1]), r1 = window(across, j, t[1]);
+            const double b2 = window(up, j, t[2]), r2 = window(across, j, t[2]);
             const double weighted =
                 (r1 != 0.0 ? 2.0 * (b1 / r1) : 0.0) + (r2 != 0.0 ? b2 / r2 : 0.0);
             out[i] = 100.0 * (weighted / 7.0);
         }
     }
 }
+
+}  // namespace
 
 // The ultimate oscillator: the buying pressure over the true range summed
 // over three spans, the shortest weighted 4, the middle 2, the longest 1,

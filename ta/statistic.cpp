@@ -51,29 +51,35 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
     return t - 1;
 }
 
-// dispersion's values into finish(v), in a pass that goes wide.
-template <class Finish>
-std::size_t finished(const Inputs& in, std::size_t t, double* out, Finish finish) {
+// The population variance v / t^2 of t^2 times it at bars [from, n), in place.
+void variances(double* v, std::size_t from, std::size_t n, double t2) {
+    for (std::size_t i = from; i < n; ++i) v[i] = v[i] / t2;
+}
+
+// k sqrt(v) of the values v at bars [from, n), in place: one square root and
+// one product a bar.
+void scaled_roots(double* v, std::size_t from, std::size_t n, double k) {
+    for (std::size_t i = from; i < n; ++i) v[i] = std::sqrt(v[i]) * k;
+}
+
+// dispersion's values finished by Finish with factor, in a pass that goes
+// wide.
+template <auto Finish>
+std::size_t finished(const Inputs& in, std::size_t t, double factor, double* out) {
     const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out);
-    wide([&]() __attribute__((always_inline)) {
-        for (std::size_t i = begin; i < in.n; ++i) out[i] = finish(out[i]);
-    });
+    wide<Finish, Build::avx512>(in.build, out, begin, in.n, factor);
     return begin;
 }
 
 std::size_t var(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
-    const double w2 = static_cast<double>(t) * static_cast<double>(t);
-    return finished(
-        in, t, out[0], [w2](double v) __attribute__((always_inline)) { return v / w2; });
+    return finished<variances>(in, t, static_cast<double>(t) * static_cast<double>(t), out[0]);
 }
 
-// sqrt(t Sxx - Sx^2) / t: one square root and one product a bar.
+// sqrt(t Sxx - Sx^2) / t times nbdev.
 std::size_t stddev(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
-    const double k = params[1] / static_cast<double>(t);
-    return finished(
-        in, t, out[0], [k](double v) __attribute__((always_inline)) { return std::sqrt(v) * k; });
+    return finished<scaled_roots>(in, t, params[1] / static_cast<double>(t), out[0]);
 }
 
 // The mean absolute deviation from the window's mean, both as TA-Lib takes

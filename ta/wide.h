@@ -1,53 +1,65 @@
 // Loops compiled more than once: for the baseline of the machine and, on
-// x86-64, for AVX2 and for AVX-512, the widest the processor has taken.  A
-// loop's operations are the same IEEE operations in the same order for each
-// bar in every build (no contraction, no reassociation), so all give the same
-// bits; only how many bars go side by side differs.
+// x86-64, for AVX2 and for AVX-512.  A loop's operations are the same IEEE
+// operations in the same order for each bar in every build (no contraction,
+// no reassociation), so all give the same bits; only how many bars go side
+// by side differs.
+//
+// A wide loop is a named function, run through wide<Loop, Widest>(build,
+// arguments...): one instance per build, each compiled for its target with
+// every call inside it inlined where the compiler can (flatten), so that
+// nothing called from a loop has to be marked.  A call left out of line
+// runs in the baseline build and gives the same bits.  Widest is the widest
+// build a loop keeps: AVX-512 only where bench/calc_bench.cpp measures it
+// faster than AVX2.
 #pragma once
 
 namespace ta {
 
 enum class Build { baseline, avx2, avx512 };
 
-// The widest build the processor runs.
+// The widest build the processor runs, asked of it once.
 inline Build widest_build() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f")) return Build::avx512;
-    if (__builtin_cpu_supports("avx2")) return Build::avx2;
-#endif
+    static const Build widest = __builtin_cpu_supports("avx512f") ? Build::avx512
+                                : __builtin_cpu_supports("avx2")  ? Build::avx2
+                                                                  : Build::baseline;
+    return widest;
+#else
     return Build::baseline;
+#endif
 }
 
-// The build taken: the widest, unless set to a narrower one (the tests
-// compare them).
-inline Build& wide_build() {
-    static Build build = widest_build();
-    return build;
-}
+namespace builds {
 
 #if defined(__x86_64__)
-template <class Loop>
-__attribute__((target("avx2"))) void wide_avx2(const Loop& loop) {
-    loop();
+template <auto Loop, typename... A>
+__attribute__((target("avx2"), flatten)) void avx2(const A&... arguments) {
+    Loop(arguments...);
 }
-template <class Loop>
-__attribute__((target("avx512f"))) void wide_avx512(const Loop& loop) {
-    loop();
+template <auto Loop, typename... A>
+__attribute__((target("avx512f"), flatten)) void avx512(const A&... arguments) {
+    Loop(arguments...);
 }
 #endif
 
-// Runs loop, a lambda marked always_inline so that it is compiled into each
-// build.
-template <class Loop>
-void wide(const Loop& loop) {
+}  // namespace builds
+
+// Runs Loop(arguments...) in the widest of its builds up to `build`, which
+// is at most the processor's (a narrower one in the tests, which compare
+// them).
+template <auto Loop, Build Widest, typename... A>
+void wide(Build build, const A&... arguments) {
 #if defined(__x86_64__)
-    switch (wide_build()) {
-    case Build::avx512: return wide_avx512(loop);
-    case Build::avx2: return wide_avx2(loop);
-    case Build::baseline: break;
+    if constexpr (Widest == Build::avx512) {
+        if (build == Build::avx512) return builds::avx512<Loop>(arguments...);
     }
+    if constexpr (Widest != Build::baseline) {
+        if (build != Build::baseline) return builds::avx2<Loop>(arguments...);
+    }
+#else
+    (void)build;
 #endif
-    loop();
+    Loop(arguments...);
 }
 
 }  // namespace ta

@@ -99,10 +99,9 @@ TEST(TaCci, BuildsGiveTheSameBits) {
         std::vector<double> wide(n), baseline(n);
         double* column = wide.data();
         cci->compute(in, &period, &column);
-        ta::wide_build() = ta::Build::baseline;
+        in.build = ta::Build::baseline;
         column = baseline.data();
         cci->compute(in, &period, &column);
-        ta::wide_build() = widest;
         for (std::size_t i = t - 1; i < n; ++i)
             EXPECT_TRUE(same_bits(wide[i], baseline[i])) << "t " << t << " bar " << i;
     }

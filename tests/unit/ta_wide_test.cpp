@@ -41,7 +41,7 @@ Series walk(std::size_t n, bool whole) {
     return s;
 }
 
-std::vector<double> answer(const ta::Function& f, const Series& s, bool whole) {
+std::vector<double> answer(const ta::Function& f, const Series& s, bool whole, ta::Build build) {
     const std::size_t n = s.close.size();
     ta::Inputs in;
     in.n = n;
@@ -54,6 +54,7 @@ std::vector<double> answer(const ta::Function& f, const Series& s, bool whole) {
     in.real2 = s.open.data();
     in.candle = &ta::kDefaultCandleSettings;
     in.whole = whole;
+    in.build = build;
     double params[ta::kMaxParams];
     for (int k = 0; k < f.param_count(); ++k) params[k] = f.params[k].fallback;
     if (std::string(f.name) == "mavp") in.real2 = s.volume.data();  // periods: clamped by mavp
@@ -73,18 +74,15 @@ TEST(TaWide, EveryFunctionAnswersTheSameBitsInEveryBuild) {
                            ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
                            ta::kStatisticFunctions, ta::kMathFunctions, ta::kPatternFunctions})
             for (const auto& f : table) {
-                ta::wide_build() = ta::Build::baseline;
-                const std::vector<double> baseline = answer(f, s, whole);
+                const std::vector<double> baseline = answer(f, s, whole, ta::Build::baseline);
                 for (ta::Build b : {ta::Build::avx2, ta::Build::avx512}) {
                     if (b > widest) break;
-                    ta::wide_build() = b;
-                    const std::vector<double> wide = answer(f, s, whole);
+                    const std::vector<double> wide = answer(f, s, whole, b);
                     ASSERT_EQ(
                         std::memcmp(wide.data(), baseline.data(), wide.size() * sizeof(double)), 0)
                         << f.name << (whole ? " over whole bars" : " over fractions")
                         << " in build " << static_cast<int>(b);
                 }
-                ta::wide_build() = widest;
             }
     }
 }

@@ -106,7 +106,7 @@ std::size_t compute_cci(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n < t) return in.n;
     const std::unique_ptr<double[]> price(new double[in.n]);
-    wide<channel_series, Build::avx512>(in.build, in, t, price.get(), out[0]);
+    wide<channel_series>(in.build, in, t, price.get(), out[0]);
     return t - 1;
 }
 

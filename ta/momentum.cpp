@@ -134,7 +134,7 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
         first = t + 1;
     }
     Smoothing::run(gains, losses, t, first, n);
-    wide<answers<Answer>, Build::avx512>(build, gains, losses, answered, n, out);
+    wide<answers<Answer>>(build, gains, losses, answered, n, out);
     return t;
 }
 
@@ -220,7 +220,7 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* f
                       double* both, double* mfi) {
     const double limit = 0x1p53 / static_cast<double>(t);
     const auto larger = [&](std::size_t i) { return std::fabs(rising[i] + falling[i]) > limit; };
-    wide<tripled_flows, Build::avx512>(in.build, in, rising, falling);
+    wide<tripled_flows>(in.build, in, rising, falling);
     double up = 0.0, down = 0.0;
     for (std::size_t i = 1; i <= t; ++i) {
         if (larger(i)) return t;
@@ -238,7 +238,7 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* f
         mfi[end] = up;
         both[end] = up + down;
     }
-    wide<flow_shares, Build::avx512>(in.build, both, t, end, mfi);
+    wide<flow_shares>(in.build, both, t, end, mfi);
     return end;
 }
 

@@ -255,7 +255,7 @@ void whole_ultosc(const Inputs& in, const std::size_t* t, double* out) {
             up[i - base] = b += bar.buying;
             across[i - base] = r += bar.range;
         }
-        wide<ultimate_quotients, Build::avx512>(in.build, up, across, t, base, start, end, out);
+        wide<ultimate_quotients>(in.build, up, across, t, base, start, end, out);
         // Without range the quotient is 0/0 or an infinity; with it, finite.
         for (std::size_t i = start; i < end; ++i) {
             if (std::isfinite(out[i])) continue;

@@ -67,7 +67,7 @@ void scaled_roots(double* v, std::size_t from, std::size_t n, double k) {
 template <auto Finish>
 std::size_t finished(const Inputs& in, std::size_t t, double factor, double* out) {
     const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out);
-    wide<Finish, Build::avx512>(in.build, out, begin, in.n, factor);
+    wide<Finish>(in.build, out, begin, in.n, factor);
     return begin;
 }
 

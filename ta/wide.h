@@ -4,13 +4,13 @@
 // no reassociation), so all give the same bits; only how many bars go side
 // by side differs.
 //
-// A wide loop is a named function, run through wide<Loop, Widest>(build,
+// A wide loop is a named function, run through wide<Loop>(build,
 // arguments...): one instance per build, each compiled for its target with
 // every call inside it inlined where the compiler can (flatten), so that
 // nothing called from a loop has to be marked.  A call left out of line
-// runs in the baseline build and gives the same bits.  Widest is the widest
-// build a loop keeps: AVX-512 only where bench/calc_bench.cpp measures it
-// faster than AVX2.
+// runs in the baseline build and gives the same bits.  Each function whose
+// loops go wide is faster in AVX-512 than in AVX2 (bench/calc_bench.cpp,
+// bench/README.md); a loop that is not would stop at AVX2.
 #pragma once
 
 namespace ta {
@@ -44,17 +44,15 @@ __attribute__((target("avx512f"), flatten)) void avx512(const A&... arguments) {
 
 }  // namespace builds
 
-// Runs Loop(arguments...) in the widest of its builds up to `build`, which
-// is at most the processor's (a narrower one in the tests, which compare
-// them).
-template <auto Loop, Build Widest, typename... A>
+// Runs Loop(arguments...) in the given build, at most the processor's (a
+// narrower one in the tests, which compare them).
+template <auto Loop, typename... A>
 void wide(Build build, const A&... arguments) {
 #if defined(__x86_64__)
-    if constexpr (Widest == Build::avx512) {
-        if (build == Build::avx512) return builds::avx512<Loop>(arguments...);
-    }
-    if constexpr (Widest != Build::baseline) {
-        if (build != Build::baseline) return builds::avx2<Loop>(arguments...);
+    switch (build) {
+    case Build::avx512: return builds::avx512<Loop>(arguments...);
+    case Build::avx2: return builds::avx2<Loop>(arguments...);
+    case Build::baseline: break;
     }
 #else
     (void)build;

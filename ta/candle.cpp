@@ -3,7 +3,7 @@
 
 namespace ta {
 
-const CandleSettings kDefaultCandleSettings{{
+constinit const CandleSettings kDefaultCandleSettings{{
     {CandleRange::real_body, 10, 1.0},  // BodyLong
     {CandleRange::real_body, 10, 3.0},  // BodyVeryLong
     {CandleRange::real_body, 10, 1.0},  // BodyShort
@@ -17,10 +17,10 @@ const CandleSettings kDefaultCandleSettings{{
     {CandleRange::high_low, 5, 0.05},   // Equal
 }};
 
-const char* const kCandleSettingNames[kCandleSettingCount] = {
+constinit const char* const kCandleSettingNames[kCandleSettingCount] = {
     "BodyLong",    "BodyVeryLong",    "BodyShort", "BodyDoji", "ShadowLong", "ShadowVeryLong",
     "ShadowShort", "ShadowVeryShort", "Near",      "Far",      "Equal"};
-const char* const kCandleRangeNames[4] = {"realbody", "highlow", "shadows", nullptr};
+constinit const char* const kCandleRangeNames[4] = {"realbody", "highlow", "shadows", nullptr};
 
 std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_t later_bars) {
     std::size_t longest = 0;

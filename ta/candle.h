@@ -18,11 +18,11 @@ namespace ta {
 
 // TA-Lib's settings: BodyLong, BodyVeryLong, BodyShort, BodyDoji, ShadowLong,
 // ShadowVeryLong, ShadowShort, ShadowVeryShort, Near, Far, Equal.
-extern const CandleSettings kDefaultCandleSettings;
+extern constinit const CandleSettings kDefaultCandleSettings;
 
 // The names of the settings and of their ranges as the ta commands spell them.
-extern const char* const kCandleSettingNames[kCandleSettingCount];
-extern const char* const kCandleRangeNames[4];  // null after the last
+extern constinit const char* const kCandleSettingNames[kCandleSettingCount];
+extern constinit const char* const kCandleRangeNames[4];  // null after the last
 
 // A set of settings, as bits of their names.
 using CandleUses = unsigned;

@@ -123,7 +123,7 @@ constexpr Function cycle_row(const char* name, Output first, Output second = {})
 
 constexpr Output kValue{"real", OutputType::real};
 
-const Function rows[] = {
+constexpr Function rows[] = {
     cycle_row<dcperiod, 1>("ht_dcperiod", kValue),
     cycle_row<dcphase, 1>("ht_dcphase", kValue),
     cycle_row<phasor, 2>("ht_phasor", {"inphase", OutputType::real},
@@ -134,7 +134,7 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kCycleFunctions{rows};
+constinit const std::span<const Function> kCycleFunctions{rows};
 
 // The trend line is drawn over the prices, among the overlap studies.
 std::size_t ht_trendline(const Inputs& in, const double*, double* const* out, std::size_t from) {

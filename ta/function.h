@@ -183,14 +183,14 @@ constexpr Function recurrence(Function row, StateColumns under = nullptr) {
 }
 
 // The functions of each group, one table per file of this folder.
-extern const std::span<const Function> kOverlapFunctions;
-extern const std::span<const Function> kMomentumFunctions;
-extern const std::span<const Function> kVolumeFunctions;
-extern const std::span<const Function> kVolatilityFunctions;
-extern const std::span<const Function> kPriceFunctions;
-extern const std::span<const Function> kCycleFunctions;
-extern const std::span<const Function> kStatisticFunctions;
-extern const std::span<const Function> kMathFunctions;
-extern const std::span<const Function> kPatternFunctions;
+extern constinit const std::span<const Function> kOverlapFunctions;
+extern constinit const std::span<const Function> kMomentumFunctions;
+extern constinit const std::span<const Function> kVolumeFunctions;
+extern constinit const std::span<const Function> kVolatilityFunctions;
+extern constinit const std::span<const Function> kPriceFunctions;
+extern constinit const std::span<const Function> kCycleFunctions;
+extern constinit const std::span<const Function> kStatisticFunctions;
+extern constinit const std::span<const Function> kMathFunctions;
+extern constinit const std::span<const Function> kPatternFunctions;
 
 }  // namespace ta

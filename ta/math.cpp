@@ -54,7 +54,7 @@ constexpr Output kValue{"real"};
 constexpr Output kIndex{"integer", OutputType::index};
 
 // clang-format off
-const Function rows[] = {
+constexpr Function rows[] = {
     {"acos", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::acos(x); }>},
     {"asin", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::asin(x); }>},
     {"atan", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::atan(x); }>},
@@ -87,6 +87,6 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kMathFunctions{rows};
+constinit const std::span<const Function> kMathFunctions{rows};
 
 }  // namespace ta

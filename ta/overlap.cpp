@@ -215,7 +215,7 @@ constexpr Param limit(const char* name, double fallback) {
     return {name, ParamType::real, fallback, 0.01, 0.99};
 }
 
-const Function rows[] = {
+constexpr Function rows[] = {
     {"accbands",
      kGroup,
      kHigh | kLow | kClose,
@@ -277,6 +277,6 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kOverlapFunctions{rows};
+constinit const std::span<const Function> kOverlapFunctions{rows};
 
 }  // namespace ta

@@ -2,6 +2,10 @@
 // answer under given settings and its answer at a bar (0 for none, 100 or
 // -100 for a bullish or bearish pattern, 80/-80 and 200/-200 where a weaker
 // form or a confirmation is told apart).  Bar i is the pattern's newest bar.
+// The rules themselves, by the number of bars they read, are in
+// pattern_one.h, pattern_two.h, pattern_three.h and pattern_long.h, which
+// patterns.cpp alone includes: its rows hold each rule's series and reach as
+// constants.
 #pragma once
 
 #include <algorithm>
@@ -59,24 +63,5 @@ template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating = f
 constexpr PatternRule rule() {
     return {pattern_series<At, Later, Used, Penetrating>, pattern_reach<Used>};
 }
-
-// One bar, or one bar against the one before it.
-extern const PatternRule kCdlBeltHold, kCdlClosingMarubozu, kCdlDoji, kCdlDragonflyDoji,
-    kCdlGravestoneDoji, kCdlHammer, kCdlHangingMan, kCdlHighWave, kCdlInvertedHammer,
-    kCdlLongLeggedDoji, kCdlLongLine, kCdlMarubozu, kCdlRickshawMan, kCdlShootingStar,
-    kCdlShortLine, kCdlSpinningTop, kCdlTakuri;
-// Two bars.
-extern const PatternRule kCdlCounterAttack, kCdlDarkCloudCover, kCdlDojiStar, kCdlEngulfing,
-    kCdlHarami, kCdlHaramiCross, kCdlHomingPigeon, kCdlInNeck, kCdlKicking, kCdlKickingByLength,
-    kCdlMatchingLow, kCdlOnNeck, kCdlPiercing, kCdlSeparatingLines, kCdlThrusting;
-// Three bars.
-extern const PatternRule kCdl2Crows, kCdl3Inside, kCdl3Outside, kCdl3StarsInSouth,
-    kCdl3WhiteSoldiers, kCdlAbandonedBaby, kCdlAdvanceBlock, kCdlEveningDojiStar, kCdlEveningStar,
-    kCdlGapSideSideWhite, kCdlIdentical3Crows, kCdlMorningDojiStar, kCdlMorningStar,
-    kCdlStalledPattern, kCdlStickSandwich, kCdlTasukiGap, kCdlTriStar, kCdlUnique3River,
-    kCdlUpsideGap2Crows, kCdlXSideGap3Methods;
-// Four and five bars, and the inside-bar breakouts confirmed later.
-extern const PatternRule kCdl3BlackCrows, kCdl3LineStrike, kCdlBreakaway, kCdlConcealBabysWall,
-    kCdlHikkake, kCdlHikkakeMod, kCdlLadderBottom, kCdlMatHold, kCdlRiseFall3Methods;
 
 }  // namespace ta

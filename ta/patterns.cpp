@@ -1,24 +1,14 @@
 // TA-Lib's candlestick patterns: each row reads the four prices of a store
-// and answers one whole number per bar, as its rule in the pattern_*.cpp
+// and answers one whole number per bar, as its rule in the pattern_*.h
 // files tells it under the call's candle settings.
 #include "ta/function.h"
-#include "ta/pattern_rules.h"
+#include "ta/pattern_long.h"
+#include "ta/pattern_one.h"
+#include "ta/pattern_three.h"
+#include "ta/pattern_two.h"
 
 namespace ta {
 namespace {
-
-// The rows are constants, ready before any code runs (the command tables are
-// filled from them as the library is loaded): they call each rule's series
-// through its name rather than hold the pointers of another file.
-template <const PatternRule& Rule>
-std::size_t series(const Inputs& in, const double* params, double* const* out) {
-    return Rule.compute(in, params, out);
-}
-
-template <const PatternRule& Rule>
-std::size_t reach(const double* params, const CandleSettings* candle) {
-    return Rule.reach(params, candle);
-}
 
 constexpr unsigned kPrices = kOpen | kHigh | kLow | kClose;
 constexpr const char* kGroup = "Pattern Recognition";
@@ -26,15 +16,15 @@ constexpr Output kAnswer{"integer", OutputType::integer};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
-    return {name, kGroup, kPrices, {}, {kAnswer}, series<Rule>, reach<Rule>};
+    return {name, kGroup, kPrices, {}, {kAnswer}, Rule.compute, Rule.reach};
 }
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
     return {name,       kGroup,
             kPrices,    {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-            {kAnswer},  series<Rule>,
-            reach<Rule>};
+            {kAnswer},  Rule.compute,
+            Rule.reach};
 }
 
 constexpr Function rows[] = {
@@ -103,6 +93,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kPatternFunctions{rows};
+constinit const std::span<const Function> kPatternFunctions{rows};
 
 }  // namespace ta

@@ -19,7 +19,7 @@ double weighted_close(const Inputs& in, std::size_t i) {
 constexpr const char* kGroup = "Price Transform";
 constexpr Output kValue{"real"};
 
-const Function rows[] = {
+constexpr Function rows[] = {
     {"avgprice", kGroup, kOpen | kHigh | kLow | kClose, {}, {kValue}, per_bar<average_price>},
     {"medprice", kGroup, kHigh | kLow, {}, {kValue}, per_bar<median_price>},
     {"typprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<typical_price>},
@@ -28,6 +28,6 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kPriceFunctions{rows};
+constinit const std::span<const Function> kPriceFunctions{rows};
 
 }  // namespace ta

@@ -259,7 +259,7 @@ constexpr Param kNbDev{"nbdev", ParamType::real, 1, -3e37, 3e37};
 constexpr const char* kGroup = "Statistic Functions";
 constexpr Output kValue{"real"};
 
-const Function rows[] = {
+constexpr Function rows[] = {
     // TA-Lib files avgdev under the price transforms.
     {"avgdev", "Price Transform", kReal, {kPeriod2(14)}, {kValue}, avgdev},
     {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {kValue}, beta},
@@ -275,6 +275,6 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kStatisticFunctions{rows};
+constinit const std::span<const Function> kStatisticFunctions{rows};
 
 }  // namespace ta

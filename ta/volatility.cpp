@@ -52,7 +52,7 @@ constexpr unsigned kBars = kHigh | kLow | kClose;
 constexpr Param kPeriod{"timeperiod", ParamType::integer, 14, 1, 100000};
 constexpr Output kValue{"real"};
 
-const Function rows[] = {
+constexpr Function rows[] = {
     recurrence<atr, 1, 0>({"atr", kGroup, kBars, {kPeriod}, {kValue}}),
     recurrence<natr, 1, 1>({"natr", kGroup, kBars, {kPeriod}, {kValue}}),
     {"trange", kGroup, kBars, {}, {kValue}, trange},
@@ -60,6 +60,6 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kVolatilityFunctions{rows};
+constinit const std::span<const Function> kVolatilityFunctions{rows};
 
 }  // namespace ta

@@ -86,7 +86,7 @@ constexpr const char* kGroup = "Volume Indicators";
 constexpr unsigned kBars = kHigh | kLow | kClose | kVolume;
 constexpr Output kValue{"real"};
 
-const Function rows[] = {
+constexpr Function rows[] = {
     recurrence<ad, 1, 0>({"ad", kGroup, kBars, {}, {kValue}}),
     recurrence<adosc, 1, 3>({"adosc",
                              kGroup,
@@ -99,6 +99,6 @@ const Function rows[] = {
 
 }  // namespace
 
-const std::span<const Function> kVolumeFunctions{rows};
+constinit const std::span<const Function> kVolumeFunctions{rows};
 
 }  // namespace ta

@@ -71,4 +71,4 @@ inline constexpr const char* none[] = {nullptr};
 // The usage text of resample, which it also gives when -by is missing.
 inline constexpr char kResampleUsage[] = "source target times -by SPAN ?-label first|start?";
 
-extern const BindNamespace kBarsNamespace;
+extern constinit const BindNamespace kBarsNamespace;

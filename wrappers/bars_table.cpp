@@ -66,4 +66,4 @@ constexpr auto kCommands = Commands(std::make_index_sequence<std::size(kRows)>{}
 
 }  // namespace
 
-const BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(), kCommands.size()};
+constinit const BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(), kCommands.size()};

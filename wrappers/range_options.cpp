@@ -50,7 +50,7 @@ int BadParam(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const std::str
 
 }  // namespace
 
-const char kRangeUsage[] = "?-from P? ?-to P? ?-at P? ?-nullvalue TEXT? ?-nanvalue TEXT?";
+constinit const char kRangeUsage[] = "?-from P? ?-to P? ?-at P? ?-nullvalue TEXT? ?-nanvalue TEXT?";
 
 bool Range_IsOptionName(Tcl_Obj* word) {
     const char* text = Tcl_GetString(word);

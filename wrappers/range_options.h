@@ -27,7 +27,7 @@ struct RangeBars {
 };
 
 // The usage text of the options, for wrong # args messages.
-extern const char kRangeUsage[];
+extern constinit const char kRangeUsage[];
 
 // Whether a word is exactly one of the option names.
 bool Range_IsOptionName(Tcl_Obj* word);

@@ -261,4 +261,4 @@ constexpr auto WindowMaker(W (TSIC::*make)(A...) const) {
 }
 
 // The series namespace's commands.
-extern const BindNamespace kSeriesNamespace;
+extern constinit const BindNamespace kSeriesNamespace;

@@ -111,5 +111,5 @@ constexpr BindCommand kSeriesCommands[] = {
 
 }  // namespace
 
-const BindNamespace kSeriesNamespace = {"tickmetrics::series", kSeriesCommands,
+constinit const BindNamespace kSeriesNamespace = {"tickmetrics::series", kSeriesCommands,
                                         std::size(kSeriesCommands)};

@@ -45,7 +45,7 @@ struct TaCall {
 };
 
 // The moving-average types by name, in TA-Lib's order (0 sma ... 8 t3).
-extern const char* const kTaMaTypeNames[];
+extern constinit const char* const kTaMaTypeNames[];
 
 // Parses the words of a call of the row's function into `call`.
 int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],

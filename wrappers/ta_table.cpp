@@ -31,7 +31,7 @@ std::size_t Add(std::size_t n, const char* name, Tcl_ObjCmdProc* proc, const voi
 }
 
 // The command table, filled from the rows once as the library is loaded
-// (the group tables are constants, ready before any code runs).
+// (the group tables are constinit: ready before any code runs).
 std::size_t FillCommands() {
     std::size_t n = Add(0, "info", Ta_Info, nullptr);
     for (const auto* group : kGroups) {

@@ -268,7 +268,7 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
 
 }  // namespace
 
-const char* const kTaMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
+constinit const char* const kTaMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
                                       "trima", "kama", "mama", "t3",   nullptr};
 
 bool Ta_IsPattern(const ta::Function& row) {

@@ -154,7 +154,7 @@ constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeries
 
 }  // namespace
 
-const BindTables kTickmetricsTables = {
+constinit const BindTables kTickmetricsTables = {
     kNamespaces, std::size(kNamespaces), kTypes, std::size(kTypes),
     kConstants,  std::size(kConstants),
 };

@@ -3,4 +3,4 @@
 
 #include "runtime/bind.h"
 
-extern const BindTables kTickmetricsTables;
+extern constinit const BindTables kTickmetricsTables;

@@ -1,5 +1,7 @@
 // The four- and five-bar patterns, and the inside-bar breakouts that a later
 // close may confirm.
+#pragma once
+
 #include "ta/pattern_rules.h"
 
 namespace ta {
@@ -147,17 +149,17 @@ int hikkake_mod(const Candles& b, std::size_t i, double) {
     return confirmed<hikkake_mod_setup>(b, i, 3);
 }
 
-}  // namespace
 
-const PatternRule kCdl3BlackCrows = rule<three_black_crows, 3, uses({kShadowVeryShort})>();
-const PatternRule kCdl3LineStrike = rule<three_line_strike, 3, uses({kNear})>();
-const PatternRule kCdlBreakaway = rule<breakaway, 4, uses({kBodyLong})>();
-const PatternRule kCdlConcealBabysWall = rule<conceal_babys_wall, 3, uses({kShadowVeryShort})>();
-const PatternRule kCdlHikkake = rule<hikkake, 5, uses({})>();
-const PatternRule kCdlHikkakeMod = rule<hikkake_mod, 5, uses({kNear})>();
-const PatternRule kCdlLadderBottom = rule<ladder_bottom, 4, uses({kShadowVeryShort})>();
-const PatternRule kCdlMatHold = rule<mat_hold, 4, uses({kBodyShort, kBodyLong}), true>();
-const PatternRule kCdlRiseFall3Methods =
+constexpr PatternRule kCdl3BlackCrows = rule<three_black_crows, 3, uses({kShadowVeryShort})>();
+constexpr PatternRule kCdl3LineStrike = rule<three_line_strike, 3, uses({kNear})>();
+constexpr PatternRule kCdlBreakaway = rule<breakaway, 4, uses({kBodyLong})>();
+constexpr PatternRule kCdlConcealBabysWall = rule<conceal_babys_wall, 3, uses({kShadowVeryShort})>();
+constexpr PatternRule kCdlHikkake = rule<hikkake, 5, uses({})>();
+constexpr PatternRule kCdlHikkakeMod = rule<hikkake_mod, 5, uses({kNear})>();
+constexpr PatternRule kCdlLadderBottom = rule<ladder_bottom, 4, uses({kShadowVeryShort})>();
+constexpr PatternRule kCdlMatHold = rule<mat_hold, 4, uses({kBodyShort, kBodyLong}), true>();
+constexpr PatternRule kCdlRiseFall3Methods =
     rule<rise_fall_three_methods, 4, uses({kBodyShort, kBodyLong})>();
 
+}  // namespace
 }  // namespace ta

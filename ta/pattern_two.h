@@ -1,5 +1,7 @@
 // The two-bar patterns: the newer bar's open and close against the older
 // bar's body, range and close.
+#pragma once
+
 #include "ta/pattern_rules.h"
 
 namespace ta {
@@ -120,24 +122,24 @@ int separating_lines(const Candles& b, std::size_t i, double) {
     return b.below(shaven, kShadowVeryShort, i) ? 100 * b.color(i) : 0;
 }
 
-}  // namespace
 
-const PatternRule kCdlCounterAttack = rule<counter_attack, 1, uses({kBodyLong, kEqual})>();
-const PatternRule kCdlDarkCloudCover = rule<dark_cloud_cover, 1, uses({kBodyLong}), true>();
-const PatternRule kCdlDojiStar = rule<doji_star, 1, uses({kBodyLong, kBodyDoji})>();
-const PatternRule kCdlEngulfing = rule<engulfing, 2, uses({})>();
-const PatternRule kCdlHarami = rule<harami, 1, uses({kBodyLong, kBodyShort})>();
-const PatternRule kCdlHaramiCross = rule<harami_cross, 1, uses({kBodyLong, kBodyDoji})>();
-const PatternRule kCdlHomingPigeon = rule<homing_pigeon, 1, uses({kBodyLong, kBodyShort})>();
-const PatternRule kCdlInNeck = rule<in_neck, 1, uses({kBodyLong, kEqual})>();
-const PatternRule kCdlKicking = rule<kicking, 1, uses({kBodyLong, kShadowVeryShort})>();
-const PatternRule kCdlKickingByLength =
+constexpr PatternRule kCdlCounterAttack = rule<counter_attack, 1, uses({kBodyLong, kEqual})>();
+constexpr PatternRule kCdlDarkCloudCover = rule<dark_cloud_cover, 1, uses({kBodyLong}), true>();
+constexpr PatternRule kCdlDojiStar = rule<doji_star, 1, uses({kBodyLong, kBodyDoji})>();
+constexpr PatternRule kCdlEngulfing = rule<engulfing, 2, uses({})>();
+constexpr PatternRule kCdlHarami = rule<harami, 1, uses({kBodyLong, kBodyShort})>();
+constexpr PatternRule kCdlHaramiCross = rule<harami_cross, 1, uses({kBodyLong, kBodyDoji})>();
+constexpr PatternRule kCdlHomingPigeon = rule<homing_pigeon, 1, uses({kBodyLong, kBodyShort})>();
+constexpr PatternRule kCdlInNeck = rule<in_neck, 1, uses({kBodyLong, kEqual})>();
+constexpr PatternRule kCdlKicking = rule<kicking, 1, uses({kBodyLong, kShadowVeryShort})>();
+constexpr PatternRule kCdlKickingByLength =
     rule<kicking_by_length, 1, uses({kBodyLong, kShadowVeryShort})>();
-const PatternRule kCdlMatchingLow = rule<matching_low, 1, uses({kEqual})>();
-const PatternRule kCdlOnNeck = rule<on_neck, 1, uses({kBodyLong, kEqual})>();
-const PatternRule kCdlPiercing = rule<piercing, 1, uses({kBodyLong})>();
-const PatternRule kCdlSeparatingLines =
+constexpr PatternRule kCdlMatchingLow = rule<matching_low, 1, uses({kEqual})>();
+constexpr PatternRule kCdlOnNeck = rule<on_neck, 1, uses({kBodyLong, kEqual})>();
+constexpr PatternRule kCdlPiercing = rule<piercing, 1, uses({kBodyLong})>();
+constexpr PatternRule kCdlSeparatingLines =
     rule<separating_lines, 1, uses({kBodyLong, kShadowVeryShort, kEqual})>();
-const PatternRule kCdlThrusting = rule<thrusting, 1, uses({kBodyLong, kEqual})>();
+constexpr PatternRule kCdlThrusting = rule<thrusting, 1, uses({kBodyLong, kEqual})>();
 
+}  // namespace
 }  // namespace ta

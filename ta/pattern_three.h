@@ -1,5 +1,7 @@
 // The three-bar patterns: a first bar that sets the scene, a second that
 // gaps, stalls or sits inside it, and a third that confirms or reverses.
+#pragma once
+
 #include "ta/pattern_rules.h"
 
 namespace ta {
@@ -188,38 +190,38 @@ int xside_gap_three_methods(const Candles& b, std::size_t i, double) {
     return 0;
 }
 
-}  // namespace
 
-const PatternRule kCdl2Crows = rule<two_crows, 2, uses({kBodyLong})>();
-const PatternRule kCdl3Inside = rule<three_inside, 2, uses({kBodyLong, kBodyShort})>();
-const PatternRule kCdl3Outside = rule<three_outside, 3, uses({})>();
-const PatternRule kCdl3StarsInSouth =
+constexpr PatternRule kCdl2Crows = rule<two_crows, 2, uses({kBodyLong})>();
+constexpr PatternRule kCdl3Inside = rule<three_inside, 2, uses({kBodyLong, kBodyShort})>();
+constexpr PatternRule kCdl3Outside = rule<three_outside, 3, uses({})>();
+constexpr PatternRule kCdl3StarsInSouth =
     rule<three_stars_in_south, 2, uses({kBodyLong, kShadowLong, kShadowVeryShort, kBodyShort})>();
-const PatternRule kCdl3WhiteSoldiers =
+constexpr PatternRule kCdl3WhiteSoldiers =
     rule<three_white_soldiers, 2, uses({kShadowVeryShort, kBodyShort, kFar, kNear})>();
-const PatternRule kCdlAbandonedBaby =
+constexpr PatternRule kCdlAbandonedBaby =
     rule<abandoned_baby, 2, uses({kBodyLong, kBodyShort, kBodyDoji}), true>();
-const PatternRule kCdlAdvanceBlock =
+constexpr PatternRule kCdlAdvanceBlock =
     rule<advance_block, 2, uses({kShadowLong, kShadowShort, kFar, kNear, kBodyLong})>();
-const PatternRule kCdlEveningDojiStar =
+constexpr PatternRule kCdlEveningDojiStar =
     rule<evening_doji_star, 2, uses({kBodyLong, kBodyShort, kBodyDoji}), true>();
-const PatternRule kCdlEveningStar =
+constexpr PatternRule kCdlEveningStar =
     rule<evening_star, 2, uses({kBodyLong, kBodyShort, kBodyShort}), true>();
-const PatternRule kCdlGapSideSideWhite = rule<gap_side_side_white, 2, uses({kNear, kEqual})>();
-const PatternRule kCdlIdentical3Crows =
+constexpr PatternRule kCdlGapSideSideWhite = rule<gap_side_side_white, 2, uses({kNear, kEqual})>();
+constexpr PatternRule kCdlIdentical3Crows =
     rule<identical_three_crows, 2, uses({kShadowVeryShort, kEqual})>();
-const PatternRule kCdlMorningDojiStar =
+constexpr PatternRule kCdlMorningDojiStar =
     rule<morning_doji_star, 2, uses({kBodyLong, kBodyShort, kBodyDoji}), true>();
-const PatternRule kCdlMorningStar =
+constexpr PatternRule kCdlMorningStar =
     rule<morning_star, 2, uses({kBodyLong, kBodyShort, kBodyShort}), true>();
-const PatternRule kCdlStalledPattern =
+constexpr PatternRule kCdlStalledPattern =
     rule<stalled_pattern, 2, uses({kBodyLong, kBodyShort, kShadowVeryShort, kNear})>();
-const PatternRule kCdlStickSandwich = rule<stick_sandwich, 2, uses({kEqual})>();
-const PatternRule kCdlTasukiGap = rule<tasuki_gap, 2, uses({kNear})>();
-const PatternRule kCdlTriStar = rule<tri_star, 2, uses({kBodyDoji})>();
-const PatternRule kCdlUnique3River = rule<unique_three_river, 2, uses({kBodyLong, kBodyShort})>();
-const PatternRule kCdlUpsideGap2Crows =
+constexpr PatternRule kCdlStickSandwich = rule<stick_sandwich, 2, uses({kEqual})>();
+constexpr PatternRule kCdlTasukiGap = rule<tasuki_gap, 2, uses({kNear})>();
+constexpr PatternRule kCdlTriStar = rule<tri_star, 2, uses({kBodyDoji})>();
+constexpr PatternRule kCdlUnique3River = rule<unique_three_river, 2, uses({kBodyLong, kBodyShort})>();
+constexpr PatternRule kCdlUpsideGap2Crows =
     rule<upside_gap_two_crows, 2, uses({kBodyLong, kBodyShort})>();
-const PatternRule kCdlXSideGap3Methods = rule<xside_gap_three_methods, 2, uses({})>();
+constexpr PatternRule kCdlXSideGap3Methods = rule<xside_gap_three_methods, 2, uses({})>();
 
+}  // namespace
 }  // namespace ta

@@ -1,6 +1,8 @@
 // The one-bar patterns: a bar's body against the recent bodies or ranges,
 // its shadows against its body or the recent ranges; the hammer family also
 // places the bar against the one before it.
+#pragma once
+
 #include "ta/pattern_rules.h"
 
 namespace ta {
@@ -117,32 +119,32 @@ int takuri(const Candles& b, std::size_t i, double) {
                : 0;
 }
 
-}  // namespace
 
-const PatternRule kCdlBeltHold = rule<belt_hold, 0, uses({kBodyLong, kShadowVeryShort})>();
-const PatternRule kCdlClosingMarubozu =
+constexpr PatternRule kCdlBeltHold = rule<belt_hold, 0, uses({kBodyLong, kShadowVeryShort})>();
+constexpr PatternRule kCdlClosingMarubozu =
     rule<closing_marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
-const PatternRule kCdlDoji = rule<doji, 0, uses({kBodyDoji})>();
-const PatternRule kCdlDragonflyDoji =
+constexpr PatternRule kCdlDoji = rule<doji, 0, uses({kBodyDoji})>();
+constexpr PatternRule kCdlDragonflyDoji =
     rule<dragonfly_doji, 0, uses({kBodyDoji, kShadowVeryShort})>();
-const PatternRule kCdlGravestoneDoji =
+constexpr PatternRule kCdlGravestoneDoji =
     rule<gravestone_doji, 0, uses({kBodyDoji, kShadowVeryShort})>();
-const PatternRule kCdlHammer =
+constexpr PatternRule kCdlHammer =
     rule<hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})>();
-const PatternRule kCdlHangingMan =
+constexpr PatternRule kCdlHangingMan =
     rule<hanging_man, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort, kNear})>();
-const PatternRule kCdlHighWave = rule<high_wave, 0, uses({kBodyShort, kShadowVeryLong})>();
-const PatternRule kCdlInvertedHammer =
+constexpr PatternRule kCdlHighWave = rule<high_wave, 0, uses({kBodyShort, kShadowVeryLong})>();
+constexpr PatternRule kCdlInvertedHammer =
     rule<inverted_hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort})>();
-const PatternRule kCdlLongLeggedDoji = rule<long_legged_doji, 0, uses({kBodyDoji, kShadowLong})>();
-const PatternRule kCdlLongLine = rule<long_line, 0, uses({kBodyLong, kShadowShort})>();
-const PatternRule kCdlMarubozu = rule<marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
-const PatternRule kCdlRickshawMan = rule<rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})>();
-const PatternRule kCdlShootingStar =
+constexpr PatternRule kCdlLongLeggedDoji = rule<long_legged_doji, 0, uses({kBodyDoji, kShadowLong})>();
+constexpr PatternRule kCdlLongLine = rule<long_line, 0, uses({kBodyLong, kShadowShort})>();
+constexpr PatternRule kCdlMarubozu = rule<marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
+constexpr PatternRule kCdlRickshawMan = rule<rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})>();
+constexpr PatternRule kCdlShootingStar =
     rule<shooting_star, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort})>();
-const PatternRule kCdlShortLine = rule<short_line, 0, uses({kBodyShort, kShadowShort})>();
-const PatternRule kCdlSpinningTop = rule<spinning_top, 0, uses({kBodyShort})>();
-const PatternRule kCdlTakuri =
+constexpr PatternRule kCdlShortLine = rule<short_line, 0, uses({kBodyShort, kShadowShort})>();
+constexpr PatternRule kCdlSpinningTop = rule<spinning_top, 0, uses({kBodyShort})>();
+constexpr PatternRule kCdlTakuri =
     rule<takuri, 0, uses({kBodyDoji, kShadowVeryShort, kShadowVeryLong})>();
 
+}  // namespace
 }  // namespace ta

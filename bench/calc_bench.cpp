@@ -169,9 +169,8 @@ struct TaCall {
     std::vector<double> params;
 };
 const TaCall kTaCalls[] = {
-    {"cci", {20}},         {"stddev", {25, 1}}, {"var", {25, 1}},
-    {"rsi", {14}},         {"cmo", {14}},       {"mfi", {14}},
-    {"ultosc", {7, 14, 28}},
+    {"cci", {20}}, {"stddev", {25, 1}}, {"var", {25, 1}},        {"rsi", {14}},
+    {"cmo", {14}}, {"mfi", {14}},       {"ultosc", {7, 14, 28}},
 };
 
 const ta::Function& TaRow(std::string_view name) {
@@ -193,8 +192,9 @@ const TaBars& TaBarsOf(std::int64_t n) {
     if (it != made.end()) return it->second;
     const Bars& b = BarsOf(n);
     const auto doubles = [](const Series& s) { return std::vector<double>(s.begin(), s.end()); };
-    return made.emplace(n, TaBars{doubles(b.open), doubles(b.high), doubles(b.low),
-                                  doubles(b.close), doubles(b.volume)})
+    return made
+        .emplace(n, TaBars{doubles(b.open), doubles(b.high), doubles(b.low), doubles(b.close),
+                           doubles(b.volume)})
         .first->second;
 }
 
@@ -228,8 +228,9 @@ int main(int argc, char** argv) {
     for (const auto& [name, compute] : kComputations) {
         benchmark::RegisterBenchmark(name, Run, compute)->Arg(5000)->Arg(100000);
     }
-    constexpr std::pair<ta::Build, const char*> kBuilds[] = {
-        {ta::Build::baseline, "baseline"}, {ta::Build::avx2, "avx2"}, {ta::Build::avx512, "avx512"}};
+    constexpr std::pair<ta::Build, const char*> kBuilds[] = {{ta::Build::baseline, "baseline"},
+                                                             {ta::Build::avx2, "avx2"},
+                                                             {ta::Build::avx512, "avx512"}};
     for (const TaCall& call : kTaCalls)
         for (const auto& [build, build_name] : kBuilds) {
             if (build > ta::widest_build()) break;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Tcl 9 hands out lengths and counts as Tcl_Size; Tcl 8.6 as int.
 #ifndef TCL_SIZE_MAX
@@ -120,6 +121,35 @@ Tcl_Obj* Bind_NewInstance(Tcl_Interp* interp, void* address, const BindType* typ
 // Argument parsing.  Targets follow the format string's letters; the length
 // after "s#" goes to a Tcl_Size.
 int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...);
+// The letter of Bind_ParseArgs whose target is a T, 0 where none is.
+template <typename T>
+constexpr char Bind_LetterOf() {
+    if constexpr (std::is_same_v<T, int>) return 'i';
+    if constexpr (std::is_same_v<T, long>) return 'l';
+    if constexpr (std::is_same_v<T, short>) return 'h';
+    if constexpr (std::is_same_v<T, unsigned char>) return 'b';
+    if constexpr (std::is_same_v<T, double>) return 'd';
+    if constexpr (std::is_same_v<T, float>) return 'f';
+    if constexpr (std::is_same_v<T, char>) return 'c';
+    if constexpr (std::is_same_v<T, Tcl_Obj*>) return 'o';
+    return 0;
+}
+// Whether the letters of a format, up to its usage text, are those of
+// targets of the types A in order, one target each (an optional mark '|'
+// and the capitals of constant names aside): checked as a command is
+// compiled, against the parameters of what it calls.
+template <typename... A>
+constexpr bool Bind_FormatFits(const char* format) {
+    constexpr char letters[] = {Bind_LetterOf<A>()..., 0};
+    std::size_t k = 0;
+    for (const char* letter = format; *letter && *letter != ':' && *letter != ';'; ++letter) {
+        if (*letter == '|') continue;
+        const char kind = *letter >= 'A' && *letter <= 'Z' ? *letter - 'A' + 'a' : *letter;
+        if (k == sizeof...(A) || kind != letters[k]) return false;
+        ++k;
+    }
+    return k == sizeof...(A);
+}
 // A 32-bit signed integer from a Tcl value; a value outside the range fails
 // with "integer value too large to represent", never wraps.
 int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out);

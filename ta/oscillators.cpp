@@ -170,7 +170,8 @@ std::size_t compute_stochrsi(const Inputs& in, const double* p, double* const* o
     double* const rsi = out[2];
     double* const k = out[3 + kRsiStateColumns];
     const std::size_t t = bars(p[1]);
-    const std::size_t rsi_from = rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from, in.build);
+    const std::size_t rsi_from =
+        rsi_series(in.real, in.n, bars(p[0]), rsi, out + 3, from, in.build);
     const std::size_t k_from = std::min(rsi_from + t - 1, in.n);
     if (from <= k_from) from = 0;
     fast_k_from(rsi, rsi, rsi, rsi_from, in.n, t, false, k, from);

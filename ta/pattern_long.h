@@ -149,11 +149,11 @@ int hikkake_mod(const Candles& b, std::size_t i, double) {
     return confirmed<hikkake_mod_setup>(b, i, 3);
 }
 
-
 constexpr PatternRule kCdl3BlackCrows = rule<three_black_crows, 3, uses({kShadowVeryShort})>();
 constexpr PatternRule kCdl3LineStrike = rule<three_line_strike, 3, uses({kNear})>();
 constexpr PatternRule kCdlBreakaway = rule<breakaway, 4, uses({kBodyLong})>();
-constexpr PatternRule kCdlConcealBabysWall = rule<conceal_babys_wall, 3, uses({kShadowVeryShort})>();
+constexpr PatternRule kCdlConcealBabysWall =
+    rule<conceal_babys_wall, 3, uses({kShadowVeryShort})>();
 constexpr PatternRule kCdlHikkake = rule<hikkake, 5, uses({})>();
 constexpr PatternRule kCdlHikkakeMod = rule<hikkake_mod, 5, uses({kNear})>();
 constexpr PatternRule kCdlLadderBottom = rule<ladder_bottom, 4, uses({kShadowVeryShort})>();

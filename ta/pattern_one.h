@@ -119,7 +119,6 @@ int takuri(const Candles& b, std::size_t i, double) {
                : 0;
 }
 
-
 constexpr PatternRule kCdlBeltHold = rule<belt_hold, 0, uses({kBodyLong, kShadowVeryShort})>();
 constexpr PatternRule kCdlClosingMarubozu =
     rule<closing_marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
@@ -135,10 +134,12 @@ constexpr PatternRule kCdlHangingMan =
 constexpr PatternRule kCdlHighWave = rule<high_wave, 0, uses({kBodyShort, kShadowVeryLong})>();
 constexpr PatternRule kCdlInvertedHammer =
     rule<inverted_hammer, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort})>();
-constexpr PatternRule kCdlLongLeggedDoji = rule<long_legged_doji, 0, uses({kBodyDoji, kShadowLong})>();
+constexpr PatternRule kCdlLongLeggedDoji =
+    rule<long_legged_doji, 0, uses({kBodyDoji, kShadowLong})>();
 constexpr PatternRule kCdlLongLine = rule<long_line, 0, uses({kBodyLong, kShadowShort})>();
 constexpr PatternRule kCdlMarubozu = rule<marubozu, 0, uses({kBodyLong, kShadowVeryShort})>();
-constexpr PatternRule kCdlRickshawMan = rule<rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})>();
+constexpr PatternRule kCdlRickshawMan =
+    rule<rickshaw_man, 0, uses({kBodyDoji, kShadowLong, kNear})>();
 constexpr PatternRule kCdlShootingStar =
     rule<shooting_star, 1, uses({kBodyShort, kShadowLong, kShadowVeryShort})>();
 constexpr PatternRule kCdlShortLine = rule<short_line, 0, uses({kBodyShort, kShadowShort})>();

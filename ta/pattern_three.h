@@ -190,7 +190,6 @@ int xside_gap_three_methods(const Candles& b, std::size_t i, double) {
     return 0;
 }
 
-
 constexpr PatternRule kCdl2Crows = rule<two_crows, 2, uses({kBodyLong})>();
 constexpr PatternRule kCdl3Inside = rule<three_inside, 2, uses({kBodyLong, kBodyShort})>();
 constexpr PatternRule kCdl3Outside = rule<three_outside, 3, uses({})>();
@@ -218,7 +217,8 @@ constexpr PatternRule kCdlStalledPattern =
 constexpr PatternRule kCdlStickSandwich = rule<stick_sandwich, 2, uses({kEqual})>();
 constexpr PatternRule kCdlTasukiGap = rule<tasuki_gap, 2, uses({kNear})>();
 constexpr PatternRule kCdlTriStar = rule<tri_star, 2, uses({kBodyDoji})>();
-constexpr PatternRule kCdlUnique3River = rule<unique_three_river, 2, uses({kBodyLong, kBodyShort})>();
+constexpr PatternRule kCdlUnique3River =
+    rule<unique_three_river, 2, uses({kBodyLong, kBodyShort})>();
 constexpr PatternRule kCdlUpsideGap2Crows =
     rule<upside_gap_two_crows, 2, uses({kBodyLong, kBodyShort})>();
 constexpr PatternRule kCdlXSideGap3Methods = rule<xside_gap_three_methods, 2, uses({})>();

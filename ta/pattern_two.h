@@ -122,7 +122,6 @@ int separating_lines(const Candles& b, std::size_t i, double) {
     return b.below(shaven, kShadowVeryShort, i) ? 100 * b.color(i) : 0;
 }
 
-
 constexpr PatternRule kCdlCounterAttack = rule<counter_attack, 1, uses({kBodyLong, kEqual})>();
 constexpr PatternRule kCdlDarkCloudCover = rule<dark_cloud_cover, 1, uses({kBodyLong}), true>();
 constexpr PatternRule kCdlDojiStar = rule<doji_star, 1, uses({kBodyLong, kBodyDoji})>();

@@ -21,10 +21,9 @@ constexpr Function plain(const char* name) {
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
-    return {name,       kGroup,
-            kPrices,    {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-            {kAnswer},  Rule.compute,
-            Rule.reach};
+    return {
+        name,      kGroup,       kPrices,   {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
+        {kAnswer}, Rule.compute, Rule.reach};
 }
 
 constexpr Function rows[] = {

@@ -66,4 +66,5 @@ constexpr auto kCommands = Commands(std::make_index_sequence<std::size(kRows)>{}
 
 }  // namespace
 
-constinit const BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(), kCommands.size()};
+constinit const BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(),
+                                                kCommands.size()};

@@ -93,6 +93,15 @@ template <const char* Format, typename... A>
 struct Call {
     static constexpr bool has_output = HasOutput<A...>();
     static constexpr std::size_t inputs = has_output ? sizeof...(A) - 1 : sizeof...(A);
+    // The handle, then the operation's inputs.
+    template <std::size_t... I>
+    static constexpr bool fits(std::index_sequence<I...>) {
+        return Bind_FormatFits<Tcl_Obj*,
+                               std::remove_cvref_t<std::tuple_element_t<I, std::tuple<A...>>>...>(
+            Format);
+    }
+    static_assert(fits(std::make_index_sequence<inputs>{}),
+                  "the format's letters do not match the operation's parameters");
 
     std::tuple<std::remove_cvref_t<A>...> args{};
     TSIC* self = nullptr;

@@ -1,7 +1,9 @@
 // The format strings of the indicator and store commands (the letters of
 // their arguments, then the usage text that argument errors quote), and the
 // messages of the overload dispatchers.  The series commands take the same
-// words as the point commands and so share their formats.
+// words as the point commands and so share their formats.  A command's
+// letters are checked against its operation's parameters as it is compiled
+// (Bind_FormatFits, in the command templates).
 #pragma once
 
 namespace format {

@@ -112,4 +112,4 @@ constexpr BindCommand kSeriesCommands[] = {
 }  // namespace
 
 constinit const BindNamespace kSeriesNamespace = {"tickmetrics::series", kSeriesCommands,
-                                        std::size(kSeriesCommands)};
+                                                  std::size(kSeriesCommands)};

@@ -20,5 +20,7 @@ int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
 // The command procedure of a store operation that takes a list of integers.
 template <int (TSIC::*Op)(const int*, int), const char* Format>
 int ListCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    static_assert(Bind_FormatFits<Tcl_Obj*, Tcl_Obj*>(Format),
+                  "a list command takes a handle and a list");
     return RunListCommand(interp, objc, objv, Format, Op);
 }

@@ -269,7 +269,7 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
 }  // namespace
 
 constinit const char* const kTaMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
-                                      "trima", "kama", "mama", "t3",   nullptr};
+                                                "trima", "kama", "mama", "t3",   nullptr};
 
 bool Ta_IsPattern(const ta::Function& row) {
     return std::strcmp(row.group, "Pattern Recognition") == 0;

@@ -13,6 +13,16 @@ extern "C" int Tickmetrics_Init(Tcl_Interp* interp);
 
 namespace {
 
+// A format fits the targets' types letter for letter, optional and
+// capitalized letters as their plain ones, whatever its usage text says.
+static_assert(Bind_FormatFits<Tcl_Obj*, char, int>("oci:cmd self type t "));
+static_assert(Bind_FormatFits<Tcl_Obj*, int, double>("oI|d;cmd self n ?x? ..."));
+static_assert(Bind_FormatFits<>(":cmd "));
+static_assert(!Bind_FormatFits<Tcl_Obj*, int>("oc:cmd self i "));
+static_assert(!Bind_FormatFits<Tcl_Obj*, int>("o:cmd self i "));
+static_assert(!Bind_FormatFits<Tcl_Obj*>("oi:cmd self "));
+static_assert(!Bind_FormatFits<Tcl_Obj*, long long>("ol:cmd self n "));
+
 class ParseArgs : public ::testing::Test {
 protected:
     void SetUp() override {

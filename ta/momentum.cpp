@@ -108,8 +108,8 @@ void answers(const double* gains, const double* losses, std::size_t from, std::s
 // Answer(gain, loss) at each bar from t on.  The bars from `from` on (past
 // bar t) go on from the averages of the bar before.  The changes, the
 // averages and the answers are passes of their own, so that the averages'
-// chains are alone in theirs; the answers' pass goes wide.
-template <typename Smoothing, double (*Answer)(double, double)>
+// chains are alone in theirs; the answers' pass goes wide, up to Widest.
+template <typename Smoothing, double (*Answer)(double, double), Build Widest = Build::avx512>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Build build) {
     if (n <= t) return n;
@@ -134,7 +134,7 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
         first = t + 1;
     }
     Smoothing::run(gains, losses, t, first, n);
-    wide<answers<Answer>>(build, gains, losses, answered, n, out);
+    wide<answers<Answer>, Widest>(build, gains, losses, answered, n, out);
     return t;
 }
 
@@ -156,9 +156,10 @@ std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, s
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
+// Its time goes to the averages' chains: AVX-512 gains nothing on AVX2.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<TaLibWilder, cmo>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
-                                              in.build);
+    return gains_and_losses<TaLibWilder, cmo, Build::avx2>(in.real, in.n, bars(p[0]), out[0],
+                                                           out + 1, from, in.build);
 }
 
 // The balance of power: (close - open) / (high - low), 0 for a bar without range.

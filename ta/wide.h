@@ -8,9 +8,10 @@
 // arguments...): one instance per build, each compiled for its target with
 // every call inside it inlined where the compiler can (flatten), so that
 // nothing called from a loop has to be marked.  A call left out of line
-// runs in the baseline build and gives the same bits.  Each function whose
-// loops go wide is faster in AVX-512 than in AVX2 (bench/calc_bench.cpp,
-// bench/README.md); a loop that is not would stop at AVX2.
+// runs in the baseline build and gives the same bits.  A loop goes up to
+// AVX-512 where its function is faster there than in AVX2 in
+// bench/calc_bench.cpp (the figures are in bench/README.md), else up to AVX2
+// (wide<Loop, Build::avx2>).
 #pragma once
 
 namespace ta {
@@ -45,15 +46,15 @@ __attribute__((target("avx512f"), flatten)) void avx512(const A&... arguments) {
 }  // namespace builds
 
 // Runs Loop(arguments...) in the given build, at most the processor's (a
-// narrower one in the tests, which compare them).
-template <auto Loop, typename... A>
+// narrower one in the tests, which compare them), or in Widest if narrower.
+template <auto Loop, Build Widest = Build::avx512, typename... A>
 void wide(Build build, const A&... arguments) {
+    static_assert(Widest != Build::baseline, "a loop that does not go wide is a plain call");
 #if defined(__x86_64__)
-    switch (build) {
-    case Build::avx512: return builds::avx512<Loop>(arguments...);
-    case Build::avx2: return builds::avx2<Loop>(arguments...);
-    case Build::baseline: break;
+    if constexpr (Widest == Build::avx512) {
+        if (build == Build::avx512) return builds::avx512<Loop>(arguments...);
     }
+    if (build != Build::baseline) return builds::avx2<Loop>(arguments...);
 #else
     (void)build;
 #endif

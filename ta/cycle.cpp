@@ -124,11 +124,11 @@ constexpr Function cycle_row(const char* name, Output first, Output second = {})
 constexpr Output kValue{"real", OutputType::real};
 
 constexpr Function rows[] = {
-    cycle_row<dcperiod, 1>("ht_dcperiod", kValue),
-    cycle_row<dcphase, 1>("ht_dcphase", kValue),
+    cycle_row<dcperiod, 1>("ht_dcperiod", Output::other()),
+    cycle_row<dcphase, 1>("ht_dcphase", Output::other()),
     cycle_row<phasor, 2>("ht_phasor", {"inphase", OutputType::real},
                          {"quadrature", OutputType::real}),
-    cycle_row<sine, 2>("ht_sine", {"sine", OutputType::real}, {"leadsine", OutputType::real}),
+    cycle_row<sine, 2>("ht_sine", Output::ratio("sine"), Output::ratio("leadsine")),
     cycle_row<trendmode, 1, 1>("ht_trendmode", {"integer", OutputType::integer}),
 };
 

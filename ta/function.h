@@ -49,11 +49,29 @@ struct Param {
 // the commands count it from the source's first element.
 enum class OutputType { real, integer, index };
 
+// What an output measures, and so how it answers when the prices are in
+// another unit: a price or a volume (moves with the unit of its inputs), a
+// ratio (unchanged), an integer, or other (a square, a product, a math
+// transform, a period, an angle).
+enum class OutputKind { price, volume, ratio, integer, other };
+
 // An output: TA-Lib's name without its outReal/outInteger prefix, in lower
-// case (upperband, macdsignal, ...; "real" or "integer" for a lone output).
+// case (upperband, macdsignal, ...; "real" or "integer" for a lone output),
+// and its kind: a price unless named, an integer for integer and index types.
 struct Output {
     const char* name = nullptr;
     OutputType type = OutputType::real;
+    OutputKind kind = type == OutputType::real ? OutputKind::price : OutputKind::integer;
+
+    static constexpr Output ratio(const char* name = "real") {
+        return {name, OutputType::real, OutputKind::ratio};
+    }
+    static constexpr Output volume(const char* name = "real") {
+        return {name, OutputType::real, OutputKind::volume};
+    }
+    static constexpr Output other(const char* name = "real") {
+        return {name, OutputType::real, OutputKind::other};
+    }
 };
 
 // The candle settings of the pattern functions: every threshold is

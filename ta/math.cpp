@@ -51,27 +51,28 @@ constexpr const char* kTransform = "Math Transform";
 constexpr const char* kOperator = "Math Operators";
 constexpr Param kPeriod{"timeperiod", ParamType::integer, 30, 2, 100000};
 constexpr Output kValue{"real"};
+constexpr Output kOther = Output::other();
 constexpr Output kIndex{"integer", OutputType::index};
 
 // clang-format off
 constexpr Function rows[] = {
-    {"acos", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::acos(x); }>},
-    {"asin", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::asin(x); }>},
-    {"atan", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::atan(x); }>},
-    {"ceil", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::ceil(x); }>},
-    {"cos", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::cos(x); }>},
-    {"cosh", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::cosh(x); }>},
-    {"exp", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::exp(x); }>},
-    {"floor", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::floor(x); }>},
-    {"ln", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::log(x); }>},
-    {"log10", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::log10(x); }>},
-    {"sin", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::sin(x); }>},
-    {"sinh", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::sinh(x); }>},
-    {"sqrt", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::sqrt(x); }>},
-    {"tan", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::tan(x); }>},
-    {"tanh", kTransform, kReal, {}, {kValue}, transform<[](double x) { return std::tanh(x); }>},
+    {"acos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::acos(x); }>},
+    {"asin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::asin(x); }>},
+    {"atan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::atan(x); }>},
+    {"ceil", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::ceil(x); }>},
+    {"cos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::cos(x); }>},
+    {"cosh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::cosh(x); }>},
+    {"exp", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::exp(x); }>},
+    {"floor", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::floor(x); }>},
+    {"ln", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::log(x); }>},
+    {"log10", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::log10(x); }>},
+    {"sin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sin(x); }>},
+    {"sinh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sinh(x); }>},
+    {"sqrt", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sqrt(x); }>},
+    {"tan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tan(x); }>},
+    {"tanh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tanh(x); }>},
     {"add", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a + b; }>},
-    {"div", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a / b; }>},
+    {"div", kOperator, kReal | kReal2, {}, {Output::ratio()}, combine<[](double a, double b) { return a / b; }>},
     {"max", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::highest>},
     {"maxindex", kOperator, kReal, {kPeriod}, {kIndex}, extreme_index<Extreme::highest>},
     {"min", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::lowest>},
@@ -79,7 +80,7 @@ constexpr Function rows[] = {
     {"minmax", kOperator, kReal, {kPeriod}, {{"min"}, {"max"}}, minmax},
     {"minmaxindex", kOperator, kReal, {kPeriod},
      {{"minidx", OutputType::index}, {"maxidx", OutputType::index}}, minmaxindex},
-    {"mult", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a * b; }>},
+    {"mult", kOperator, kReal | kReal2, {}, {kOther}, combine<[](double a, double b) { return a * b; }>},
     {"sub", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a - b; }>},
     {"sum", kOperator, kReal, {kPeriod}, {kValue}, sum},
 };

@@ -287,9 +287,9 @@ constexpr Output kMacd = {"macd"}, kSignal = {"macdsignal"}, kHistogram = {"macd
 
 constexpr Function rows[] = {
     recurrence<compute_adx, 1, kDirectionalStateColumns>(
-        {"adx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
+        {"adx", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_adxr, 1, kDirectionalStateColumns + 1>(
-        {"adxr", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
+        {"adxr", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_apo, 1, kTwoAveragesStateColumns>(
         {"apo",
          kGroup,
@@ -297,15 +297,15 @@ constexpr Function rows[] = {
          {period("fastperiod", 12), period("slowperiod", 26), matype("matype")},
          {{"real"}}},
         two_averages_state),
-    {"aroon", kGroup, kHL, {period("timeperiod", 14)}, {{"aroondown"}, {"aroonup"}}, compute_aroon},
-    {"aroonosc", kGroup, kHL, {period("timeperiod", 14)}, {{"real"}}, compute_aroonosc},
-    {"bop", kGroup, kOpen | kHLC, {}, {{"real"}}, compute_bop},
-    {"cci", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_cci},
+    {"aroon", kGroup, kHL, {period("timeperiod", 14)}, {Output::ratio("aroondown"), Output::ratio("aroonup")}, compute_aroon},
+    {"aroonosc", kGroup, kHL, {period("timeperiod", 14)}, {Output::ratio()}, compute_aroonosc},
+    {"bop", kGroup, kOpen | kHLC, {}, {Output::ratio()}, compute_bop},
+    {"cci", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}, compute_cci},
     recurrence<compute_cmo, 1, kRsiStateColumns>(
-        {"cmo", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}}),
+        {"cmo", kGroup, kReal, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_dx, 1, kDirectionalStateColumns>(
-        {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}}),
-    {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {{"real"}}, compute_imi},
+        {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}}),
+    {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {Output::ratio()}, compute_imi},
     recurrence<compute_macd, 3, kMacdStateColumns>(
         {"macd",
          kGroup,
@@ -322,14 +322,14 @@ constexpr Function rows[] = {
         macdext_state),
     recurrence<compute_macdfix, 3, kMacdStateColumns>(
         {"macdfix", kGroup, kReal, {period("signalperiod", 9, 1)}, {kMacd, kSignal, kHistogram}}),
-    {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {{"real"}}, compute_mfi},
+    {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {Output::ratio()}, compute_mfi},
     recurrence<compute_minus_di, 1, kDirectionalStateColumns>(
-        {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}}),
+        {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {Output::ratio()}}),
     recurrence<compute_minus_dm, 1, kDirectionalStateColumns>(
         {"minus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}}),
     {"mom", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_mom},
     recurrence<compute_plus_di, 1, kDirectionalStateColumns>(
-        {"plus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {{"real"}}}),
+        {"plus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {Output::ratio()}}),
     recurrence<compute_plus_dm, 1, kDirectionalStateColumns>(
         {"plus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}}),
     recurrence<compute_ppo, 1, kTwoAveragesStateColumns>(
@@ -337,28 +337,28 @@ constexpr Function rows[] = {
          kGroup,
          kReal,
          {period("fastperiod", 12), period("slowperiod", 26), matype("matype")},
-         {{"real"}}},
+         {Output::ratio()}},
         two_averages_state),
-    {"roc", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_roc},
-    {"rocp", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocp},
-    {"rocr", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocr},
-    {"rocr100", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_rocr100},
+    {"roc", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_roc},
+    {"rocp", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocp},
+    {"rocr", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocr},
+    {"rocr100", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocr100},
     recurrence<compute_rsi, 1, kRsiStateColumns>(
-        {"rsi", kGroup, kReal, {period("timeperiod", 14)}, {{"real"}}}),
+        {"rsi", kGroup, kReal, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_stoch, 2, kStochStateColumns>(
         {"stoch",
          kGroup,
          kHLC,
          {period("fastk_period", 5, 1), period("slowk_period", 3, 1), matype("slowk_matype"),
           period("slowd_period", 3, 1), matype("slowd_matype")},
-         {{"slowk"}, {"slowd"}}},
+         {Output::ratio("slowk"), Output::ratio("slowd")}},
         stoch_state),
     recurrence<compute_stochf, 2, kStochStateColumns>(
         {"stochf",
          kGroup,
          kHLC,
          {period("fastk_period", 5, 1), period("fastd_period", 3, 1), matype("fastd_matype")},
-         {{"fastk"}, {"fastd"}}},
+         {Output::ratio("fastk"), Output::ratio("fastd")}},
         stochf_state),
     recurrence<compute_stochrsi, 2, kStochRsiStateColumns>(
         {"stochrsi",
@@ -366,17 +366,17 @@ constexpr Function rows[] = {
          kReal,
          {period("timeperiod", 14), period("fastk_period", 5, 1), period("fastd_period", 3, 1),
           matype("fastd_matype")},
-         {{"fastk"}, {"fastd"}}},
+         {Output::ratio("fastk"), Output::ratio("fastd")}},
         stochrsi_state),
     recurrence<compute_trix, 1, kTrixStateColumns>(
-        {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {{"real"}}}),
+        {"trix", kGroup, kReal, {period("timeperiod", 30, 1)}, {Output::ratio()}}),
     {"ultosc",
      kGroup,
      kHLC,
      {period("timeperiod1", 7, 1), period("timeperiod2", 14, 1), period("timeperiod3", 28, 1)},
-     {{"real"}},
+     {Output::ratio()},
      compute_ultosc},
-    {"willr", kGroup, kHLC, {period("timeperiod", 14)}, {{"real"}}, compute_willr},
+    {"willr", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}, compute_willr},
 };
 
 }  // namespace

@@ -262,15 +262,15 @@ constexpr Output kValue{"real"};
 constexpr Function rows[] = {
     // TA-Lib files avgdev under the price transforms.
     {"avgdev", "Price Transform", kReal, {kPeriod2(14)}, {kValue}, avgdev},
-    {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {kValue}, beta},
-    {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {kValue}, correl},
+    {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {Output::ratio()}, beta},
+    {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {Output::ratio()}, correl},
     {"linearreg", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::end>},
-    {"linearreg_angle", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::angle>},
+    {"linearreg_angle", kGroup, kReal, {kPeriod2(14)}, {Output::other()}, line<Fit::angle>},
     {"linearreg_intercept", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::intercept>},
     {"linearreg_slope", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::slope>},
     {"stddev", kGroup, kReal, {kPeriod2(5), kNbDev}, {kValue}, stddev},
     {"tsf", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::forecast>},
-    {"var", kGroup, kReal, {kPeriod1(5), kNbDev}, {kValue}, var},
+    {"var", kGroup, kReal, {kPeriod1(5), kNbDev}, {Output::other()}, var},
 };
 
 }  // namespace

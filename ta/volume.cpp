@@ -84,7 +84,7 @@ std::size_t obv(const Inputs& in, const double*, double* const* out, std::size_t
 
 constexpr const char* kGroup = "Volume Indicators";
 constexpr unsigned kBars = kHigh | kLow | kClose | kVolume;
-constexpr Output kValue{"real"};
+constexpr Output kValue = Output::volume();
 
 constexpr Function rows[] = {
     recurrence<ad, 1, 0>({"ad", kGroup, kBars, {}, {kValue}}),

@@ -2,11 +2,15 @@
 //
 //   tickmetrics::ta::NAME SOURCE ?SOURCE2? ?PARAM ...? ?-price LETTER? ?-from P?
 //       ?-to P? ?-at P? ?-nullvalue TEXT? ?-nanvalue TEXT? ?-dict?
+//   tickmetrics::ta::NAME LIST ... ?PARAM ...? ?option ...?
 //
 // One command per row of the function tables: the row drives the parsing of
-// the words, the usage text and tickmetrics::ta::info.  The whole series is
-// computed from the first bar of the source, so the options that name bars
-// only choose which elements are answered.
+// the words, the usage text and tickmetrics::ta::info.  A function that reads
+// a store's prices takes one store, or one list per series it reads, in
+// TA-Lib's order.  A store's prices are read in price units (its ticks over
+// its scale), its volumes as they are.  The whole series is computed from the
+// first bar of the source, so the options that name bars only choose which
+// elements are answered.
 #pragma once
 
 #include "ta/function.h"
@@ -34,12 +38,23 @@ struct TaOptions {
     Tcl_Obj* candle = nullptr;  // the -candle word of a pattern, or null
 };
 
+// The most series a function reads.
+inline constexpr int kTaMaxSources = 6;
+
+// The series a function reads, as Input bits in TA-Lib's order (its real
+// input, then the prices, then real2); answers how many.
+int Ta_Inputs(const ta::Function& row, unsigned bits[kTaMaxSources]);
+// The name of an Input bit, as info lists it.
+const char* Ta_InputName(unsigned bit);
+
 // A call parsed: its sources, its parameters in the row's order and its
-// options.
+// options.  A function of a store's prices has one source, a store, or one
+// list per series it reads, in the order of Ta_Inputs.
 struct TaCall {
     const ta::Function* function = nullptr;
-    TaSource sources[2];
+    TaSource sources[kTaMaxSources];
     int source_count = 1;
+    bool lists = false;  // a function of a store's prices given lists
     double params[ta::kMaxParams] = {};
     TaOptions options;
 };

@@ -3,6 +3,8 @@
 // the elements of the bars asked for answered as lists of their final size.
 #include "wrappers/ta.h"
 
+#include "kernels/price_units.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,7 +19,7 @@ namespace {
 // `warm` on, where every source has begun.
 struct Alignment {
     std::int64_t size = 0;
-    std::int64_t offset[2] = {0, 0};
+    std::int64_t offset[kTaMaxSources] = {};
     std::int64_t warm = 0;
 };
 
@@ -33,15 +35,41 @@ Alignment Align(const TaCall& call) {
     return a;
 }
 
-int NeedsStore(Tcl_Interp* interp, Tcl_Obj* const objv[]) {
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%s reads a store's prices: expected a handle or an "
-                                           "object command but got a list",
-                                           Tcl_GetString(objv[0])));
-    Tcl_SetErrorCode(interp, "TICKMETRICS", "TYPE", nullptr);
-    return TCL_ERROR;
+// Where a call reads one of its function's series: the source and, for a
+// store, the letter of its series.
+struct Reading {
+    int source = 0;
+    char price = 'c';
+};
+
+Reading ReadingOf(const TaCall& call, unsigned bit) {
+    static const struct {
+        unsigned bit;
+        char price;
+    } kLetters[] = {{ta::kOpen, 'o'},
+                    {ta::kHigh, 'h'},
+                    {ta::kLow, 'l'},
+                    {ta::kClose, 'c'},
+                    {ta::kVolume, 'v'}};
+    if (call.lists) {
+        unsigned bits[kTaMaxSources];
+        const int n = Ta_Inputs(*call.function, bits);
+        return {static_cast<int>(std::find(bits, bits + n, bit) - bits), 0};
+    }
+    for (const auto& l : kLetters) {
+        if (l.bit == bit) return {0, l.price};
+    }
+    return {bit == ta::kReal2 ? 1 : 0, call.options.price};
 }
 
-constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta::kVolume;
+// Whether every source is a store whose prices are whole numbers of ticks,
+// read as they are.
+bool WholeNumbers(const TaCall& call) {
+    for (int s = 0; s < call.source_count; ++s) {
+        if (!call.sources[s].store || call.sources[s].store->scale() != 1) return false;
+    }
+    return true;
+}
 
 // The columns a function's series is made of: its outputs, then the state
 // columns of a recurrence.
@@ -86,19 +114,15 @@ public:
         in.candle = candle;
         static const struct {
             unsigned bit;
-            char price;
             const double* ta::Inputs::*field;
-        } kPriceInputs[] = {{ta::kOpen, 'o', &ta::Inputs::open},
-                            {ta::kHigh, 'h', &ta::Inputs::high},
-                            {ta::kLow, 'l', &ta::Inputs::low},
-                            {ta::kClose, 'c', &ta::Inputs::close},
-                            {ta::kVolume, 'v', &ta::Inputs::volume}};
-        for (const auto& p : kPriceInputs) {
-            if (row.inputs & p.bit) in.*p.field = read(0, p.price);
+        } kFields[] = {{ta::kOpen, &ta::Inputs::open},     {ta::kHigh, &ta::Inputs::high},
+                       {ta::kLow, &ta::Inputs::low},       {ta::kClose, &ta::Inputs::close},
+                       {ta::kVolume, &ta::Inputs::volume}, {ta::kReal, &ta::Inputs::real},
+                       {ta::kReal2, &ta::Inputs::real2}};
+        for (const auto& f : kFields) {
+            if (row.inputs & f.bit) in.*f.field = read(ReadingOf(call_, f.bit));
         }
-        if (row.inputs & ta::kReal) in.real = read(0, call_.options.price);
-        if (row.inputs & ta::kReal2) in.real2 = read(1, call_.options.price);
-        in.whole = call_.sources[0].store && (call_.source_count < 2 || call_.sources[1].store);
+        in.whole = WholeNumbers(call_);
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
         for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;
@@ -124,19 +148,23 @@ public:
     }
 
 private:
-    // Source s's series from the first element the function reads: a list's
-    // own doubles, the doubles a store keeps of its prices, or else a copy
-    // of the call's own.
-    const double* read(int s, char price) {
-        const TaSource& source = call_.sources[s];
-        const std::int64_t from = a_.offset[s] + a_.warm;
+    // A series from the first element the function reads: a list's own
+    // doubles, the doubles a store keeps of its ticks, or else a copy of the
+    // call's own; a store's prices in price units, its volumes as they are.
+    const double* read(Reading r) {
+        const TaSource& source = call_.sources[r.source];
+        const std::int64_t from = a_.offset[r.source] + a_.warm;
         if (!source.store) return source.values.data() + from;
-        if (const std::vector<double>* kept = source.store->doubles(price)) {
-            return kept->data() + from;
+        const std::int64_t scale = r.price == 'v' ? 1 : source.store->scale();
+        if (scale == 1) {
+            if (const std::vector<double>* kept = source.store->doubles(r.price)) {
+                return kept->data() + from;
+            }
         }
         std::unique_ptr<double[]>& to = copies_[copied_++];
         to.reset(new double[n_]);
-        std::copy_n(source.store->series(price).data() + from, n_, to.get());
+        const int* ticks = source.store->series(r.price).data() + from;
+        for (std::size_t i = 0; i < n_; ++i) to[i] = kernels::price_units(ticks[i], scale);
         return to.get();
     }
 
@@ -156,7 +184,9 @@ std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* c
     const ta::Function* row = call.function;
     const char price = row->inputs & ta::kReal ? call.options.price : 0;
     const std::size_t params = sizeof(double) * static_cast<std::size_t>(row->param_count());
-    std::vector<unsigned char> key(sizeof row + params + 1 + (candle ? sizeof *candle : 0));
+    const std::int64_t scale = call.sources[0].store->scale();
+    std::vector<unsigned char> key(sizeof row + params + 1 + sizeof scale +
+                                   (candle ? sizeof *candle : 0));
     unsigned char* at = key.data();
     auto put = [&at](const void* data, std::size_t size) {
         std::memcpy(at, data, size);
@@ -165,6 +195,7 @@ std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* c
     put(&row, sizeof row);
     put(call.params, params);
     put(&price, 1);
+    put(&scale, sizeof scale);
     if (candle) put(candle, sizeof *candle);
     return key;
 }
@@ -346,7 +377,6 @@ private:
 int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {
     TaCall call;
     if (Ta_Parse(interp, row, objc, objv, &call) != TCL_OK) return TCL_ERROR;
-    if ((row.inputs & kPrices) && !call.sources[0].store) return NeedsStore(interp, objv);
     ta::CandleSettings settings;
     if (Ta_IsPattern(row) && Ta_CandleSettings(interp, call.options.candle, &settings) != TCL_OK) {
         return TCL_ERROR;

@@ -43,16 +43,10 @@ std::size_t FillCommands() {
 Tcl_Obj* Text(const char* text) { return Tcl_NewStringObj(text, -1); }
 
 Tcl_Obj* Inputs(const ta::Function& row) {
-    static const struct {
-        unsigned bit;
-        const char* name;
-    } kInputs[] = {{ta::kOpen, "open"},   {ta::kHigh, "high"},     {ta::kLow, "low"},
-                   {ta::kClose, "close"}, {ta::kVolume, "volume"}, {ta::kReal, "real"},
-                   {ta::kReal2, "real2"}};
+    unsigned bits[kTaMaxSources];
+    const int n = Ta_Inputs(row, bits);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-    for (const auto& input : kInputs) {
-        if (row.inputs & input.bit) Tcl_ListObjAppendElement(nullptr, list, Text(input.name));
-    }
+    for (int k = 0; k < n; ++k) Tcl_ListObjAppendElement(nullptr, list, Text(Ta_InputName(bits[k])));
     return list;
 }
 
@@ -74,9 +68,14 @@ Tcl_Obj* Parameter(const ta::Param& p) {
 }
 
 Tcl_Obj* Output(const ta::Output& o) {
-    Tcl_Obj* words[] = {Text("name"), Text(o.name), Text("type"),
-                        Text(o.type == ta::OutputType::real ? "real" : "integer")};
-    return Tcl_NewListObj(4, words);
+    static const char* const kKinds[] = {"price", "volume", "ratio", "integer", "other"};
+    Tcl_Obj* words[] = {Text("name"),
+                        Text(o.name),
+                        Text("type"),
+                        Text(o.type == ta::OutputType::real ? "real" : "integer"),
+                        Text("kind"),
+                        Text(kKinds[static_cast<int>(o.kind)])};
+    return Tcl_NewListObj(static_cast<Tcl_Size>(std::size(words)), words);
 }
 
 Tcl_Obj* Describe(const ta::Function& row) {
@@ -121,6 +120,29 @@ int InfoOf(Tcl_Interp* interp, Tcl_Obj* word) {
 }
 
 }  // namespace
+
+// The series in TA-Lib's order: OBV reads its real input before the volume.
+constexpr struct {
+    unsigned bit;
+    const char* name;
+} kInputOrder[] = {{ta::kReal, "real"},   {ta::kOpen, "open"},     {ta::kHigh, "high"},
+                   {ta::kLow, "low"},     {ta::kClose, "close"},   {ta::kVolume, "volume"},
+                   {ta::kReal2, "real2"}};
+
+int Ta_Inputs(const ta::Function& row, unsigned bits[kTaMaxSources]) {
+    int n = 0;
+    for (const auto& input : kInputOrder) {
+        if ((row.inputs & input.bit) && n < kTaMaxSources) bits[n++] = input.bit;
+    }
+    return n;
+}
+
+const char* Ta_InputName(unsigned bit) {
+    for (const auto& input : kInputOrder) {
+        if (input.bit == bit) return input.name;
+    }
+    return "";
+}
 
 const ta::Function* Ta_Find(const char* name) {
     for (const auto* group : kGroups) {

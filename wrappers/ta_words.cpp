@@ -47,6 +47,8 @@ const OptionRow* OptionsOf(const ta::Function& row) {
     return row.inputs & (ta::kReal | ta::kReal2) ? kRealOptions : kPriceOptions;
 }
 
+constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta::kVolume;
+
 int SourceCount(const ta::Function& row) { return row.inputs & ta::kReal2 ? 2 : 1; }
 
 int Fail(Tcl_Interp* interp, const char* kind) {
@@ -73,8 +75,22 @@ std::string Bound(const ta::Param& p, double value) {
     return std::string(text, end);
 }
 
+// The sources of a call: a store for a function of its prices, or a list of
+// each series named by info.
+std::string Sources(const ta::Function& row) {
+    if (!(row.inputs & kPrices)) return SourceCount(row) == 2 ? "source source2" : "source";
+    std::string words = "store|";
+    unsigned bits[kTaMaxSources];
+    const int n = Ta_Inputs(row, bits);
+    for (int k = 0; k < n; ++k) {
+        words += k ? " " : "";
+        words += Ta_InputName(bits[k]);
+    }
+    return words;
+}
+
 std::string Usage(const ta::Function& row) {
-    std::string usage = SourceCount(row) == 2 ? "source source2" : "source";
+    std::string usage = Sources(row);
     for (int k = 0; k < row.param_count(); ++k) {
         usage += " ?";
         usage += row.params[k].name;
@@ -266,6 +282,50 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
     return TCL_OK;
 }
 
+// The lists of a function of a store's prices: the words after the first
+// list, each a list too, all of one length.
+int ParseLists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[],
+               TaCall* call) {
+    unsigned bits[kTaMaxSources];
+    Ta_Inputs(row, bits);
+    for (int s = 1; s < call->source_count; ++s) {
+        TaSource& source = call->sources[s];
+        if (ParseSource(interp, objv[1 + s], call->options, &source) != TCL_OK) return TCL_ERROR;
+        if (source.store) {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("a store and lists do not mix: expected a list "
+                                                   "of %s but got the store \"%s\"",
+                                                   Ta_InputName(bits[s]), Tcl_GetString(objv[1 + s])));
+            return Fail(interp, "ARGS");
+        }
+    }
+    for (int s = 1; s < call->source_count; ++s) {
+        if (call->sources[s].size == call->sources[0].size) continue;
+        Tcl_Obj* message = Tcl_NewStringObj("the lists must be of one length, but", -1);
+        for (int k = 0; k < call->source_count; ++k) {
+            Tcl_AppendPrintfToObj(message, "%s %s has %" TCL_LL_MODIFIER "d",
+                                  k == 0                       ? ""
+                                  : k + 1 == call->source_count ? " and"
+                                                               : ",",
+                                  Ta_InputName(bits[k]),
+                                  static_cast<Tcl_WideInt>(call->sources[k].size));
+        }
+        Tcl_SetObjResult(interp, message);
+        return Fail(interp, "LISTLENGTH");
+    }
+    return TCL_OK;
+}
+
+// A word after a store where a parameter goes, given as a list of numbers or
+// a store: a store and lists mixed.
+bool IsSourceWord(Tcl_Obj* word) {
+    Tcl_Size count = 0;
+    if (Tcl_ListObjLength(nullptr, word, &count) == TCL_OK && count > 1) return true;
+    void* address = nullptr;
+    return count == 1 && Bind_ParseHandle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) ==
+                             TCL_OK &&
+           address;
+}
+
 }  // namespace
 
 constinit const char* const kTaMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
@@ -280,11 +340,30 @@ int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* con
     call->function = &row;
     call->source_count = SourceCount(row);
     const OptionRow* options = OptionsOf(row);
-    const int fewest = call->source_count;
-    const int most = fewest + row.param_count();
     int start = 1;
     while (start < objc && !IsOption(objv[start], options)) ++start;
     const int words = start - 1;
+    if (ParseOptions(interp, options, start, objc, objv, &call->options) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    // A function of a store's prices reads one store or one list per series.
+    const bool prices = (row.inputs & kPrices) != 0;
+    if (prices && words >= 1) {
+        if (ParseSource(interp, objv[1], call->options, &call->sources[0]) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        unsigned bits[kTaMaxSources];
+        call->lists = !call->sources[0].store;
+        call->source_count = call->lists ? Ta_Inputs(row, bits) : 1;
+    }
+    const int fewest = call->source_count;
+    const int most = fewest + row.param_count();
+    if (prices && !call->lists && words >= 2 && IsSourceWord(objv[2])) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("a store and lists do not mix: expected a "
+                                               "parameter after the store but got \"%s\"",
+                                               Tcl_GetString(objv[2])));
+        return Fail(interp, "ARGS");
+    }
     if (words < fewest || words > most) {
         // Extra words that can only be options are reported as such.
         for (int i = 1 + most; words > most && i < start; ++i) {
@@ -292,16 +371,17 @@ int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* con
         }
         return WrongArgs(interp, row, objv);
     }
-    if (ParseOptions(interp, options, start, objc, objv, &call->options) != TCL_OK) {
-        return TCL_ERROR;
-    }
     for (int k = 0; k < row.param_count(); ++k) {
         Tcl_Obj* word = fewest + k < words ? objv[1 + fewest + k] : nullptr;
         if (ParseParam(interp, row.params[k], word, &call->params[k]) != TCL_OK) return TCL_ERROR;
     }
-    for (int s = 0; s < call->source_count; ++s) {
-        if (ParseSource(interp, objv[1 + s], call->options, &call->sources[s]) != TCL_OK) {
-            return TCL_ERROR;
+    if (call->lists) {
+        if (ParseLists(interp, row, objv, call) != TCL_OK) return TCL_ERROR;
+    } else {
+        for (int s = prices ? 1 : 0; s < call->source_count; ++s) {
+            if (ParseSource(interp, objv[1 + s], call->options, &call->sources[s]) != TCL_OK) {
+                return TCL_ERROR;
+            }
         }
     }
     // Naming the second source may have run a command: the stores are taken

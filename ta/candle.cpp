@@ -32,35 +32,59 @@ std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_
     return longest + later_bars;
 }
 
-Candles::Candles(const Inputs& in, CandleUses used)
-    : o_(in.open), h_(in.high), l_(in.low), c_(in.close), settings_(*in.candle), used_(used) {}
+Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars)
+    : o_(in.open),
+      h_(in.high),
+      l_(in.low),
+      c_(in.close),
+      settings_(*in.candle),
+      used_(used),
+      first_(first),
+      bars_(std::min(bars, kBars)) {}
+
+double Candles::window(const CandleSetting& s, std::size_t i) const {
+    double sum = 0.0;
+    for (std::size_t j = i - static_cast<std::size_t>(s.period); j < i; ++j) sum += range(s.range, j);
+    return sum;
+}
 
 void Candles::fill(std::size_t from, std::size_t to) {
-    double means[kBlock];
+    const std::size_t n = to - from;
     for (CandleUses bits = used_; bits; bits &= bits - 1) {
         const int k = __builtin_ctz(bits);
         const CandleSetting& s = settings_.setting[k];
-        double* threshold = thresholds_[k];
-        std::copy(threshold + kBlock, threshold + kBlock + kKept, threshold);
-        threshold += kKept;
-        if (s.period == 0) {
-            for (std::size_t i = from; i < to; ++i) means[i - from] = range(s.range, i);
-        } else {
-            // Store prices are whole numbers of ticks within 32 bits, so every
-            // range is a whole number that an integer holds exactly.
-            const std::size_t period = static_cast<std::size_t>(s.period);
-            std::int64_t sum = sums_[k];
-            for (std::size_t i = from; i < to; ++i) {
-                if (i > 0) sum += static_cast<std::int64_t>(range(s.range, i - 1));
-                if (i > period) sum -= static_cast<std::int64_t>(range(s.range, i - 1 - period));
-                means[i - from] = static_cast<double>(sum);
+        const auto period = static_cast<std::size_t>(s.period);
+        // Halved by a division, as TA-Lib halves: the same double as a
+        // product by 0.5.
+        const double divisor = s.range == CandleRange::shadows ? 2.0 : 1.0;
+        for (std::size_t d = 0; d < bars_; ++d) {
+            double* threshold = thresholds_[k][d];
+            std::copy(threshold + kBlock, threshold + kBlock + kKept, threshold);
+            threshold += kKept;
+            if (period == 0) {
+                for (std::size_t i = from; i < to; ++i) {
+                    threshold[i - from] = s.factor * range(s.range, i) / divisor;
+                }
+                continue;
             }
-            sums_[k] = sum;
-            for (std::size_t j = 0; j < to - from; ++j) means[j] /= s.period;
+            // The sum read d bars before the newest begins at the window of
+            // the first bar read so; none before it.
+            const std::size_t begin = first_ >= d + period ? first_ - d : to;
+            double sum = sums_[k][d];
+            for (std::size_t i = from; i < to; ++i) {
+                if (i < begin) {
+                    threshold[i - from] = std::nan("");
+                    continue;
+                }
+                sum = i == begin ? window(s, i)
+                                 : sum + (range(s.range, i - 1) - range(s.range, i - 1 - period));
+                threshold[i - from] = sum;
+            }
+            sums_[k][d] = sum;
+            for (std::size_t j = 0; j < n; ++j) {
+                threshold[j] = s.factor * (threshold[j] / static_cast<double>(period)) / divisor;
+            }
         }
-        // Halved by a product, which is exact: the same double as a division.
-        const double half = s.range == CandleRange::shadows ? 0.5 : 1.0;
-        for (std::size_t j = 0; j < to - from; ++j) threshold[j] = s.factor * means[j] * half;
     }
     from_ = from;
 }

@@ -1,9 +1,16 @@
 // The bars of a candlestick pattern and the thresholds its rules compare
 // with.  Each threshold is a candle setting's factor times the mean of its
 // range over the period bars before the bar tested (the bar's own range when
-// the period is 0), halved for the shadows range.  The ranges of store bars
-// are whole numbers, so each mean comes from an exact integer sum, slid from
-// bar to bar: the threshold is factor x (sum / period), in that order.
+// the period is 0), halved for the shadows range: factor x (sum / period) / 2,
+// in that order.  The prices are doubles (a store's in price units), so a
+// sum's last bits depend on how it was made, and a body or shadow exactly at
+// a threshold in decimal falls on the side the doubles put it: each sum is
+// made as TA-Lib makes it.  A rule reads the bar k bars before its newest
+// through a sum of its own, begun at the first bar the rule is told at (k
+// bars before it, so the window of its first bar), added up from the oldest
+// bar of that window and then slid by the difference of the bar that enters
+// and the bar that leaves.  Over whole numbers below 2^53 every such sum is
+// exact, however made.
 #pragma once
 
 #include <algorithm>
@@ -37,20 +44,29 @@ constexpr CandleUses uses(std::initializer_list<CandleSettingName> names) {
 std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_t later_bars);
 
 // The bars of one call, walked from the oldest a block at a time: fill()
-// slides each used setting's sum of its range over the period bars before
-// each bar of the block and keeps its thresholds there and at the kKept bars
-// before the block, so that a pattern's comparisons cost no memory beyond
-// the block and the divisions run in one plain loop.
+// slides each used setting's sums of its range over the period bars before
+// each bar of the block, one sum for each bar of a pattern, and keeps their
+// thresholds there and at the kKept bars before the block, so that a
+// pattern's comparisons cost no memory beyond the block and the divisions
+// run in one plain loop.
 class Candles {
 public:
     static constexpr std::size_t kKept = 16;
     static constexpr std::size_t kBlock = 128;
+    // The bars of a pattern, its newest one included.
+    static constexpr std::size_t kBars = 6;
 
-    Candles(const Inputs& in, CandleUses used);
+    // A rule told from bar `first` on, reading `bars` bars of a pattern.
+    Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars);
 
     // Moves to the block of bars from..to (to - from <= kBlock), the one
     // after the last block moved to (from 0 first).
     void fill(std::size_t from, std::size_t to);
+
+    // The newest bar of the pattern that a rule tests: the thresholds of the
+    // bars before it are read as of it.
+    void focus(std::size_t i) const { focus_ = i; }
+    std::size_t focused() const { return focus_; }
 
     double open(std::size_t i) const { return o_[i]; }
     double high(std::size_t i) const { return h_[i]; }
@@ -76,9 +92,9 @@ public:
     bool gap_down(std::size_t i, std::size_t j) const { return h_[i] < l_[j]; }
 
     // The threshold of setting k at bar i, a bar of the block or one of the
-    // kKept bars before it.
+    // kKept bars before it, as of the focused bar (at most kBars - 1 later).
     double average(CandleSettingName k, std::size_t i) const {
-        return thresholds_[k][i + kKept - from_];
+        return thresholds_[k][focus_ - i][i + kKept - from_];
     }
 
     bool long_body(std::size_t i) const { return body(i) > average(kBodyLong, i); }
@@ -107,10 +123,12 @@ private:
         switch (r) {
         case CandleRange::real_body: return body(i);
         case CandleRange::high_low: return span(i);
-        case CandleRange::shadows: return span(i) - body(i);
+        case CandleRange::shadows: return upper(i) + lower(i);
         }
         return 0.0;
     }
+    // The sum of a range over the period bars before bar i.
+    double window(const CandleSetting& s, std::size_t i) const;
 
     const double* o_;
     const double* h_;
@@ -118,12 +136,15 @@ private:
     const double* c_;
     const CandleSettings& settings_;
     CandleUses used_;
-    // sums_[k]: the sum of setting k's range over its period bars before the
-    // bar after the block; thresholds_[k][i + kKept - from_] its threshold at
-    // bar i.
+    std::size_t first_;
+    std::size_t bars_;
+    mutable std::size_t focus_ = 0;
+    // sums_[k][d]: the sum of setting k's range that the rule reads d bars
+    // before its newest, over the period bars before the last bar of the
+    // block; thresholds_[k][d][i + kKept - from_] its threshold at bar i.
     std::size_t from_ = 0;
-    std::int64_t sums_[kCandleSettingCount] = {};
-    double thresholds_[kCandleSettingCount][kKept + kBlock] = {};
+    double sums_[kCandleSettingCount][kBars] = {};
+    double thresholds_[kCandleSettingCount][kBars][kKept + kBlock] = {};
 };
 
 }  // namespace ta

@@ -127,11 +127,14 @@ inline int hikkake_mod_setup(const Candles& b, std::size_t i) {
 
 // A breakout at bar i, or the confirmation of the latest one within the
 // three bars before: a close beyond the inside bar's far side.
+// A breakout before bar i is told as of its own bar.
 template <int (*Setup)(const Candles&, std::size_t)>
 int confirmed(const Candles& b, std::size_t i, std::size_t first) {
     if (const int side = Setup(b, i)) return side;
     for (std::size_t j = i - 1; j + 3 >= i && j >= first; --j) {
+        b.focus(j);
         const int side = Setup(b, j);
+        b.focus(i);
         if (!side) continue;
         for (std::size_t k = j + 1; k < i; ++k) {
             if (side > 0 ? b.close(k) > b.high(j - 1) : b.close(k) < b.low(j - 1)) return 0;
@@ -154,8 +157,8 @@ constexpr PatternRule kCdl3LineStrike = rule<three_line_strike, 3, uses({kNear})
 constexpr PatternRule kCdlBreakaway = rule<breakaway, 4, uses({kBodyLong})>();
 constexpr PatternRule kCdlConcealBabysWall =
     rule<conceal_babys_wall, 3, uses({kShadowVeryShort})>();
-constexpr PatternRule kCdlHikkake = rule<hikkake, 5, uses({})>();
-constexpr PatternRule kCdlHikkakeMod = rule<hikkake_mod, 5, uses({kNear})>();
+constexpr PatternRule kCdlHikkake = rule<hikkake, 5, uses({}), false, 3>();
+constexpr PatternRule kCdlHikkakeMod = rule<hikkake_mod, 5, uses({kNear}), false, 3>();
 constexpr PatternRule kCdlLadderBottom = rule<ladder_bottom, 4, uses({kShadowVeryShort})>();
 constexpr PatternRule kCdlMatHold = rule<mat_hold, 4, uses({kBodyShort, kBodyLong}), true>();
 constexpr PatternRule kCdlRiseFall3Methods =

@@ -16,14 +16,14 @@ constexpr Output kAnswer{"integer", OutputType::integer};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
-    return {name, kGroup, kPrices, {}, {kAnswer}, Rule.compute, Rule.reach};
+    return {name, kGroup, kPrices, {}, {kAnswer}, Rule.compute};
 }
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
     return {
         name,      kGroup,       kPrices,   {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-        {kAnswer}, Rule.compute, Rule.reach};
+        {kAnswer}, Rule.compute};
 }
 
 constexpr Function rows[] = {

@@ -1,13 +1,17 @@
 // Reference values of the ta functions, made by running TA-Lib (npm's
 // `talib`, built by ../shared/tools/talib-reference.sh) as a black box:
 //
-//   node tests/data/talib/make_reference.js "$(../shared/tools/talib-reference.sh)" [GROUP ...]
+//   node tests/data/talib/make_reference.js "$(../shared/tools/talib-reference.sh)" \
+//       [--scale N] [GROUP ...]
 //
 // For each cases/GROUP.json it writes GROUP.ref: one line per case, a Tcl
 // dict of the function (lower case), the fixture (fixtures/NAME.csv: open,
 // high, low, close, volume as integer ticks), the price read as inReal, the
 // parameters in TA-Lib's order, the shift, TA-Lib's first output bar and its
-// outputs from that bar on.
+// outputs from that bar on.  With --scale N it writes scaled/GROUP.ref
+// instead, each line with "scale N": TA-Lib reads each price as the double
+// nearest to ticks / N (the one it reads from the price's decimal text),
+// each volume as it is, and no price is shifted.
 //
 // A case is {"function": "BBANDS", "inputs": ["sample", ...], "price": "close",
 // "params": [[20, 2, 2, 0], ...], "real2": "open", "shift": 0, "moves": [1, 1, 1]}:
@@ -22,8 +26,11 @@ const fs = require('fs');
 const path = require('path');
 const talib = require(process.argv[2]);
 const here = __dirname;
-const groups = process.argv.slice(3).length
-  ? process.argv.slice(3)
+const words = process.argv.slice(3);
+const scaleAt = words.indexOf('--scale');
+const scale = scaleAt >= 0 ? Number(words.splice(scaleAt, 2)[1]) : 1;
+const groups = words.length
+  ? words
   : fs.readdirSync(path.join(here, 'cases')).filter(f => f.endsWith('.json')).map(f => f.slice(0, -5));
 
 function fixture(name) {
@@ -47,10 +54,10 @@ function tclWord(s) { return /^[A-Za-z0-9_.+-]+$/.test(s) ? s : '{' + s + '}'; }
 function run(entry, input, params, bars) {
   const info = talib.explain(entry.function);
   const n = bars.close.length;
-  const shift = entry.shift || 0;
+  const shift = scale === 1 ? entry.shift || 0 : 0;
   const shifted = {};
   for (const k of Object.keys(bars)) {
-    shifted[k] = k === 'volume' ? bars[k] : bars[k].map(v => v - shift);
+    shifted[k] = k === 'volume' ? bars[k] : bars[k].map(v => (v - shift) / scale);
   }
   const call = { name: entry.function, startIdx: 0, endIdx: n - 1 };
   let real = 0;
@@ -82,7 +89,8 @@ function run(entry, input, params, bars) {
   return [
     'function', entry.function.toLowerCase(), 'input', input, 'price', entry.price || 'close',
     'real2', real2 || '{}', 'params', '{' + values.join(' ') + '}', 'shift', shift,
-    'moves', '{' + (entry.moves || []).join(' ') + '}', 'begin', begin,
+    'moves', '{' + (shift ? entry.moves || [] : []).join(' ') + '}',
+    ...(scale === 1 ? [] : ['scale', scale]), 'begin', begin,
     'outputs', '{' + outputs.join(' ') + '}',
   ].join(' ');
 }
@@ -96,6 +104,7 @@ for (const group of groups) {
       for (const params of entry.params || [null]) lines.push(run(entry, input, params, bars));
     }
   }
-  fs.writeFileSync(path.join(here, group + '.ref'), lines.join('\n') + '\n');
-  console.log(group + '.ref: ' + lines.length + ' cases');
+  const file = scale === 1 ? group + '.ref' : path.join('scaled', group + '.ref');
+  fs.writeFileSync(path.join(here, file), lines.join('\n') + '\n');
+  console.log(file + ': ' + lines.length + ' cases');
 }

@@ -53,7 +53,9 @@ constexpr std::size_t kBlock = 256;
 // of the window's distances to it, each bar's terms in the order of its
 // window.  The index (p - m) / (0.015 sum / t) is formed with one division;
 // it is 0 where the distance is 0 or the sum / t rounds to 0 (up to half t
-// times the least subnormal).
+// times the least subnormal), or is within 1e-14 of 0 relative to the mean:
+// a flat window, whose mean the double sums may leave a rounding away from
+// its price.
 void channel_indices(const double* price, double* cci, std::size_t from, std::size_t to,
                      std::size_t t) {
     const double k = static_cast<double>(t);
@@ -78,8 +80,9 @@ void channel_indices(const double* price, double* cci, std::size_t from, std::si
             for (std::size_t q = 0; q < m; ++q) deviation[q] += std::fabs(window[j + q] - mean[q]);
         for (std::size_t q = 0; q < m; ++q) {
             const double distance = price[i + q] - mean[q];
+            const double flat = std::max(least, 1e-14 * k * std::fabs(mean[q]));
             cci[i + q] =
-                distance != 0.0 && deviation[q] > least ? distance / deviation[q] * scale : 0.0;
+                distance != 0.0 && deviation[q] > flat ? distance / deviation[q] * scale : 0.0;
         }
     }
 }

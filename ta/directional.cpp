@@ -76,13 +76,17 @@ private:
     Move sums_;
 };
 
-double di(double dm, double range) { return near_zero(range) ? 0.0 : 100.0 * (dm / range); }
+// A range is near zero relative to the price of its bar; the indices are
+// ratios, near zero relative to 1.
+double di(double dm, double range, double price) {
+    return near_zero(range, price) ? 0.0 : 100.0 * (dm / range);
+}
 
-double dx(const Move& s) {
-    const double plus = di(s.plus, s.range);
-    const double minus = di(s.minus, s.range);
+double dx(const Move& s, double price) {
+    const double plus = di(s.plus, s.range, price);
+    const double minus = di(s.minus, s.range, price);
     const double both = plus + minus;
-    return near_zero(both) ? 0.0 : 100.0 * (std::fabs(plus - minus) / both);
+    return near_zero(both, 1.0) ? 0.0 : 100.0 * (std::fabs(plus - minus) / both);
 }
 
 // The bar a series of first defined bar `begin` is computed from: `from`
@@ -100,7 +104,7 @@ std::size_t from_sums(const Inputs& in, std::size_t t, double* const* out, std::
     if (in.n <= begin) return in.n;
     const std::size_t first = resumed_at(from, begin, begin);
     WilderSums sums(in, t, out + 1, first > begin ? first : 0);
-    for (std::size_t i = first; i < in.n; ++i) out[0][i] = answer(sums.next(i));
+    for (std::size_t i = first; i < in.n; ++i) out[0][i] = answer(sums.next(i), in.close[i]);
     return begin;
 }
 
@@ -110,7 +114,7 @@ template <double Move::*Dm>
 std::size_t directional_movement(const Inputs& in, const double* p, double* const* out,
                                  std::size_t from) {
     const std::size_t t = bars(p[0]);
-    if (t == 1) return from_sums(in, t, out, from, [](const Move& s) { return s.*Dm; });
+    if (t == 1) return from_sums(in, t, out, from, [](const Move& s, double) { return s.*Dm; });
     if (in.n < t) return in.n;
     const std::size_t first = resumed_at(from, t - 1, t);
     WilderSums sums(in, t, out + 1, first > t ? first : 0);
@@ -126,10 +130,12 @@ std::size_t directional_index(const Inputs& in, const double* p, double* const* 
                               std::size_t from) {
     const std::size_t t = bars(p[0]);
     if (t == 1) {
-        return from_sums(in, t, out, from,
-                         [](const Move& s) { return near_zero(s.range) ? 0.0 : s.*Dm / s.range; });
+        return from_sums(in, t, out, from, [](const Move& s, double price) {
+            return near_zero(s.range, price) ? 0.0 : s.*Dm / s.range;
+        });
     }
-    return from_sums(in, t, out, from, [](const Move& s) { return di(s.*Dm, s.range); });
+    return from_sums(in, t, out, from,
+                     [](const Move& s, double price) { return di(s.*Dm, s.range, price); });
 }
 
 // ADX into adx: at bar 2t - 1 the mean of the DX of bars t .. 2t - 1, then
@@ -143,7 +149,7 @@ std::size_t adx_series(const Inputs& in, std::size_t t, double* adx, double* con
     WilderStage average(t);
     if (first > t) average.resume(adx[first - 1]);
     for (std::size_t i = first; i < in.n; ++i)
-        if (average.feed(dx(sums.next(i)))) adx[i] = average.value();
+        if (average.feed(dx(sums.next(i), in.close[i]))) adx[i] = average.value();
     return begin;
 }
 

@@ -94,8 +94,8 @@ std::size_t compute_apo(const Inputs& in, const double* p, double* const* out, s
 
 // 100 (fast - slow) / slow, 0 where the slow average is 0.
 std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return two_averages(in, p, out + 1, from, [out](std::size_t i, double fast, double slow) {
-        out[0][i] = near_zero(slow) ? 0.0 : (fast - slow) / slow * 100.0;
+    return two_averages(in, p, out + 1, from, [&in, out](std::size_t i, double fast, double slow) {
+        out[0][i] = near_zero(slow, in.real[i]) ? 0.0 : (fast - slow) / slow * 100.0;
     });
 }
 

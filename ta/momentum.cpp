@@ -96,20 +96,21 @@ struct WeightedWilder {
     }
 };
 
-// Answer(gain, loss) at bars [from, n).
-template <double (*Answer)(double, double)>
-void answers(const double* gains, const double* losses, std::size_t from, std::size_t n,
-             double* out) {
-    for (std::size_t i = from; i < n; ++i) out[i] = Answer(gains[i], losses[i]);
+// Answer(gain, loss, price) at bars [from, n), the price that of the bar.
+template <double (*Answer)(double, double, double)>
+void answers(const double* gains, const double* losses, const double* x, std::size_t from,
+             std::size_t n, double* out) {
+    for (std::size_t i = from; i < n; ++i) out[i] = Answer(gains[i], losses[i], x[i]);
 }
 
 // Wilder's averages of the gains and the losses from bar to bar, in two
 // state columns: at bar t the means of the first t, then Smoothing's step;
-// Answer(gain, loss) at each bar from t on.  The bars from `from` on (past
+// Answer(gain, loss, price) at each bar from t on.  The bars from `from` on (past
 // bar t) go on from the averages of the bar before.  The changes, the
 // averages and the answers are passes of their own, so that the averages'
 // chains are alone in theirs; the answers' pass goes wide, up to Widest.
-template <typename Smoothing, double (*Answer)(double, double), Build Widest = Build::avx512>
+template <typename Smoothing, double (*Answer)(double, double, double),
+          Build Widest = Build::avx512>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Build build) {
     if (n <= t) return n;
@@ -134,18 +135,18 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
         first = t + 1;
     }
     Smoothing::run(gains, losses, t, first, n);
-    wide<answers<Answer>, Widest>(build, gains, losses, answered, n, out);
+    wide<answers<Answer>, Widest>(build, gains, losses, x, answered, n, out);
     return t;
 }
 
-double rsi(double gain, double loss) {
+double rsi(double gain, double loss, double price) {
     const double sum = gain + loss;
-    return near_zero(sum) ? 0.0 : 100.0 * (gain / sum);
+    return near_zero(sum, price) ? 0.0 : 100.0 * (gain / sum);
 }
 
-double cmo(double gain, double loss) {
+double cmo(double gain, double loss, double price) {
     const double sum = gain + loss;
-    return near_zero(sum) ? 0.0 : 100.0 * ((gain - loss) / sum);
+    return near_zero(sum, price) ? 0.0 : 100.0 * ((gain - loss) / sum);
 }
 
 // The RSI by the weighted step: its values are TA-Lib's to the last few
@@ -166,7 +167,7 @@ std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, s
 std::size_t compute_bop(const Inputs& in, const double*, double* const* out) {
     for (std::size_t i = 0; i < in.n; ++i) {
         const double range = in.high[i] - in.low[i];
-        out[0][i] = near_zero(range) ? 0.0 : (in.close[i] - in.open[i]) / range;
+        out[0][i] = near_zero(range, in.high[i]) ? 0.0 : (in.close[i] - in.open[i]) / range;
     }
     return 0;
 }
@@ -206,10 +207,14 @@ void tripled_flows(const Inputs& in, double* rising, double* falling) {
 }
 
 // The share of the rising flows in all flows at bars [from, to), in place of
-// the rising ones; less than 1 in typical prices times volumes answers 0.
-void flow_shares(const double* both, std::size_t from, std::size_t to, double* mfi) {
-    for (std::size_t i = from; i < to; ++i)
-        mfi[i] = both[i] < 3.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+// the rising ones; less than 1 in typical prices times volumes (3 in q)
+// answers 0, relative to the typical price below a price of 1.
+void flow_shares(const double* high, const double* low, const double* close, const double* both,
+                 std::size_t from, std::size_t to, double* mfi) {
+    for (std::size_t i = from; i < to; ++i) {
+        const double least = tolerance(3.0, (high[i] + low[i] + close[i]) / 3.0);
+        mfi[i] = both[i] < least || both[i] == 0.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+    }
 }
 
 // The money flow index of a store's bars, whose flows are q V with q = H + L
@@ -239,13 +244,15 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* f
         mfi[end] = up;
         both[end] = up + down;
     }
-    wide<flow_shares>(in.build, both, t, end, mfi);
+    wide<flow_shares>(in.build, in.high, in.low, in.close, both, t, end, mfi);
     return end;
 }
 
 // The money flow index: the flows (typical price x volume) of the bars whose
 // typical price rose as a share of those of the bars where it rose or fell,
-// over the last t bars; 0 where those flows sum to less than 1.
+// over the last t bars; 0 where those flows sum to less than 1 (relative to
+// the typical price below a price of 1: TA-Lib 0.4 takes 1 whatever the unit
+// of price).
 std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
@@ -270,7 +277,8 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
     window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
         if (i < exact) return;
         const double both = sum[0] + sum[1];
-        out[0][i] = both < 1.0 ? 0.0 : 100.0 * (sum[0] / both);
+        const double least = tolerance(1.0, typical_price(in, i));
+        out[0][i] = both < least || both == 0.0 ? 0.0 : 100.0 * (sum[0] / both);
     });
     return t;
 }

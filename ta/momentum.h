@@ -6,12 +6,24 @@
 #include "ta/function.h"
 #include "ta/moving_average.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace ta {
 
-// TA-Lib's test for a divisor too small to divide by: within 1e-14 of zero.
-inline bool near_zero(double v) { return -1e-14 < v && v < 1e-14; }
+// TA-Lib's test for a divisor too small to divide by, within 1e-14 of zero,
+// made relative to the size of what it measures (a price for a sum of price
+// moves, 1 for a sum of ratios) where that size is below 1: TA-Lib 0.4 takes
+// 1e-14 whatever the size, and so answers 0 for prices of a few millionths,
+// where the same bars in a larger unit of price answer otherwise.
+inline double tolerance(double absolute, double size) {
+    return absolute * std::min(1.0, std::fabs(size));
+}
+inline bool near_zero(double v, double size) {
+    const double tol = tolerance(1e-14, size);
+    return v == 0.0 || (-tol < v && v < tol);
+}
 
 // A period parameter as a count of bars.
 inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }

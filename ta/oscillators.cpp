@@ -291,10 +291,12 @@ std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out
         buying[i] = bar.buying;
         range[i] = bar.range;
     }
-    const auto ratio = [](double b, double r) { return near_zero(r) ? 0.0 : b / r; };
     window_sums<2, 3>(
         {buying, range}, {t[0], t[1], t[2]}, 1, in.n, [&](std::size_t i, const double* sum) {
             if (i < t[2]) return;
+            const auto ratio = [&](double b, double r) {
+                return near_zero(r, in.close[i]) ? 0.0 : b / r;
+            };
             const double weighted =
                 4.0 * ratio(sum[0], sum[3]) + 2.0 * ratio(sum[1], sum[4]) + ratio(sum[2], sum[5]);
             out[0][i] = 100.0 * (weighted / 7.0);

@@ -18,6 +18,17 @@ std::size_t period(const double* params) { return static_cast<std::size_t>(param
 // Below this, TA-Lib takes a variance (or a product of two) for zero.
 constexpr double kZero = 1e-14;
 
+// The windows of t bars of one value answered as none, whatever double sums
+// slid over other values before leave of them: a flat window has no
+// dispersion.
+void zero_flat_windows(const double* x, std::size_t n, std::size_t t, double* out) {
+    std::size_t run = 1;  // the bars up to i of x[i]'s value
+    for (std::size_t i = 1; i < n; ++i) {
+        run = x[i] == x[i - 1] ? run + 1 : 1;
+        if (run >= t) out[i] = 0.0;
+    }
+}
+
 // t Sxx - Sx^2 of each window of t bars: t^2 times its population variance.
 std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out) {
     if (n < t) return n;
@@ -48,6 +59,7 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
                              out[i] = std::max(v, 0.0);
                          });
                  });
+    if (!whole) zero_flat_windows(x, n, t, out);
     return t - 1;
 }
 
@@ -164,7 +176,8 @@ std::size_t line(const Inputs& in, const double* params, double* const* out) {
 }
 
 // Pearson's coefficient of the two series over the window; 0 where either is
-// flat (TA-Lib's 0/0).
+// flat (TA-Lib's 0/0), whatever the double sums slid over other values leave
+// there.
 std::size_t correl(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = period(params);
     const double* x = in.real;
@@ -201,15 +214,18 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
                     const auto my = A::value(sy);
                     const double dx = to_double(w * A::value(sxx) - mx * mx);
                     const double dy = to_double(w * A::value(syy) - my * my);
-                    const double tw = static_cast<double>(t);
                     const double spread = dx * dy;  // past the doubles only for huge lists
                     const double root =
                         std::isfinite(spread) ? std::sqrt(spread) : std::sqrt(dx) * std::sqrt(dy);
-                    out[0][i] = (dx / tw) * (dy / tw) < kZero
+                    out[0][i] = !(dx > 0.0) || !(dy > 0.0)
                                     ? 0.0
                                     : to_double(w * A::value(sxy) - mx * my) / root;
                 });
         });
+    if (!in.whole) {
+        zero_flat_windows(x, in.n, t, out[0]);
+        zero_flat_windows(y, in.n, t, out[0]);
+    }
     return t - 1;
 }
 

@@ -164,7 +164,7 @@ private:
         std::unique_ptr<double[]>& to = copies_[copied_++];
         to.reset(new double[n_]);
         const int* ticks = source.store->series(r.price).data() + from;
-        for (std::size_t i = 0; i < n_; ++i) to[i] = kernels::price_units(ticks[i], scale);
+        for (std::size_t i = 0; i < n_; ++i) to[i] = kernels::PriceOfTicks(ticks[i], scale);
         return to.get();
     }
 

@@ -1,5 +1,6 @@
 // The candlestick patterns against TA-Lib's answers (patterns.ref, made by
-// make_reference.js) and their rules under changed candle settings.
+// make_reference.js, and scaled/patterns.ref, the prices read in price units
+// at 10000 ticks a unit) and their rules under changed candle settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,8 @@ struct Bars {
     std::vector<double> open, high, low, close;
 };
 
-Bars read_fixture(const std::string& name) {
+// A fixture's prices, its ticks read at `scale` ticks a unit.
+Bars read_fixture(const std::string& name, double scale = 1.0) {
     std::ifstream f(kData / "fixtures" / (name + ".csv"));
     std::string line;
     std::getline(f, line);
@@ -30,10 +32,10 @@ Bars read_fixture(const std::string& name) {
         double v[5];
         char comma;
         s >> v[0] >> comma >> v[1] >> comma >> v[2] >> comma >> v[3];
-        b.open.push_back(v[0]);
-        b.high.push_back(v[1]);
-        b.low.push_back(v[2]);
-        b.close.push_back(v[3]);
+        b.open.push_back(v[0] / scale);
+        b.high.push_back(v[1] / scale);
+        b.low.push_back(v[2] / scale);
+        b.close.push_back(v[3] / scale);
     }
     return b;
 }
@@ -100,26 +102,42 @@ Answer run(const ta::Function& f, const Bars& b, const std::vector<double>& para
             std::vector<double>(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end())};
 }
 
-TEST(TaPatterns, EveryPatternEqualsTaLibOnEveryBar) {
-    std::ifstream ref(kData / "patterns.ref");
-    ASSERT_TRUE(ref) << "patterns.ref";
+// Every case of a reference file: the answers at every bar; answers the
+// cases.
+int expect_references(const std::filesystem::path& file) {
+    std::ifstream ref(kData / file);
+    EXPECT_TRUE(ref) << file;
     std::map<std::string, Bars> fixtures;
     int cases = 0;
     for (std::string line; std::getline(ref, line); ++cases) {
         auto c = read_case(line);
-        if (!fixtures.count(c["input"])) fixtures[c["input"]] = read_fixture(c["input"]);
+        const double scale = c.count("scale") ? std::stod(c["scale"]) : 1.0;
+        if (!fixtures.count(c["input"])) fixtures[c["input"]] = read_fixture(c["input"], scale);
         const Answer got = run(function(c["function"]), fixtures[c["input"]], numbers(c["params"]));
         const std::string outputs = c["outputs"];
         const std::vector<double> want = numbers(outputs.substr(outputs.find('{') + 1));
         const std::size_t begin = want.empty() ? fixtures[c["input"]].close.size()
                                                : static_cast<std::size_t>(std::stoul(c["begin"]));
-        ASSERT_EQ(got.begin, begin) << c["function"] << " on " << c["input"];
-        for (std::size_t k = 0; k < want.size(); ++k) {
-            ASSERT_EQ(got.values[k], want[k]) << c["function"] << " " << c["params"] << " on "
-                                              << c["input"] << " at bar " << begin + k;
+        EXPECT_EQ(got.begin, begin) << c["function"] << " on " << c["input"];
+        for (std::size_t k = 0; k < want.size() && got.begin == begin; ++k) {
+            EXPECT_EQ(got.values[k], want[k]) << c["function"] << " " << c["params"] << " on "
+                                              << c["input"] << " at bar " << begin + k << " at "
+                                              << scale << " ticks a unit";
         }
     }
-    EXPECT_EQ(cases, 61 * 10 + 7 * 10 * 2);
+    return cases;
+}
+
+TEST(TaPatterns, EveryPatternEqualsTaLibOnEveryBar) {
+    EXPECT_EQ(expect_references("patterns.ref"), 61 * 11 + 7 * 11 * 2);
+}
+
+// In price units the doubles of decimal prices put bodies, shadows and
+// ranges at a threshold in decimal on one side of it, and TA-Lib's sums
+// slid over them leave their own last bits: the answers are TA-Lib's there
+// too.
+TEST(TaPatterns, EveryPatternEqualsTaLibInPriceUnits) {
+    EXPECT_EQ(expect_references("scaled/patterns.ref"), 61 * 11 + 7 * 11 * 2);
 }
 
 }  // namespace

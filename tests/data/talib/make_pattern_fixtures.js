@@ -12,7 +12,13 @@
 //            patterns form often;
 //   planted  the bars of the longer patterns, each price moved by a few ticks
 //            at random, among random bars: the patterns and their near misses;
-//   scaled   planted bars in millions of ticks, the ranges' sums past 2^32.
+//   scaled   planted bars in millions of ticks, the ranges' sums past 2^32;
+//   decimal  the ties' bars in cents of a price near 285 dollars, at 100
+//            ticks a cent (10000 a dollar), among them the bar O 284.88
+//            H 287.79 L 283.34 C 285.65, whose lower shadow is twice its body
+//            in decimal and longer in the doubles of those prices: read in
+//            dollars, shadows, bodies and ranges land on the thresholds in
+//            decimal, and the doubles decide.
 // fixtures/patterns_pinned.csv is kept as it was made, not written here: runs
 // of 23 bars cut from long runs of these generators (and of planted bars set
 // exactly on the thresholds among bars of one range), each ending at a bar
@@ -114,6 +120,12 @@ function planted(g, n) {
   return bars.slice(0, n);
 }
 
+function decimal(g, n) {
+  const bars = ties(g, n).map(b => b.map(v => v + 28400));
+  bars.splice(n >> 1, 0, [28488, 28779, 28334, 28565]);
+  return bars;
+}
+
 function write(name, bars, scale = 1) {
   const lines = ['open,high,low,close,volume'].concat(bars.map(b => b.map(v => v * scale).join(',') + ',1000'));
   fs.writeFileSync(path.join(__dirname, 'fixtures', 'patterns_' + name + '.csv'), lines.join('\n') + '\n');
@@ -123,3 +135,4 @@ write('ties', ties(generator(3), 500));
 write('shapes', shapes(generator(1), 600));
 write('planted', planted(generator(7), 600));
 write('scaled', planted(generator(11), 400), 5000000);
+write('decimal', decimal(generator(5), 600), 100);

@@ -28,6 +28,9 @@ struct TaSource {
     std::vector<double> values;  // a list's elements, warm-up ones as 0
     std::int64_t size = 0;       // bars, warm-up included
     std::int64_t warm = 0;       // the elements before the first number
+    // Whether a list's numbers are all whole numbers of 32 bits, as a
+    // store's ticks are: the function then computes as over a store.
+    bool whole = true;
 };
 
 // The options of a call, as given.

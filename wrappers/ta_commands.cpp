@@ -62,11 +62,12 @@ Reading ReadingOf(const TaCall& call, unsigned bit) {
     return {bit == ta::kReal2 ? 1 : 0, call.options.price};
 }
 
-// Whether every source is a store whose prices are whole numbers of ticks,
-// read as they are.
+// Whether every source holds whole numbers of 32 bits as they are read: a
+// store at one tick a unit, or a list of such numbers.
 bool WholeNumbers(const TaCall& call) {
     for (int s = 0; s < call.source_count; ++s) {
-        if (!call.sources[s].store || call.sources[s].store->scale() != 1) return false;
+        const TaSource& source = call.sources[s];
+        if (source.store ? source.store->scale() != 1 : !source.whole) return false;
     }
     return true;
 }

@@ -240,6 +240,7 @@ bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
         if (!IsNan(element)) return false;
         value = std::nan("");
     }
+    source->whole = source->whole && value >= -0x1p31 && value < 0x1p31 && value == std::trunc(value);
     source->values.push_back(value);
     return true;
 }

@@ -32,7 +32,8 @@ std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_
     return longest + later_bars;
 }
 
-Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars)
+Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars,
+                 double* const* state)
     : o_(in.open),
       h_(in.high),
       l_(in.low),
@@ -40,12 +41,36 @@ Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size
       settings_(*in.candle),
       used_(used),
       first_(first),
-      bars_(std::min(bars, kBars)) {}
+      bars_(std::min(bars, kBars)),
+      state_(state) {}
 
 double Candles::window(const CandleSetting& s, std::size_t i) const {
     double sum = 0.0;
     for (std::size_t j = i - static_cast<std::size_t>(s.period); j < i; ++j) sum += range(s.range, j);
     return sum;
+}
+
+// Halved by a division, as TA-Lib halves: the same double as a product by
+// 0.5.
+double Candles::threshold(const CandleSetting& s, double sum, std::size_t i) const {
+    const double divisor = s.range == CandleRange::shadows ? 2.0 : 1.0;
+    if (s.period == 0) return s.factor * range(s.range, i) / divisor;
+    return s.factor * (sum / static_cast<double>(s.period)) / divisor;
+}
+
+void Candles::resume(std::size_t from) {
+    const std::size_t oldest = from - kKept;
+    for (CandleUses bits = used_; bits; bits &= bits - 1) {
+        const int k = __builtin_ctz(bits);
+        const CandleSetting& s = settings_.setting[k];
+        for (std::size_t d = 0; d < bars_; ++d) {
+            const double* kept = s.period ? column(k, d) : nullptr;
+            // Where the next fill takes the kept bars from.
+            for (std::size_t j = oldest; j < from; ++j)
+                thresholds_[k][d][kBlock + kKept - (from - j)] = threshold(s, kept ? kept[j] : 0.0, j);
+            if (kept) sums_[k][d] = kept[from - 1];
+        }
+    }
 }
 
 void Candles::fill(std::size_t from, std::size_t to) {
@@ -54,17 +79,13 @@ void Candles::fill(std::size_t from, std::size_t to) {
         const int k = __builtin_ctz(bits);
         const CandleSetting& s = settings_.setting[k];
         const auto period = static_cast<std::size_t>(s.period);
-        // Halved by a division, as TA-Lib halves: the same double as a
-        // product by 0.5.
-        const double divisor = s.range == CandleRange::shadows ? 2.0 : 1.0;
         for (std::size_t d = 0; d < bars_; ++d) {
             double* threshold = thresholds_[k][d];
             std::copy(threshold + kBlock, threshold + kBlock + kKept, threshold);
             threshold += kKept;
             if (period == 0) {
-                for (std::size_t i = from; i < to; ++i) {
-                    threshold[i - from] = s.factor * range(s.range, i) / divisor;
-                }
+                for (std::size_t i = from; i < to; ++i)
+                    threshold[i - from] = this->threshold(s, 0.0, i);
                 continue;
             }
             // The sum read d bars before the newest begins at the window of
@@ -81,9 +102,11 @@ void Candles::fill(std::size_t from, std::size_t to) {
                 threshold[i - from] = sum;
             }
             sums_[k][d] = sum;
-            for (std::size_t j = 0; j < n; ++j) {
-                threshold[j] = s.factor * (threshold[j] / static_cast<double>(period)) / divisor;
+            if (double* kept = column(k, d); kept && n == kBlock) {
+                std::copy_n(threshold + kBlock - kKept, kKept, kept + to - kKept);
             }
+            for (std::size_t j = 0; j < n; ++j)
+                threshold[j] = this->threshold(s, threshold[j], from + j);
         }
     }
     from_ = from;

@@ -56,11 +56,27 @@ public:
     // The bars of a pattern, its newest one included.
     static constexpr std::size_t kBars = 6;
 
-    // A rule told from bar `first` on, reading `bars` bars of a pattern.
-    Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars);
+    // A rule told from bar `first` on, reading `bars` bars of a pattern;
+    // with state columns (state_columns(used, bars) of them, else null),
+    // each sum at the last kKept bars of every full block is kept there, all
+    // that going on from the block after needs.
+    Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars,
+            double* const* state);
+
+    static constexpr std::size_t state_columns(CandleUses used, std::size_t bars) {
+        return static_cast<std::size_t>(__builtin_popcount(used)) * std::min(bars, kBars);
+    }
+
+    // The bar at or before `from` that the bars can go on from: the start
+    // of its block.
+    static std::size_t resumable(std::size_t from) { return from / kBlock * kBlock; }
+    // Goes on from bar `from`, resumable and past the first block: the sums
+    // and the thresholds of the kKept bars before it read back from the
+    // state columns.
+    void resume(std::size_t from);
 
     // Moves to the block of bars from..to (to - from <= kBlock), the one
-    // after the last block moved to (from 0 first).
+    // after the last block moved to (from 0 first, or the bar resumed at).
     void fill(std::size_t from, std::size_t to);
 
     // The newest bar of the pattern that a rule tests: the thresholds of the
@@ -129,6 +145,16 @@ private:
     }
     // The sum of a range over the period bars before bar i.
     double window(const CandleSetting& s, std::size_t i) const;
+    // Setting s's threshold from a sum of its range, or from bar i's range
+    // for a period of 0.
+    double threshold(const CandleSetting& s, double sum, std::size_t i) const;
+    // The state column of setting k's sum read d bars before the newest.
+    double* column(int k, std::size_t d) const {
+        return state_ ? state_[static_cast<std::size_t>(__builtin_popcount(used_ & ((1u << k) - 1))) *
+                                   bars_ +
+                               d]
+                      : nullptr;
+    }
 
     const double* o_;
     const double* h_;
@@ -138,6 +164,7 @@ private:
     CandleUses used_;
     std::size_t first_;
     std::size_t bars_;
+    double* const* state_;
     mutable std::size_t focus_ = 0;
     // sums_[k][d]: the sum of setting k's range that the rule reads d bars
     // before its newest, over the period bars before the last bar of the

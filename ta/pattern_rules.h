@@ -27,11 +27,14 @@ constexpr bool all(Conditions... holds) {
 // and of the bars before it kept.
 using PatternAt = int (*)(const Candles& b, std::size_t i, double penetration);
 
-// A pattern's whole series.  Its thresholds come from sums slid from its
-// first bar, whose last bits may tell a tie: an answer may depend on every
-// bar before it.
+// A pattern's whole series, and its series from a bar on.  Its thresholds
+// come from sums slid from its first bar, whose last bits may tell a tie: an
+// answer may depend on every bar before it, and the series goes on from the
+// sums kept after each bar in `hidden` state columns.
 struct PatternRule {
     Compute compute;
+    Resume resume;
+    int hidden;
 };
 
 // The series of the rule At, which reads the Later bars before its bar and
@@ -39,17 +42,25 @@ struct PatternRule {
 // rule at every bar from its first answer on, the rule inlined in the loop.
 // A rule that looks back for a pattern Early bars before its bar reads
 // thresholds from that many bars before its first answer.
+// From bar `from` on (the start of its block, when that lies past the first
+// answer, else from bar 0: the bars of its block before it are answered
+// again, as they were), keeping in the state columns, when there are any,
+// the sums that going on needs.
 template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating, std::size_t Early>
-std::size_t pattern_series(const Inputs& in, const double* params, double* const* out) {
+std::size_t pattern_from(const Inputs& in, const double* params, double* const* columns,
+                         std::size_t from) {
     const std::size_t first = candle_lookback(*in.candle, Used, Later);
     if (first >= in.n) return in.n;
-    Candles bars(in, Used, first - Early, Later - Early + 1);
+    Candles bars(in, Used, first - Early, Later - Early + 1, columns[1] ? columns + 1 : nullptr);
+    from = Candles::resumable(from);
+    if (from <= first || from < Candles::kBlock) from = 0;
+    if (from) bars.resume(from);
     const double penetration = Penetrating ? params[0] : 0.0;
-    double* answer = out[0];
-    for (std::size_t from = 0; from < in.n; from += Candles::kBlock) {
-        const std::size_t to = std::min(in.n, from + Candles::kBlock);
-        bars.fill(from, to);
-        for (std::size_t i = std::max(from, first); i < to; ++i) {
+    double* answer = columns[0];
+    for (std::size_t block = from; block < in.n; block += Candles::kBlock) {
+        const std::size_t to = std::min(in.n, block + Candles::kBlock);
+        bars.fill(block, to);
+        for (std::size_t i = std::max(block, first); i < to; ++i) {
             bars.focus(i);
             answer[i] = At(bars, i, penetration);
         }
@@ -57,11 +68,20 @@ std::size_t pattern_series(const Inputs& in, const double* params, double* const
     return first;
 }
 
+// The whole series, keeping no state.
+template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating, std::size_t Early>
+std::size_t pattern_series(const Inputs& in, const double* params, double* const* out) {
+    double* const columns[] = {out[0], nullptr};
+    return pattern_from<At, Later, Used, Penetrating, Early>(in, params, columns, 0);
+}
+
 template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating = false,
           std::size_t Early = 0>
 constexpr PatternRule rule() {
     static_assert(Later - Early < Candles::kBars);
-    return {pattern_series<At, Later, Used, Penetrating, Early>};
+    constexpr auto hidden = static_cast<int>(Candles::state_columns(Used, Later - Early + 1));
+    return {pattern_series<At, Later, Used, Penetrating, Early>,
+            pattern_from<At, Later, Used, Penetrating, Early>, hidden};
 }
 
 }  // namespace ta

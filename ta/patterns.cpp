@@ -16,14 +16,14 @@ constexpr Output kAnswer{"integer", OutputType::integer};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
-    return {name, kGroup, kPrices, {}, {kAnswer}, Rule.compute};
+    return {name, kGroup, kPrices, {}, {kAnswer}, Rule.compute, nullptr, Rule.resume, Rule.hidden};
 }
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
     return {
         name,      kGroup,       kPrices,   {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-        {kAnswer}, Rule.compute};
+        {kAnswer}, Rule.compute, nullptr, Rule.resume, Rule.hidden};
 }
 
 constexpr Function rows[] = {

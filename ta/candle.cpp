@@ -46,7 +46,8 @@ Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size
 
 double Candles::window(const CandleSetting& s, std::size_t i) const {
     double sum = 0.0;
-    for (std::size_t j = i - static_cast<std::size_t>(s.period); j < i; ++j) sum += range(s.range, j);
+    for (std::size_t j = i - static_cast<std::size_t>(s.period); j < i; ++j)
+        sum += range(s.range, j);
     return sum;
 }
 
@@ -67,7 +68,8 @@ void Candles::resume(std::size_t from) {
             const double* kept = s.period ? column(k, d) : nullptr;
             // Where the next fill takes the kept bars from.
             for (std::size_t j = oldest; j < from; ++j)
-                thresholds_[k][d][kBlock + kKept - (from - j)] = threshold(s, kept ? kept[j] : 0.0, j);
+                thresholds_[k][d][kBlock + kKept - (from - j)] =
+                    threshold(s, kept ? kept[j] : 0.0, j);
             if (kept) sums_[k][d] = kept[from - 1];
         }
     }

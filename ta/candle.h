@@ -150,10 +150,11 @@ private:
     double threshold(const CandleSetting& s, double sum, std::size_t i) const;
     // The state column of setting k's sum read d bars before the newest.
     double* column(int k, std::size_t d) const {
-        return state_ ? state_[static_cast<std::size_t>(__builtin_popcount(used_ & ((1u << k) - 1))) *
-                                   bars_ +
-                               d]
-                      : nullptr;
+        return state_
+                   ? state_[static_cast<std::size_t>(__builtin_popcount(used_ & ((1u << k) - 1))) *
+                                bars_ +
+                            d]
+                   : nullptr;
     }
 
     const double* o_;

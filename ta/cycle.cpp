@@ -121,8 +121,6 @@ constexpr Function cycle_row(const char* name, Output first, Output second = {})
         {name, kGroup, kReal, {}, {first, second}});
 }
 
-constexpr Output kValue{"real", OutputType::real};
-
 constexpr Function rows[] = {
     cycle_row<dcperiod, 1>("ht_dcperiod", Output::other()),
     cycle_row<dcphase, 1>("ht_dcphase", Output::other()),

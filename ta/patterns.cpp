@@ -22,8 +22,9 @@ constexpr Function plain(const char* name) {
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
     return {
-        name,      kGroup,       kPrices,   {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
-        {kAnswer}, Rule.compute, nullptr, Rule.resume, Rule.hidden};
+        name,       kGroup,       kPrices, {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
+        {kAnswer},  Rule.compute, nullptr, Rule.resume,
+        Rule.hidden};
 }
 
 constexpr Function rows[] = {

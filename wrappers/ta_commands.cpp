@@ -46,11 +46,8 @@ Reading ReadingOf(const TaCall& call, unsigned bit) {
     static const struct {
         unsigned bit;
         char price;
-    } kLetters[] = {{ta::kOpen, 'o'},
-                    {ta::kHigh, 'h'},
-                    {ta::kLow, 'l'},
-                    {ta::kClose, 'c'},
-                    {ta::kVolume, 'v'}};
+    } kLetters[] = {
+        {ta::kOpen, 'o'}, {ta::kHigh, 'h'}, {ta::kLow, 'l'}, {ta::kClose, 'c'}, {ta::kVolume, 'v'}};
     if (call.lists) {
         unsigned bits[kTaMaxSources];
         const int n = Ta_Inputs(*call.function, bits);

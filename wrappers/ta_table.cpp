@@ -46,7 +46,8 @@ Tcl_Obj* Inputs(const ta::Function& row) {
     unsigned bits[kTaMaxSources];
     const int n = Ta_Inputs(row, bits);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-    for (int k = 0; k < n; ++k) Tcl_ListObjAppendElement(nullptr, list, Text(Ta_InputName(bits[k])));
+    for (int k = 0; k < n; ++k)
+        Tcl_ListObjAppendElement(nullptr, list, Text(Ta_InputName(bits[k])));
     return list;
 }
 
@@ -69,12 +70,9 @@ Tcl_Obj* Parameter(const ta::Param& p) {
 
 Tcl_Obj* Output(const ta::Output& o) {
     static const char* const kKinds[] = {"price", "volume", "ratio", "integer", "other"};
-    Tcl_Obj* words[] = {Text("name"),
-                        Text(o.name),
-                        Text("type"),
-                        Text(o.type == ta::OutputType::real ? "real" : "integer"),
-                        Text("kind"),
-                        Text(kKinds[static_cast<int>(o.kind)])};
+    Tcl_Obj* words[] = {Text("name"), Text(o.name),
+                        Text("type"), Text(o.type == ta::OutputType::real ? "real" : "integer"),
+                        Text("kind"), Text(kKinds[static_cast<int>(o.kind)])};
     return Tcl_NewListObj(static_cast<Tcl_Size>(std::size(words)), words);
 }
 
@@ -125,8 +123,8 @@ int InfoOf(Tcl_Interp* interp, Tcl_Obj* word) {
 constexpr struct {
     unsigned bit;
     const char* name;
-} kInputOrder[] = {{ta::kReal, "real"},   {ta::kOpen, "open"},     {ta::kHigh, "high"},
-                   {ta::kLow, "low"},     {ta::kClose, "close"},   {ta::kVolume, "volume"},
+} kInputOrder[] = {{ta::kReal, "real"},  {ta::kOpen, "open"},   {ta::kHigh, "high"},
+                   {ta::kLow, "low"},    {ta::kClose, "close"}, {ta::kVolume, "volume"},
                    {ta::kReal2, "real2"}};
 
 int Ta_Inputs(const ta::Function& row, unsigned bits[kTaMaxSources]) {

@@ -240,7 +240,8 @@ bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
         if (!IsNan(element)) return false;
         value = std::nan("");
     }
-    source->whole = source->whole && value >= -0x1p31 && value < 0x1p31 && value == std::trunc(value);
+    source->whole =
+        source->whole && value >= -0x1p31 && value < 0x1p31 && value == std::trunc(value);
     source->values.push_back(value);
     return true;
 }
@@ -285,17 +286,17 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
 
 // The lists of a function of a store's prices: the words after the first
 // list, each a list too, all of one length.
-int ParseLists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[],
-               TaCall* call) {
+int ParseLists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[], TaCall* call) {
     unsigned bits[kTaMaxSources];
     Ta_Inputs(row, bits);
     for (int s = 1; s < call->source_count; ++s) {
         TaSource& source = call->sources[s];
         if (ParseSource(interp, objv[1 + s], call->options, &source) != TCL_OK) return TCL_ERROR;
         if (source.store) {
-            Tcl_SetObjResult(interp, Tcl_ObjPrintf("a store and lists do not mix: expected a list "
-                                                   "of %s but got the store \"%s\"",
-                                                   Ta_InputName(bits[s]), Tcl_GetString(objv[1 + s])));
+            Tcl_SetObjResult(interp,
+                             Tcl_ObjPrintf("a store and lists do not mix: expected a list "
+                                           "of %s but got the store \"%s\"",
+                                           Ta_InputName(bits[s]), Tcl_GetString(objv[1 + s])));
             return Fail(interp, "ARGS");
         }
     }
@@ -304,9 +305,9 @@ int ParseLists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[
         Tcl_Obj* message = Tcl_NewStringObj("the lists must be of one length, but", -1);
         for (int k = 0; k < call->source_count; ++k) {
             Tcl_AppendPrintfToObj(message, "%s %s has %" TCL_LL_MODIFIER "d",
-                                  k == 0                       ? ""
+                                  k == 0                        ? ""
                                   : k + 1 == call->source_count ? " and"
-                                                               : ",",
+                                                                : ",",
                                   Ta_InputName(bits[k]),
                                   static_cast<Tcl_WideInt>(call->sources[k].size));
         }
@@ -322,8 +323,8 @@ bool IsSourceWord(Tcl_Obj* word) {
     Tcl_Size count = 0;
     if (Tcl_ListObjLength(nullptr, word, &count) == TCL_OK && count > 1) return true;
     void* address = nullptr;
-    return count == 1 && Bind_ParseHandle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) ==
-                             TCL_OK &&
+    return count == 1 &&
+           Bind_ParseHandle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) == TCL_OK &&
            address;
 }
 

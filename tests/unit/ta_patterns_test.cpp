@@ -120,9 +120,9 @@ int expect_references(const std::filesystem::path& file) {
                                                : static_cast<std::size_t>(std::stoul(c["begin"]));
         EXPECT_EQ(got.begin, begin) << c["function"] << " on " << c["input"];
         for (std::size_t k = 0; k < want.size() && got.begin == begin; ++k) {
-            EXPECT_EQ(got.values[k], want[k]) << c["function"] << " " << c["params"] << " on "
-                                              << c["input"] << " at bar " << begin + k << " at "
-                                              << scale << " ticks a unit";
+            EXPECT_EQ(got.values[k], want[k])
+                << c["function"] << " " << c["params"] << " on " << c["input"] << " at bar "
+                << begin + k << " at " << scale << " ticks a unit";
         }
     }
     return cases;

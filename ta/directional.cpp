@@ -96,7 +96,7 @@ std::size_t resumed_at(std::size_t from, std::size_t begin, std::size_t start) {
     return from > begin ? from : start;
 }
 
-// Each bar's answer from the sums, from bar t (bar 1 when t = 1) on.
+// Each bar i's answer(sums, i), from bar t (bar 1 when t = 1) on.
 template <typename Answer>
 std::size_t from_sums(const Inputs& in, std::size_t t, double* const* out, std::size_t from,
                       Answer answer) {
@@ -104,7 +104,7 @@ std::size_t from_sums(const Inputs& in, std::size_t t, double* const* out, std::
     if (in.n <= begin) return in.n;
     const std::size_t first = resumed_at(from, begin, begin);
     WilderSums sums(in, t, out + 1, first > begin ? first : 0);
-    for (std::size_t i = first; i < in.n; ++i) out[0][i] = answer(sums.next(i), in.close[i]);
+    for (std::size_t i = first; i < in.n; ++i) out[0][i] = answer(sums.next(i), i);
     return begin;
 }
 
@@ -114,7 +114,8 @@ template <double Move::*Dm>
 std::size_t directional_movement(const Inputs& in, const double* p, double* const* out,
                                  std::size_t from) {
     const std::size_t t = bars(p[0]);
-    if (t == 1) return from_sums(in, t, out, from, [](const Move& s, double) { return s.*Dm; });
+    if (t == 1)
+        return from_sums(in, t, out, from, [](const Move& s, std::size_t) { return s.*Dm; });
     if (in.n < t) return in.n;
     const std::size_t first = resumed_at(from, t - 1, t);
     WilderSums sums(in, t, out + 1, first > t ? first : 0);
@@ -130,12 +131,13 @@ std::size_t directional_index(const Inputs& in, const double* p, double* const* 
                               std::size_t from) {
     const std::size_t t = bars(p[0]);
     if (t == 1) {
-        return from_sums(in, t, out, from, [](const Move& s, double price) {
-            return near_zero(s.range, price) ? 0.0 : s.*Dm / s.range;
+        return from_sums(in, t, out, from, [&in](const Move& s, std::size_t i) {
+            return near_zero(s.range, in.close[i]) ? 0.0 : s.*Dm / s.range;
         });
     }
-    return from_sums(in, t, out, from,
-                     [](const Move& s, double price) { return di(s.*Dm, s.range, price); });
+    return from_sums(in, t, out, from, [&in](const Move& s, std::size_t i) {
+        return di(s.*Dm, s.range, in.close[i]);
+    });
 }
 
 // ADX into adx: at bar 2t - 1 the mean of the DX of bars t .. 2t - 1, then
@@ -185,7 +187,8 @@ std::size_t compute_minus_di(const Inputs& in, const double* p, double* const* o
     return directional_index<&Move::minus>(in, p, out, from);
 }
 std::size_t compute_dx(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return from_sums(in, bars(p[0]), out, from, dx);
+    return from_sums(in, bars(p[0]), out, from,
+                     [&in](const Move& s, std::size_t i) { return dx(s, in.close[i]); });
 }
 std::size_t compute_adx(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     return adx_series(in, bars(p[0]), out[0], out + 1, from);

@@ -1,6 +1,8 @@
 // The container operations of the store.
 #include "store/tsic.h"
 
+#include "kernels/price_units.h"
+
 #include <algorithm>
 #include <new>
 
@@ -47,9 +49,18 @@ const std::vector<double>* TSIC::doubles(char type) const {
         // Room grown by doubling, so that bars appended one at a time cost
         // no copy of the whole series each.
         if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
-        to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(kept), from.end());
+        const std::int64_t scale = k == 4 ? 1 : scale_;
+        for (std::size_t i = kept; i < from.size(); ++i)
+            to.push_back(kernels::PriceOfTicks(from[i], scale));
     }
     return &to;
+}
+
+void TSIC::set_scale(std::int64_t ticks_per_unit) {
+    if (ticks_per_unit == scale_) return;
+    scale_ = ticks_per_unit;
+    // The prices kept in the old unit, the volume as it was.
+    for (std::size_t k = 0; k < 4; ++k) std::vector<double>().swap(doubles_[k]);
 }
 
 std::int64_t TSIC::eval_index() const {
@@ -110,7 +121,7 @@ int TSIC::push_front(const int* list, int len) {
         std::vector<double>& d = doubles_[k];
         if (d.empty()) continue;
         try {
-            d.insert(d.begin(), list[k]);
+            d.insert(d.begin(), kernels::PriceOfTicks(list[k], k == 4 ? 1 : scale_));
         } catch (const std::bad_alloc&) {
             std::vector<double>().swap(d);
         }

@@ -44,12 +44,13 @@ public:
     // The series of a type letter (o h l c v, close for any other), lent
     // read-only to the computations that read whole series.
     const Series& series(char type) const { return select(type); }
-    // The same series as doubles (its values exactly), kept with the store
+    // The same series as doubles, a price in price units (the double
+    // nearest to ticks / scale) and the volume as it is, kept with the store
     // from the second time it is asked for (null the first time, so that a
     // one-off reader keeps no memory): carried on over appended bars,
     // trimmed, shortened or lengthened with the bars removed or put in front,
-    // let go when every bar is replaced.  May throw std::bad_alloc, leaving
-    // what is kept as it was.
+    // let go when every bar is replaced or the scale changes.  May throw
+    // std::bad_alloc, leaving what is kept as it was.
     const std::vector<double>* doubles(char type) const;
     // The whole series that callers keep with the store (trimmed when the
     // newest bars are removed), and the count of the changes other than
@@ -59,7 +60,7 @@ public:
     // Ticks per price unit: how the integer prices read as prices (1 for a
     // new store).  Setting it changes no bar.
     std::int64_t scale() const { return scale_; }
-    void set_scale(std::int64_t ticks_per_unit) { scale_ = ticks_per_unit; }
+    void set_scale(std::int64_t ticks_per_unit);
 
     // Moving averages and deviation.
     int stdev(char type, int t, double& out) const;

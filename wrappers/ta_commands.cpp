@@ -147,18 +147,17 @@ public:
 
 private:
     // A series from the first element the function reads: a list's own
-    // doubles, the doubles a store keeps of its ticks, or else a copy of the
-    // call's own; a store's prices in price units, its volumes as they are.
+    // doubles, the doubles a store keeps of its prices, or else a copy of
+    // the call's own; a store's prices in price units, its volumes as they
+    // are.
     const double* read(Reading r) {
         const TaSource& source = call_.sources[r.source];
         const std::int64_t from = a_.offset[r.source] + a_.warm;
         if (!source.store) return source.values.data() + from;
-        const std::int64_t scale = r.price == 'v' ? 1 : source.store->scale();
-        if (scale == 1) {
-            if (const std::vector<double>* kept = source.store->doubles(r.price)) {
-                return kept->data() + from;
-            }
+        if (const std::vector<double>* kept = source.store->doubles(r.price)) {
+            return kept->data() + from;
         }
+        const std::int64_t scale = r.price == 'v' ? 1 : source.store->scale();
         std::unique_ptr<double[]>& to = copies_[copied_++];
         to.reset(new double[n_]);
         const int* ticks = source.store->series(r.price).data() + from;

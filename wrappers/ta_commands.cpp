@@ -59,14 +59,14 @@ Reading ReadingOf(const TaCall& call, unsigned bit) {
     return {bit == ta::kReal2 ? 1 : 0, call.options.price};
 }
 
-// Whether every source holds whole numbers of 32 bits as they are read: a
-// store at one tick a unit, or a list of such numbers.
-bool WholeNumbers(const TaCall& call) {
-    for (int s = 0; s < call.source_count; ++s) {
-        const TaSource& source = call.sources[s];
-        if (source.store ? source.store->scale() != 1 : !source.whole) return false;
-    }
-    return true;
+// Whether n values read from a source are whole numbers of 32 bits: a
+// store's ticks at one tick a unit and its volumes are, a list's are as its
+// numbers are, and a store's prices at another scale as they are in price
+// units (so that a store and its columns as lists compute alike).
+bool WholeNumbers(const TaSource& source, const Reading& r, const double* values, std::size_t n) {
+    if (!source.store) return source.whole;
+    if (r.price == 'v' || source.store->scale() == 1) return true;
+    return std::all_of(values, values + n, [](double v) { return v == std::trunc(v); });
 }
 
 // The columns a function's series is made of: its outputs, then the state
@@ -117,10 +117,13 @@ public:
                        {ta::kLow, &ta::Inputs::low},       {ta::kClose, &ta::Inputs::close},
                        {ta::kVolume, &ta::Inputs::volume}, {ta::kReal, &ta::Inputs::real},
                        {ta::kReal2, &ta::Inputs::real2}};
+        in.whole = true;
         for (const auto& f : kFields) {
-            if (row.inputs & f.bit) in.*f.field = read(ReadingOf(call_, f.bit));
+            if (!(row.inputs & f.bit)) continue;
+            const Reading r = ReadingOf(call_, f.bit);
+            in.*f.field = read(r);
+            in.whole = in.whole && WholeNumbers(call_.sources[r.source], r, in.*f.field, n_);
         }
-        in.whole = WholeNumbers(call_);
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
         for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;

@@ -1,4 +1,5 @@
-# Every indicator at one bar of a daily CSV file, or over its last K bars.
+# Every indicator at one bar of a daily CSV file, or over its last K bars:
+# first the package's own indicators, then TA-Lib's standard ones.
 #
 #   tclsh examples/report.tcl FILE ?-scale N? ?-at DATE? ?-last K?
 #
@@ -12,6 +13,9 @@
 #
 # Price-valued results (averages, bands, MACD, momentum, true range, the
 # high-low band) are shown in price units, the rest as the package gives them.
+# The package's own indicators (tickmetrics::series) answer in ticks, which
+# the report divides by the scale; TA-Lib's (tickmetrics::ta) answer in price
+# units.  Each section's heading says whose definitions it shows.
 # The report of one bar ends with the candlestick patterns found at it.
 # A value that cannot be computed (too few bars) shows as "-".
 # On a malformed file or bad options: one error on stderr and exit status 1.
@@ -65,6 +69,33 @@ set indicators {
     {Ichimoku(9,26,52) {ichimoku 9 26 52} price {conversion base spanA spanB}}
 }
 
+# TA-Lib's standard indicators, as the table above: the TA-Lib function and
+# its arguments.
+set standard {
+    {RSI(14)          {rsi 14}                ratio {}}
+    {MACD(12,26,9)    {macd 12 26 9}          price {macd signal hist}}
+    {BBANDS(20,2)     {bbands 20 2 2}         price {upper middle lower}}
+    {ADX(14)          {adx 14}                ratio {}}
+    {PLUS_DI(14)      {plus_di 14}            ratio {}}
+    {MINUS_DI(14)     {minus_di 14}           ratio {}}
+    {ATR(14)          {atr 14}                price {}}
+    {STOCH(5,3,3)     {stoch 5 3 sma 3 sma}   ratio {slowk slowd}}
+    {WILLR(14)        {willr 14}              ratio {}}
+    {ROC(10)          {roc 10}                ratio {}}
+}
+
+# What each section shows, and whose definitions.
+set headings {
+    series {The package's own indicators (tickmetrics::series, its own definitions:
+RSI of each bar's close against its open over plain sums, Bollinger bands of
+the sample deviation, MACD with a simple signal, ROC as a ratio times 100,
+Williams %R from 0 to 100, DMI of plain sums), prices in price units:}
+    ta {TA-Lib's standard indicators (tickmetrics::ta, TA-Lib's definitions: RSI,
+ATR and DMI of Wilder's smoothing, Bollinger bands of the population
+deviation, MACD with an exponential signal, ROC in percent, Williams %R from
+-100 to 0), prices in price units:}
+}
+
 proc usage {message} {
     puts stderr "report.tcl: $message"
     puts stderr "usage: tclsh report.tcl FILE ?-scale N? ?-at DATE? ?-last K?"
@@ -93,15 +124,17 @@ proc number {value decimals} {
     return $text
 }
 
-# The values of every indicator over the bars first .. last (pos values),
-# each asked of the series commands once: a list of columns, each a label and
-# the formatted values, oldest bar first.
-proc columns {store first last scale decimals} {
-    global indicators
+# The values of every indicator of a table over the bars first .. last (pos
+# values), each asked of the commands of namespace ns (series or ta) once: a
+# list of columns, each a label and the formatted values, oldest bar first.
+# A price from series is in ticks, divided here by the scale; one from ta is
+# in price units already.
+proc columns {ns table store first last scale decimals} {
+    set divisor [expr {$ns eq "series" ? double($scale) : 1.0}]
     set columns {}
-    foreach entry $indicators {
+    foreach entry $table {
         lassign $entry label call kind parts
-        set result [tickmetrics::series::[lindex $call 0] $store {*}[lrange $call 1 end] \
+        set result [tickmetrics::${ns}::[lindex $call 0] $store {*}[lrange $call 1 end] \
                         -from $first -to $last -nullvalue -]
         if {![llength $parts]} {
             set parts [list ""]
@@ -114,7 +147,7 @@ proc columns {store first last scale decimals} {
             foreach value $values {
                 if {$value ne "-"} {
                     if {$shown eq "price"} {
-                        set value [number [expr {$value / double($scale)}] $decimals]
+                        set value [number [expr {$value / $divisor}] $decimals]
                     } elseif {$shown eq "ratio"} {
                         set value [number $value 4]
                     }
@@ -213,6 +246,7 @@ puts "[file tail $file]: $count bars, [lindex $dates 0] to [lindex $dates end],\
       ${-scale} ticks per price unit"
 
 set p [expr {$at - ($count - 1)}]
+set tables [list series $indicators ta $standard]
 if {${-last} eq ""} {
     lassign [series at $at] open high low close volume
     set scale ${-scale}
@@ -221,8 +255,11 @@ if {${-last} eq ""} {
           high [number [expr {$high / double($scale)}] $decimals]\
           low [number [expr {$low / double($scale)}] $decimals]\
           close [number [expr {$close / double($scale)}] $decimals] volume $volume"
-    puts ""
-    table [columns series $p $p ${-scale} $decimals]
+    foreach {ns table} $tables {
+        puts ""
+        puts [dict get $headings $ns]
+        table [columns $ns $table series $p $p ${-scale} $decimals]
+    }
     set found [patterns series $p]
     puts ""
     puts "Candlestick patterns: [expr {[llength $found] ? [join $found {, }] : {none}}]"
@@ -233,17 +270,21 @@ if {${-last} eq ""} {
     foreach c [tickmetrics::series::value series c -from $from -to $p] {
         lappend closes [number [expr {$c / double(${-scale})}] $decimals]
     }
-    set columns [list [list Date {*}[lrange $dates $first $at]] $closes \
-                     {*}[columns series $from $p ${-scale} $decimals]]
-    # One row per bar: the columns turned.
-    set rows {}
-    for {set i 0} {$i <= $at - $first + 1} {incr i} {
-        set row {}
-        foreach column $columns {
-            lappend row [lindex $column $i]
+    foreach {ns table} $tables {
+        puts ""
+        puts [dict get $headings $ns]
+        set columns [list [list Date {*}[lrange $dates $first $at]] $closes \
+                         {*}[columns $ns $table series $from $p ${-scale} $decimals]]
+        # One row per bar: the columns turned.
+        set rows {}
+        for {set i 0} {$i <= $at - $first + 1} {incr i} {
+            set row {}
+            foreach column $columns {
+                lappend row [lindex $column $i]
+            }
+            lappend rows $row
         }
-        lappend rows $row
+        table $rows
     }
-    table $rows
 }
 rename series ""

@@ -1,19 +1,26 @@
-# A Tk chart of the last K bars of a daily CSV file: candlesticks with the
-# 20-bar Bollinger bands (2 standard deviations) and the 25-bar moving
-# average, volume bars below, and a panel with RSI(14) and the stochastics
-# %K(14) and %D(14,3); small triangles mark the bars where an engulfing, a
+# A Tk chart of the last K bars of a CSV file: candlesticks with the 20-bar
+# Bollinger bands (2 standard deviations) and the 25-bar moving average,
+# volume bars below, and a panel with RSI(14) and the stochastics %K(14) and
+# %D(14,3); markers, named in a legend, show the bars where an engulfing, a
 # hammer, a shooting star or a morning or evening star ends (under the bar
-# when bullish, over it when bearish).
+# when bullish, over it when bearish).  The title names the file, the
+# timeframe and the last close, which the price axis labels too.
 #
-#   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN? ?-o out.ps|out.png?
+#   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN?
+#                                 ?-definitions talib|spec? ?-o out.ps|out.png?
 #
-# -last   how many bars to show (default 120)
-# -scale  ticks per price unit (default 10000: prices with up to 4 decimals)
-# -by     chart the bars grouped by SPAN instead: week, month, 1h, ... as
-#         tickmetrics::bars::resample takes it
-# -o      write the chart to that file and exit: PostScript, or PNG when the
-#         name ends in .png (needs the Img package, Debian's libtk-img);
-#         without it the chart stays in its window
+# -last         how many bars to show (default 120)
+# -scale        ticks per price unit (default 10000: prices with up to 4 decimals)
+# -by           chart the bars grouped by SPAN instead: week, month, 1h, ... as
+#               tickmetrics::bars::resample takes it; a last group whose span
+#               the file has not reached the end of is marked unfinished
+# -definitions  talib (the default): TA-Lib's RSI, stochastics and Bollinger
+#               bands (tickmetrics::ta); spec: the package's own indicators
+#               of those names (tickmetrics::series: RSI from each bar's body,
+#               bands of the sample deviation)
+# -o            write the chart to that file and exit: PostScript, or PNG when
+#               the name ends in .png (needs the Img package, Debian's
+#               libtk-img); without it the chart stays in its window
 # Tk needs a display; for -o without a screen, run it under xvfb-run.
 package require Tcl 8.6-
 package require tickmetrics
@@ -22,10 +29,11 @@ namespace eval chart {
     variable width 1000
     variable height 700
     variable left 72
-    variable right 44
+    variable right 64
     # Top and bottom of the three panels' frames; each legend stands in the
-    # gap above its frame, the title above everything.
-    variable panels {price {50 410} volume {440 515} oscillators {545 655}}
+    # gap above its frame, the patterns' legend above the price legend, the
+    # title above everything.
+    variable panels {price {64 410} volume {440 515} oscillators {545 655}}
     # The share of the price range kept clear above and below the prices.
     variable margin 0.04
     variable font {Helvetica 9}
@@ -33,13 +41,42 @@ namespace eval chart {
 }
 
 # The values of an indicator at each bar from first to last (series
-# indices), "" where it cannot be computed; index picks one output of an
+# indices), "" where it cannot be computed: the command of namespace ns
+# (series or ta) called with the words of call; index picks one output of an
 # indicator of several.
-proc chart::series {object count first last call {index ""}} {
-    set values [tickmetrics::series::[lindex $call 0] $object {*}[lrange $call 1 end] \
+proc chart::series {ns object count first last call {index ""}} {
+    set values [tickmetrics::${ns}::[lindex $call 0] $object {*}[lrange $call 1 end] \
                     -from [expr {$first - ($count - 1)}] -to [expr {$last - ($count - 1)}] \
-                    -nanvalue ""]
+                    -nullvalue "" -nanvalue ""]
     return [expr {$index eq "" ? $values : [lindex $values $index]}]
+}
+
+# The lines the chart draws under each set of definitions: for each, the
+# namespace, the call and the output, and its legend.  TA-Lib's answer in
+# price units, the package's own (tickmetrics::series) in ticks.
+namespace eval chart {
+    variable studies {
+        talib {
+            name "TA-Lib's definitions"
+            upper {ta {bbands 20 2 2} 0} lower {ta {bbands 20 2 2} 2} average {ta {sma 25} ""}
+            rsi {ta {rsi 14} ""} stc_k {ta {stochf 14 3} 0} stc_d {ta {stochf 14 3} 1}
+            bands "Bollinger bands (20, 2 sd)" rsi_legend "RSI(14)"
+            k_legend "%K(14)" d_legend "%D(14,3)"
+        }
+        spec {
+            name "the package's own definitions"
+            upper {series {bollingerband 20} 2} lower {series {bollingerband 20} 3}
+            average {series {sma c 25} ""}
+            rsi {series {rsi 14} ""} stc_k {series {stc_k 14} ""} stc_d {series {stc_d 14 3} ""}
+            bands "Bollinger bands (20, 2 sample sd)" rsi_legend "RSI(14) of bodies"
+            k_legend "%K(14)" d_legend "%D(14,3)"
+        }
+    }
+    # The patterns marked, each with its marker's shape.
+    variable patterns {
+        cdlengulfing triangle cdlhammer circle cdlshootingstar circle
+        cdlmorningstar diamond cdleveningstar diamond
+    }
 }
 
 # A number to draw: not empty, NaN or infinite.
@@ -69,16 +106,31 @@ proc chart::axis {low high most} {
     }
 }
 
-# The text of a label: as many decimals as the step needs.
-proc chart::label {value step} {
+# The decimals a step needs.
+proc chart::decimals {step} {
     set decimals 0
     while {abs($step * 10 ** $decimals - round($step * 10 ** $decimals)) > 1e-9} {
         incr decimals
     }
-    if {abs($value) >= 1e6 && $decimals == 0} {
-        return [format %gM [expr {$value / 1e6}]]
+    return $decimals
+}
+
+# The text of a label: as many decimals as the step needs.
+proc chart::label {value step} {
+    format %.*f [decimals $step] $value
+}
+
+# The text of a volume label in one unit for the whole axis (the unit of
+# its top, high): 0 0.5M 1M 1.5M.
+proc chart::volume_label {value high} {
+    foreach {unit size} {B 1e9 M 1e6 K 1e3 "" 1} {
+        if {$high >= $size} {
+            break
+        }
     }
-    format %.*f $decimals $value
+    set text [format %.3f [expr {$value / $size}]]
+    set text [string trimright [string trimright $text 0] .]
+    return [expr {$text eq "0" ? "0" : "$text$unit"}]
 }
 
 proc chart::x {i} {
@@ -113,7 +165,7 @@ proc chart::line {c panel values low high tags colour {dash ""}} {
 # The frame of a panel from axis value low to high, its legend above it (a
 # text, or pairs of a colour and a text, each with a swatch), and a label
 # with a light grid line at each multiple of step.
-proc chart::panel {c panel legend low high step} {
+proc chart::panel {c panel legend low high step {labels label}} {
     variable panels
     variable left
     variable width
@@ -137,18 +189,35 @@ proc chart::panel {c panel legend low high step} {
         set yv [y $panel $v $low $high]
         $c create line $left $yv [expr {$width - $right}] $yv -fill grey90 \
             -tags [list grid grid_$panel]
-        $c create text [expr {$left - 5}] $yv -text [label $v $step] -anchor e -font $small \
+        set text [expr {$labels eq "label" ? [label $v $step] : [volume_label $v $high]}]
+        $c create text [expr {$left - 5}] $yv -text $text -anchor e -font $small \
             -tags [list axis axis_$panel]
     }
     $c create rectangle $left $top [expr {$width - $right}] $bottom -outline grey50 -tags frame
 }
 
-# The axis of values from low to high with a margin clear of the frame:
-# {low high step}.
+# The axis of values from low to high with a margin clear of the frame,
+# fitted to them: {low high step}, with 5 to 8 round labels inside when
+# such a step exists (else the axis widened to whole steps).
 proc chart::padded {low high most} {
     variable margin
+    if {$high <= $low} {
+        set high [expr {$low + 1.0}]
+    }
     set clear [expr {($high - $low) * $margin}]
-    axis [expr {$low - $clear}] [expr {$high + $clear}] $most
+    set low [expr {$low - $clear}]
+    set high [expr {$high + $clear}]
+    set power [expr {10.0 ** floor(log10(($high - $low) / $most))}]
+    foreach scale {1 10} {
+        foreach factor {1 2 2.5 5} {
+            set step [expr {$factor * $power * $scale}]
+            set inside [expr {floor($high / $step) - ceil($low / $step) + 1}]
+            if {$inside >= 5 && $inside <= $most} {
+                return [list $low $high $step]
+            }
+        }
+    }
+    axis $low $high $most
 }
 
 # The low and high of the defined values of the lists.
@@ -164,9 +233,113 @@ proc chart::range {args} {
     list $low $high
 }
 
+# A price as text: the decimals of the scale's tick (the scale a power of
+# ten), no trailing zeros past the second.
+proc chart::price {value scale} {
+    set digits [expr {[regexp {^10*$} $scale] ? [string length $scale] - 1 : 4}]
+    set text [format %.*f $digits $value]
+    if {$digits > 2} {
+        set cut [expr {[string length $text] - $digits + 2}]
+        set text [string range $text 0 $cut-1][string trimright [string range $text $cut end] 0]
+    }
+    return $text
+}
+
+# Seconds of a time in the forms bars::load answers.
+proc chart::seconds {time} {
+    set form [dict get {10 %Y-%m-%d 16 {%Y-%m-%d %H:%M} 19 {%Y-%m-%d %H:%M:%S}} \
+                  [string length $time]]
+    clock scan $time -format $form -gmt 1
+}
+
+# The usual distance between bars, in seconds: the most frequent one among
+# the newest 500 times.
+proc chart::spacing {times} {
+    set seconds [lmap time [lrange $times end-500 end] {seconds $time}]
+    set counts [dict create]
+    foreach a [lrange $seconds 0 end-1] b [lrange $seconds 1 end] {
+        dict incr counts [expr {$b - $a}]
+    }
+    set best 0
+    set most 0
+    dict for {distance n} $counts {
+        if {$n > $most} {
+            set best $distance
+            set most $n
+        }
+    }
+    return $best
+}
+
+# The name of a distance between bars: daily, weekly, 1h, 5min, ...
+proc chart::period {seconds} {
+    set days [expr {$seconds / 86400.0}]
+    foreach {least most name} {1 1 daily 5 8 weekly 28 31 monthly 89 92 quarterly 365 366 yearly} {
+        if {$days >= $least && $days <= $most} {
+            return $name
+        }
+    }
+    if {$seconds >= 86400} {
+        return "[expr {round($days)}]-day"
+    }
+    foreach {size unit} {3600 h 60 min 1 s} {
+        if {$seconds >= $size && $seconds % $size == 0} {
+            return "[expr {$seconds / $size}]$unit"
+        }
+    }
+    return "${seconds}s"
+}
+
+# The timeframe of the bars charted: that of the file's bars, or of its
+# groups by span.
+proc chart::timeframe {times by} {
+    set file [period [spacing $times]]
+    if {$by eq ""} {
+        return $file
+    }
+    if {[string is integer -strict $by]} {
+        return "$by-bar groups of $file bars"
+    }
+    set names {day daily week weekly month monthly quarter quarterly year yearly}
+    expr {[dict exists $names $by] ? [dict get $names $by] : $by}
+}
+
+# Whether the last group of the bars of times by span is unfinished: shorter
+# than N bars, or a span that the next bar the file's spacing expects would
+# still fall in (weekends skipped for a file without them).
+proc chart::unfinished {times by} {
+    if {[string is integer -strict $by]} {
+        return [expr {[llength $times] % $by != 0}]
+    }
+    set last [lindex $times end]
+    set spacing [spacing $times]
+    set next [expr {[seconds $last] + $spacing}]
+    set weekends [lmap time [lrange $times end-500 end] {
+        expr {[clock format [seconds $time] -format %u -gmt 1] > 5 ? $time : [continue]}
+    }]
+    if {$spacing >= 86400 && ![llength $weekends]} {
+        while {[clock format $next -format %u -gmt 1] > 5} {
+            incr next 86400
+        }
+    }
+    set form [dict get {10 %Y-%m-%d 16 {%Y-%m-%d %H:%M} 19 {%Y-%m-%d %H:%M:%S}} \
+                  [string length $last]]
+    set probe [tickmetrics::TSIC]
+    try {
+        $probe setlist {1 1 1 1 1  1 1 1 1 1}
+        set groups [tickmetrics::bars::resample $probe $probe \
+                        [list $last [clock format $next -format $form -gmt 1]] -by $by]
+    } finally {
+        rename $probe ""
+    }
+    expr {[llength $groups] == 1}
+}
+
 # Draws the chart of the bars first .. last of the object on canvas c; dates
-# are the bars' times, scale the ticks per price unit.
-proc chart::draw {c object dates scale first last} {
+# are the bars' times, scale the ticks per price unit, definitions talib or
+# spec (the package's own), about a dict of the file's name, its timeframe,
+# the bars asked for and whether the last bar is an unfinished group.
+proc chart::draw {c object dates scale first last definitions about} {
     variable width
     variable left
     variable right
@@ -174,50 +347,55 @@ proc chart::draw {c object dates scale first last} {
     variable panels
     variable font
     variable small
+    variable studies
     set count [llength $dates]
-    set scale [expr {double($scale)}]
+    set ticks [expr {double($scale)}]
     set shown [expr {$last - $first + 1}]
     set step [expr {($width - $left - $right) / double($shown)}]
+    set study [dict get $studies $definitions]
 
-    set upper [series $object $count $first $last {bollingerband 20} 2]
-    set lower [series $object $count $first $last {bollingerband 20} 3]
-    set average [series $object $count $first $last {sma c 25}]
-    set rsi [series $object $count $first $last {rsi 14}]
-    set k [series $object $count $first $last {stc_k 14}]
-    set d [series $object $count $first $last {stc_d 14 3}]
+    foreach name {upper lower average rsi stc_k stc_d} {
+        lassign [dict get $study $name] ns call index
+        set $name [series $ns $object $count $first $last $call $index]
+        if {$ns eq "series" && $name in {upper lower average}} {
+            set $name [lmap v [set $name] {expr {[finite $v] ? $v / $ticks : ""}}]
+        }
+    }
     set ohlcv {}
     for {set i $first} {$i <= $last} {incr i} {
         lappend ohlcv [$object at $i]
     }
-
-    # Prices in price units from here on.
-    set prices [lmap bar $ohlcv {lmap v [lrange $bar 0 3] {expr {$v / $scale}}}]
-    foreach name {upper lower average} {
-        set $name [lmap v [set $name] {expr {[finite $v] ? $v / $scale : ""}}]
-    }
+    set prices [lmap bar $ohlcv {lmap v [lrange $bar 0 3] {expr {$v / $ticks}}}]
     set volumes [lmap bar $ohlcv {lindex $bar 4}]
+    lassign [lindex $prices end] lastopen - - lastclose
 
-    $c create text $left 8 -anchor nw -font {Helvetica 11 bold} -tags title \
-        -text "[lindex $dates $first] to [lindex $dates $last]"
+    title $c $about [lindex $dates $first] [lindex $dates $last] $shown \
+        [price $lastclose $scale] [dict get $study name]
     lassign [padded {*}[range {*}$prices $upper $lower $average] 8] low high pricestep
-    panel $c price {
-        "forest green" "candles (close above open green, below red)"
-        "royal blue" "Bollinger bands (20, 2 sd)" "dark orange" "25-bar average"
-    } $low $high $pricestep
+    panel $c price [list \
+        "forest green" "candles (close above open green, below red)" \
+        "royal blue" [dict get $study bands] "dark orange" "25-bar average"] \
+        $low $high $pricestep
+    pattern_legend $c
     # Volumes from 0; the oscillators from 0 to 100, a margin on both sides.
     lassign [axis 0 [expr {[lindex [range $volumes 1] 1] * 1.04}] 4] vlow vhigh vstep
-    panel $c volume volume $vlow $vhigh $vstep
+    panel $c volume volume $vlow $vhigh $vstep volume_label
     set olow -5
     set ohigh 105
-    panel $c oscillators {purple "RSI(14)" "royal blue" "%K(14)" firebrick "%D(14,3)"} \
+    panel $c oscillators [list purple [dict get $study rsi_legend] \
+        "royal blue" [dict get $study k_legend] firebrick [dict get $study d_legend]] \
         $olow $ohigh 50
-    # The oscillators' guide lines, each labelled at the right.
-    foreach level {20 30 70 80} {
+    # The oscillators' guide lines, each labelled at the right: the outer
+    # ones' labels outside the pair, so that the close pairs stay legible.
+    foreach {level anchor} {20 nw 30 sw 70 nw 80 sw} {
         set yl [y oscillators $level $olow $ohigh]
         $c create line $left $yl [expr {$width - $right}] $yl -fill grey70 -dash {2 2} \
             -tags guide
-        $c create text [expr {$width - $right + 4}] $yl -text $level -anchor w -font $small \
-            -fill grey40 -tags [list guide_label guide$level]
+        $c create text [expr {$width - $right + 4}] $yl -text $level -anchor $anchor \
+            -font $small -fill grey40 -tags [list guide_label guide$level]
+    }
+    if {[dict get $about unfinished]} {
+        unfinished_mark $c [expr {$shown - 1}]
     }
 
     set half [expr {max(1.0, $step * 0.35)}]
@@ -245,8 +423,10 @@ proc chart::draw {c object dates scale first last} {
     line $c price $lower $low $high {band lower} "royal blue"
     line $c price $average $low $high {average} "dark orange"
     line $c oscillators $rsi $olow $ohigh {rsi} purple
-    line $c oscillators $k $olow $ohigh {stc_k} "royal blue"
-    line $c oscillators $d $olow $ohigh {stc_d} firebrick {4 2}
+    line $c oscillators $stc_k $olow $ohigh {stc_k} "royal blue"
+    line $c oscillators $stc_d $olow $ohigh {stc_d} firebrick {4 2}
+    last_price $c $lastclose [price $lastclose $scale] \
+        [expr {$lastclose >= $lastopen ? "forest green" : "firebrick"}] $low $high
 
     # Dates under the oscillator panel, about one per 90 pixels.
     set every [expr {max(1, int(ceil(90 / $step)))}]
@@ -258,28 +438,122 @@ proc chart::draw {c object dates scale first last} {
     }
 }
 
-# The candlestick patterns of a turn found at each bar shown: a small
-# triangle under the low of a bullish one, over the high of a bearish one.
+# The title: the file, the timeframe and the last close in bold, then the
+# bars shown (and, when the file has fewer than -last asks, that it shows
+# them all) and the definitions drawn.
+proc chart::title {c about from to shown close definitions} {
+    variable left
+    set text "[dict get $about file], [dict get $about timeframe]: last close $close\
+              on [dict get $about lasttime]"
+    if {[dict get $about unfinished]} {
+        append text ", its group unfinished (shaded)"
+    }
+    set item [$c create text $left 8 -anchor nw -font {Helvetica 11 bold} -tags title \
+                  -text $text]
+    set bars "$shown bars, $from to $to"
+    if {$shown < [dict get $about asked]} {
+        set bars "all $shown bars of the file (-last [dict get $about asked]), $from to $to"
+    }
+    $c create text [expr {[lindex [$c bbox $item] 2] + 12}] 9 -anchor nw -font {Helvetica 10} \
+        -tags title -text "$bars; $definitions"
+}
+
+# The marker of a pattern at x (y the bar's low, or its high when bearish;
+# sign 1 bullish, -1 bearish): its shape under the low or over the high.
+proc chart::marker {c shape x y sign colour tags} {
+    set y0 [expr {$y + 3 * $sign}]
+    set y1 [expr {$y0 + 6 * $sign}]
+    set ym [expr {($y0 + $y1) / 2.0}]
+    switch $shape {
+        triangle {
+            $c create polygon $x $y0 [expr {$x - 3}] $y1 [expr {$x + 3}] $y1 -fill $colour \
+                -outline $colour -tags $tags
+        }
+        circle {
+            $c create oval [expr {$x - 3}] [expr {$ym - 3}] [expr {$x + 3}] [expr {$ym + 3}] \
+                -fill $colour -outline $colour -tags $tags
+        }
+        diamond {
+            $c create polygon $x $y0 [expr {$x - 3}] $ym $x $y1 [expr {$x + 3}] $ym \
+                -fill $colour -outline $colour -tags $tags
+        }
+    }
+}
+
+# The legend of the patterns' markers, above the price legend.
+proc chart::pattern_legend {c} {
+    variable panels
+    variable left
+    variable font
+    set y [expr {[lindex [dict get $panels price] 0] - 22}]
+    set x [expr {$left + 2}]
+    set item [$c create text $x $y -text "patterns, under the bar bullish, over it bearish:" \
+                  -anchor sw -font $font -tags [list legend pattern_legend]]
+    set x [expr {[lindex [$c bbox $item] 2] + 10}]
+    foreach {signs shape text} {
+        {1 -1} triangle engulfing  1 circle hammer  -1 circle "shooting star"
+        1 diamond "morning star"  -1 diamond "evening star"
+    } {
+        foreach sign $signs {
+            set colour [expr {$sign > 0 ? "forest green" : "firebrick"}]
+            marker $c $shape [expr {$x + 3}] [expr {$y - 6 - 6 * $sign}] $sign $colour \
+                [list legend swatch]
+            set x [expr {$x + 9}]
+        }
+        set item [$c create text [expr {$x + 2}] $y -text $text -anchor sw -font $font \
+                      -tags [list legend pattern_legend]]
+        set x [expr {[lindex [$c bbox $item] 2] + 14}]
+    }
+}
+
+# The last close labelled at the price axis's right end, a dotted line at
+# its height across the panel.
+proc chart::last_price {c value text colour low high} {
+    variable left
+    variable width
+    variable right
+    variable small
+    set y [y price $value $low $high]
+    set x [expr {$width - $right}]
+    $c create line $left $y $x $y -fill $colour -dash {1 3} -tags last_price_line
+    set item [$c create text [expr {$x + 5}] $y -text $text -anchor w -font $small \
+                  -fill white -tags [list last_price last_price_text]]
+    lassign [$c bbox $item] x1 y1 x2 y2
+    $c lower [$c create rectangle [expr {$x + 1}] $y1 [expr {$x2 + 2}] $y2 -fill $colour \
+                  -outline $colour -tags last_price] $item
+}
+
+# The column of bar i, an unfinished group, shaded in the price and volume
+# panels.
+proc chart::unfinished_mark {c i} {
+    variable panels
+    variable step
+    foreach panel {price volume} {
+        lassign [dict get $panels $panel] top bottom
+        $c create rectangle [expr {[x $i] - $step / 2.0}] [expr {$top + 1}] \
+            [expr {[x $i] + $step / 2.0}] [expr {$bottom - 1}] -fill grey88 -outline "" \
+            -tags unfinished
+    }
+}
+
+# The candlestick patterns of a turn found at each bar shown, each with its
+# marker: under the low of a bullish one, over the high of a bearish one.
 proc chart::marks {c object count first last prices low high} {
-    foreach name {cdlengulfing cdlhammer cdlshootingstar cdlmorningstar cdleveningstar} {
+    variable patterns
+    foreach {name shape} $patterns {
         set found [tickmetrics::ta::$name $object -from [expr {$first - ($count - 1)}] \
                        -to [expr {$last - ($count - 1)}]]
         set i 0
         foreach value $found bar $prices {
             if {$value ne "" && $value != 0} {
                 lassign $bar o h l cl
-                set xc [x $i]
                 if {$value > 0} {
-                    set y0 [expr {[y price $l $low $high] + 3}]
-                    set y1 [expr {$y0 + 5}]
-                    set colour "forest green"
+                    marker $c $shape [x $i] [y price $l $low $high] 1 "forest green" \
+                        [list pattern $name bar$i]
                 } else {
-                    set y0 [expr {[y price $h $low $high] - 3}]
-                    set y1 [expr {$y0 - 5}]
-                    set colour firebrick
+                    marker $c $shape [x $i] [y price $h $low $high] -1 firebrick \
+                        [list pattern $name bar$i]
                 }
-                $c create polygon $xc $y0 [expr {$xc - 3}] $y1 [expr {$xc + 3}] $y1 \
-                    -fill $colour -tags [list pattern $name bar$i]
             }
             incr i
         }
@@ -292,8 +566,17 @@ proc chart::write {c file} {
     variable height
     update
     if {[string tolower [file extension $file]] ne ".png"} {
-        # Scaled to fit the width of a letter or A4 page.
-        $c postscript -file $file -width $width -height $height -pagewidth 7.5i
+        # Scaled to fit the width of a letter or A4 page; the fonts named as
+        # PostScript names them, not as the X server's fonts are called, at
+        # the size in pixels they take on the screen.
+        foreach item [$c find withtag all] {
+            if {[$c type $item] eq "text"} {
+                set font [$c itemcget $item -font]
+                set fonts($font) [list [expr {"bold" in $font ? "Helvetica-Bold" : "Helvetica"}] \
+                                      [expr {[lindex $font 1] * [tk scaling]}]]
+            }
+        }
+        $c postscript -file $file -width $width -height $height -pagewidth 7.5i -fontmap fonts
         return
     }
     if {[catch {package require img::window}]} {
@@ -311,11 +594,13 @@ proc chart::write {c file} {
 proc chart::main {words} {
     variable width
     variable height
-    set usage "usage: tclsh chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN? ?-o out.ps|out.png?"
+    variable studies
+    set usage "usage: tclsh chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN?\
+               ?-definitions talib|spec? ?-o out.ps|out.png?"
     if {![llength $words] || [llength $words] % 2 == 0} {
         error $usage
     }
-    set options [dict create -last 120 -scale 10000 -by "" -o ""]
+    set options [dict create -last 120 -scale 10000 -by "" -definitions talib -o ""]
     foreach {option value} [lassign $words file] {
         if {![dict exists $options $option]} {
             error "unknown option \"$option\"\n$usage"
@@ -326,15 +611,22 @@ proc chart::main {words} {
     if {![string is integer -strict $last] || $last < 1} {
         error "-last \"$last\" is not a positive whole number"
     }
+    set definitions [dict get $options -definitions]
+    if {![dict exists $studies $definitions]} {
+        error "-definitions \"$definitions\" is neither talib nor spec"
+    }
+    set by [dict get $options -by]
     set object [tickmetrics::TSIC ::chart::bars]
     set dates [tickmetrics::bars::load $object $file -scale [dict get $options -scale]]
-    if {[dict get $options -by] ne ""} {
-        set object [tickmetrics::TSIC ::chart::groups]
-        set dates [tickmetrics::bars::resample ::chart::bars $object $dates \
-                       -by [dict get $options -by]]
-    }
     if {![llength $dates]} {
         error "no bars in $file"
+    }
+    set about [dict create file [file tail $file] timeframe [timeframe $dates $by] \
+                   asked $last unfinished 0 lasttime [lindex $dates end]]
+    if {$by ne ""} {
+        dict set about unfinished [unfinished $dates $by]
+        set object [tickmetrics::TSIC ::chart::groups]
+        set dates [tickmetrics::bars::resample ::chart::bars $object $dates -by $by]
     }
     package require Tk
     wm title . "tickmetrics: [file tail $file]"
@@ -342,7 +634,7 @@ proc chart::main {words} {
     pack $c
     set count [llength $dates]
     draw $c $object $dates [dict get $options -scale] [expr {max(0, $count - $last)}] \
-        [expr {$count - 1}]
+        [expr {$count - 1}] $definitions $about
     if {[dict get $options -o] ne ""} {
         write $c [dict get $options -o]
     }

@@ -12,8 +12,9 @@
 #
 # Prints one CSV row per file, in the order given: the file, its number of
 # bars and the fourteen screening values at the newest bar (the Bollinger
-# bands' six and MACD's two values in columns of their own), as the package
-# gives them: price-valued results in ticks.  A value that cannot be computed
+# bands' six and MACD's two values in columns of their own), price-valued
+# results in price units (the package's ticks divided by the file's scale).
+# A value that cannot be computed
 # (too few bars) is left empty.  T defaults to the machine's cores on
 # threads, and no more threads or processes than files.  A file that cannot
 # be read fails the run with an error that names it.
@@ -79,14 +80,35 @@ namespace eval parallel {
             return $row
         }
 
+        # The methods of the screening whose values are prices, in ticks.
+        set parallel::prices {sma ema stdev bollingerband macd tr momentum}
+
+        # A row of screening values with its prices in price units: ticks
+        # divided by the scale.
+        proc parallel::in_price_units {row scale} {
+            set i 0
+            foreach {call parts} $::parallel::screening {
+                set price [expr {[lindex $call 0] in $::parallel::prices}]
+                foreach part [expr {[llength $parts] ? $parts : [list ""]}] {
+                    set v [lindex $row $i]
+                    if {$price && $v ne ""} {
+                        lset row $i [expr {$v / double($scale)}]
+                    }
+                    incr i
+                }
+            }
+            return $row
+        }
+
         # For each file: its number of bars and its screening values at the
-        # newest bar.
+        # newest bar, prices in price units.
         proc parallel::screen_files {files} {
             tickmetrics::TSIC instrument
             try {
                 lmap file $files {
                     tickmetrics::bars::load instrument $file
-                    list [instrument size] {*}[screen instrument]
+                    list [instrument size] {*}[in_price_units [screen instrument] \
+                                                   [tickmetrics::bars::scale instrument]]
                 }
             } finally {
                 rename instrument ""

@@ -8,7 +8,8 @@
 #
 # Prices are kept as integer ticks at the scale of the import (10000 per
 # unit here), as the objects hold them; times in ISO form, so that their
-# order as text is their order in time.  Sourced by another script, it
+# order as text is their order in time.  The indicators are TA-Lib's
+# (tickmetrics::ta), in price units as the object's scale gives them.  Sourced by another script, it
 # defines the procedures of the barsdb namespace and runs nothing.
 package require Tcl 8.6-
 package require sqlite3
@@ -17,9 +18,9 @@ package require tickmetrics
 namespace eval barsdb {
     # The indicators written back: the name in the table, and the command.
     variable indicators {
-        sma20 {tickmetrics::series::sma $h c 20}
-        ema20 {tickmetrics::series::ema $h c 20}
-        rsi14 {tickmetrics::series::rsi $h 14}
+        sma20 {tickmetrics::ta::sma $h 20}
+        ema20 {tickmetrics::ta::ema $h 20}
+        rsi14 {tickmetrics::ta::rsi $h 14}
     }
 }
 

@@ -197,8 +197,9 @@ proc chart::panel {c panel legend low high step {labels label}} {
 }
 
 # The axis of values from low to high with a margin clear of the frame,
-# fitted to them: {low high step}, with 5 to 8 round labels inside when
-# such a step exists (else the axis widened to whole steps).
+# fitted to them: {low high step}, the step the smallest of 1, 2, 2.5 or 5
+# times a power of ten that puts 5 to `most` labels inside, or else 4 (one
+# of them always does: each step is at most twice the one before).
 proc chart::padded {low high most} {
     variable margin
     if {$high <= $low} {
@@ -208,16 +209,14 @@ proc chart::padded {low high most} {
     set low [expr {$low - $clear}]
     set high [expr {$high + $clear}]
     set power [expr {10.0 ** floor(log10(($high - $low) / $most))}]
-    foreach scale {1 10} {
-        foreach factor {1 2 2.5 5} {
-            set step [expr {$factor * $power * $scale}]
+    foreach fewest {5 4} {
+        foreach step [lmap factor {1 2 2.5 5 10 20 25 50} {expr {$factor * $power}}] {
             set inside [expr {floor($high / $step) - ceil($low / $step) + 1}]
-            if {$inside >= 5 && $inside <= $most} {
+            if {$inside >= $fewest && $inside <= $most} {
                 return [list $low $high $step]
             }
         }
     }
-    axis $low $high $most
 }
 
 # The low and high of the defined values of the lists.

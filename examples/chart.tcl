@@ -32,8 +32,8 @@ namespace eval chart {
     variable right 64
     # Top and bottom of the three panels' frames; each legend stands in the
     # gap above its frame, the patterns' legend above the price legend, the
-    # title above everything.
-    variable panels {price {64 410} volume {440 515} oscillators {545 655}}
+    # title's two lines above everything.
+    variable panels {price {80 410} volume {440 515} oscillators {545 655}}
     # The share of the price range kept clear above and below the prices.
     variable margin 0.04
     variable font {Helvetica 9}
@@ -437,24 +437,23 @@ proc chart::draw {c object dates scale first last definitions about} {
     }
 }
 
-# The title: the file, the timeframe and the last close in bold, then the
-# bars shown (and, when the file has fewer than -last asks, that it shows
-# them all) and the definitions drawn.
+# The title: the file, the timeframe and the last close in bold; under it
+# the bars shown (and, when the file has fewer than -last asks, that it
+# shows them all) and the definitions drawn.
 proc chart::title {c about from to shown close definitions} {
     variable left
     set text "[dict get $about file], [dict get $about timeframe]: last close $close\
               on [dict get $about lasttime]"
     if {[dict get $about unfinished]} {
-        append text ", its group unfinished (shaded)"
+        append text " (unfinished, shaded)"
     }
-    set item [$c create text $left 8 -anchor nw -font {Helvetica 11 bold} -tags title \
-                  -text $text]
-    set bars "$shown bars, $from to $to"
+    $c create text $left 8 -anchor nw -font {Helvetica 11 bold} -tags title -text $text
+    set bars "$shown bars"
     if {$shown < [dict get $about asked]} {
-        set bars "all $shown bars of the file (-last [dict get $about asked]), $from to $to"
+        set bars "all $shown bars (-last [dict get $about asked])"
     }
-    $c create text [expr {[lindex [$c bbox $item] 2] + 12}] 9 -anchor nw -font {Helvetica 10} \
-        -tags title -text "$bars; $definitions"
+    $c create text $left 26 -anchor nw -font {Helvetica 9} -tags title \
+        -text "$bars, $from to $to; $definitions"
 }
 
 # The marker of a pattern at x (y the bar's low, or its high when bearish;

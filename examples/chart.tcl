@@ -303,31 +303,46 @@ proc chart::timeframe {times by} {
     expr {[dict exists $names $by] ? [dict get $names $by] : $by}
 }
 
+# The time the file's next bar would have, in seconds: the last time plus
+# the usual spacing, but at the first time of day of the days before when
+# they had no bar at that time of day (the session is over), and past the
+# weekend when the file has no bar on one.
+proc chart::next_time {times} {
+    set recent [lmap time [lrange $times end-500 end] {seconds $time}]
+    set spacing [spacing $times]
+    set next [expr {[lindex $recent end] + $spacing}]
+    set today [expr {[lindex $recent end] / 86400 * 86400}]
+    set before [lmap s $recent {expr {$s < $today ? $s % 86400 : [break]}}]
+    if {$spacing < 86400 && [llength $before]} {
+        set clock [lsort -integer -unique $before]
+        if {$next % 86400 ni $clock} {
+            set day [expr {$next / 86400 + ($next % 86400 > [lindex $clock 0])}]
+            set next [expr {$day * 86400 + [lindex $clock 0]}]
+        }
+    }
+    set weekdays [lsort -unique [lmap s $recent {clock format $s -format %u -gmt 1}]]
+    if {[lindex $weekdays end] <= 5} {
+        while {[clock format $next -format %u -gmt 1] > 5} {
+            incr next 86400
+        }
+    }
+    return $next
+}
+
 # Whether the last group of the bars of times by span is unfinished: shorter
-# than N bars, or a span that the next bar the file's spacing expects would
-# still fall in (weekends skipped for a file without them).
+# than N bars, or a span that the file's next bar would still fall in.
 proc chart::unfinished {times by} {
     if {[string is integer -strict $by]} {
         return [expr {[llength $times] % $by != 0}]
     }
     set last [lindex $times end]
-    set spacing [spacing $times]
-    set next [expr {[seconds $last] + $spacing}]
-    set weekends [lmap time [lrange $times end-500 end] {
-        expr {[clock format [seconds $time] -format %u -gmt 1] > 5 ? $time : [continue]}
-    }]
-    if {$spacing >= 86400 && ![llength $weekends]} {
-        while {[clock format $next -format %u -gmt 1] > 5} {
-            incr next 86400
-        }
-    }
     set form [dict get {10 %Y-%m-%d 16 {%Y-%m-%d %H:%M} 19 {%Y-%m-%d %H:%M:%S}} \
                   [string length $last]]
     set probe [tickmetrics::TSIC]
     try {
         $probe setlist {1 1 1 1 1  1 1 1 1 1}
         set groups [tickmetrics::bars::resample $probe $probe \
-                        [list $last [clock format $next -format $form -gmt 1]] -by $by]
+                        [list $last [clock format [next_time $times] -format $form -gmt 1]] -by $by]
     } finally {
         rename $probe ""
     }

@@ -72,10 +72,14 @@ namespace eval chart {
             k_legend "%K(14)" d_legend "%D(14,3)"
         }
     }
-    # The patterns marked, each with its marker's shape.
+    # The patterns marked: each with its marker's shape, the signs it
+    # answers (1 bullish, -1 bearish) and its name in the legend.
     variable patterns {
-        cdlengulfing triangle cdlhammer circle cdlshootingstar circle
-        cdlmorningstar diamond cdleveningstar diamond
+        cdlengulfing    triangle {1 -1} engulfing
+        cdlhammer       circle   1      hammer
+        cdlshootingstar circle   -1     "shooting star"
+        cdlmorningstar  diamond  1      "morning star"
+        cdleveningstar  diamond  -1     "evening star"
     }
 }
 
@@ -106,18 +110,13 @@ proc chart::axis {low high most} {
     }
 }
 
-# The decimals a step needs.
-proc chart::decimals {step} {
+# The text of a label: as many decimals as the step needs.
+proc chart::label {value step} {
     set decimals 0
     while {abs($step * 10 ** $decimals - round($step * 10 ** $decimals)) > 1e-9} {
         incr decimals
     }
-    return $decimals
-}
-
-# The text of a label: as many decimals as the step needs.
-proc chart::label {value step} {
-    format %.*f [decimals $step] $value
+    format %.*f $decimals $value
 }
 
 # The text of a volume label in one unit for the whole axis (the unit of
@@ -244,11 +243,14 @@ proc chart::price {value scale} {
     return $text
 }
 
-# Seconds of a time in the forms bars::load answers.
+# The clock format of a time in the forms bars::load answers.
+proc chart::form {time} {
+    dict get {10 %Y-%m-%d 16 {%Y-%m-%d %H:%M} 19 {%Y-%m-%d %H:%M:%S}} [string length $time]
+}
+
+# Seconds of such a time.
 proc chart::seconds {time} {
-    set form [dict get {10 %Y-%m-%d 16 {%Y-%m-%d %H:%M} 19 {%Y-%m-%d %H:%M:%S}} \
-                  [string length $time]]
-    clock scan $time -format $form -gmt 1
+    clock scan $time -format [form $time] -gmt 1
 }
 
 # The usual distance between bars, in seconds: the most frequent one among
@@ -336,13 +338,11 @@ proc chart::unfinished {times by} {
         return [expr {[llength $times] % $by != 0}]
     }
     set last [lindex $times end]
-    set form [dict get {10 %Y-%m-%d 16 {%Y-%m-%d %H:%M} 19 {%Y-%m-%d %H:%M:%S}} \
-                  [string length $last]]
+    set next [clock format [next_time $times] -format [form $last] -gmt 1]
     set probe [tickmetrics::TSIC]
     try {
         $probe setlist {1 1 1 1 1  1 1 1 1 1}
-        set groups [tickmetrics::bars::resample $probe $probe \
-                        [list $last [clock format [next_time $times] -format $form -gmt 1]] -by $by]
+        set groups [tickmetrics::bars::resample $probe $probe [list $last $next] -by $by]
     } finally {
         rename $probe ""
     }
@@ -498,15 +498,13 @@ proc chart::pattern_legend {c} {
     variable panels
     variable left
     variable font
+    variable patterns
     set y [expr {[lindex [dict get $panels price] 0] - 22}]
     set x [expr {$left + 2}]
     set item [$c create text $x $y -text "patterns, under the bar bullish, over it bearish:" \
                   -anchor sw -font $font -tags [list legend pattern_legend]]
     set x [expr {[lindex [$c bbox $item] 2] + 10}]
-    foreach {signs shape text} {
-        {1 -1} triangle engulfing  1 circle hammer  -1 circle "shooting star"
-        1 diamond "morning star"  -1 diamond "evening star"
-    } {
+    foreach {- shape signs text} $patterns {
         foreach sign $signs {
             set colour [expr {$sign > 0 ? "forest green" : "firebrick"}]
             marker $c $shape [expr {$x + 3}] [expr {$y - 6 - 6 * $sign}] $sign $colour \
@@ -531,7 +529,7 @@ proc chart::last_price {c value text colour low high} {
     $c create line $left $y $x $y -fill $colour -dash {1 3} -tags last_price_line
     set item [$c create text [expr {$x + 5}] $y -text $text -anchor w -font $small \
                   -fill white -tags [list last_price last_price_text]]
-    lassign [$c bbox $item] x1 y1 x2 y2
+    lassign [$c bbox $item] - y1 x2 y2
     $c lower [$c create rectangle [expr {$x + 1}] $y1 [expr {$x2 + 2}] $y2 -fill $colour \
                   -outline $colour -tags last_price] $item
 }
@@ -553,7 +551,7 @@ proc chart::unfinished_mark {c i} {
 # marker: under the low of a bullish one, over the high of a bearish one.
 proc chart::marks {c object count first last prices low high} {
     variable patterns
-    foreach {name shape} $patterns {
+    foreach {name shape - -} $patterns {
         set found [tickmetrics::ta::$name $object -from [expr {$first - ($count - 1)}] \
                        -to [expr {$last - ($count - 1)}]]
         set i 0

@@ -75,6 +75,17 @@ Tcl_Obj* NewText(const std::string& text) {
     return Tcl_NewStringObj(text.data(), static_cast<Tcl_Size>(text.size()));
 }
 
+Tcl_Obj* NewElement(const SeriesBlock& b, std::size_t i) {
+    double real = 0.0;
+    std::int64_t integer = 0;
+    switch (ShownAs(b, i, &real, &integer)) {
+    case Shown::null: return NewText(b.null_text);
+    case Shown::nan_text: return NewText(b.nan_text);
+    case Shown::integer: return Tcl_NewWideIntObj(integer);
+    default: return Tcl_NewDoubleObj(real);
+    }
+}
+
 }  // namespace
 
 SeriesBuilder::SeriesBuilder(std::size_t size, SeriesKind kind, Tcl_Obj* null, Tcl_Obj* nan,
@@ -99,17 +110,6 @@ void SeriesBuilder::set_null(std::size_t bar) {
 namespace {
 
 void Retain(const SeriesBlock* block) { block->refs.fetch_add(1, std::memory_order_relaxed); }
-
-Tcl_Obj* NewElement(const SeriesBlock& b, std::size_t i) {
-    double real = 0.0;
-    std::int64_t integer = 0;
-    switch (ShownAs(b, i, &real, &integer)) {
-    case Shown::null: return NewText(b.null_text);
-    case Shown::nan_text: return NewText(b.nan_text);
-    case Shown::integer: return Tcl_NewWideIntObj(integer);
-    default: return Tcl_NewDoubleObj(real);
-    }
-}
 
 // A Tcl value's view of a block, and its elements once asked for.
 struct View {
@@ -181,12 +181,8 @@ int Replace(Tcl_Interp* interp, Tcl_Obj* value, Tcl_Size first, Tcl_Size count, 
 
 // The text of a number element, as Tcl writes the number.
 const char* NumberText(Shown shown, double real, std::int64_t integer, char* buffer) {
-    if (shown == Shown::integer) {
-        std::snprintf(buffer, TCL_DOUBLE_SPACE, "%" PRId64, integer);
-    } else {
-        Tcl_PrintDouble(nullptr, real, buffer);
-    }
-    return buffer;
+    return SeriesReader::NumberText(
+        shown == Shown::integer ? SeriesShown::integer : SeriesShown::real, real, integer, buffer);
 }
 
 // `in`: whether some element has the same text as the word.
@@ -377,32 +373,24 @@ bool SeriesReader::Of(Tcl_Obj*, SeriesReader*) { return false; }
 
 #endif
 
-SeriesKind SeriesReader::kind() const { return block_->kind; }
-
-bool SeriesReader::is_null(std::size_t i) const { return block_->is_null(at(i)); }
-
-bool SeriesReader::is_nan_text(std::size_t i) const {
-    double real = 0.0;
-    std::int64_t integer = 0;
-    return ShownAs(*block_, at(i), &real, &integer) == Shown::nan_text;
-}
-
-double SeriesReader::real(std::size_t i) const { return block_->cells[at(i)].real; }
-
-std::int64_t SeriesReader::integer(std::size_t i) const { return block_->cells[at(i)].integer; }
-
-std::size_t SeriesReader::leading_nulls() const {
-    std::size_t n = 0;
-    while (n < size_ && is_null(n)) ++n;
-    return n;
-}
-
-bool SeriesReader::later_nulls() const {
-    if (block_->nulls.empty()) return false;
-    for (std::size_t i = leading_nulls(); i < size_; ++i) {
-        if (is_null(i)) return true;
+SeriesShown SeriesReader::shown(std::size_t i, double* real, std::int64_t* integer) const {
+    switch (ShownAs(*block_, at(i), real, integer)) {
+    case Shown::integer: return SeriesShown::integer;
+    case Shown::real: return SeriesShown::real;
+    default: return SeriesShown::text;
     }
-    return false;
+}
+
+Tcl_Obj* SeriesReader::element(std::size_t i) const { return NewElement(*block_, at(i)); }
+
+const char* SeriesReader::NumberText(SeriesShown shown, double real, std::int64_t integer,
+                                     char* buffer) {
+    if (shown == SeriesShown::integer) {
+        std::snprintf(buffer, TCL_DOUBLE_SPACE, "%" PRId64, integer);
+    } else {
+        Tcl_PrintDouble(nullptr, real, buffer);
+    }
+    return buffer;
 }
 
 const char* SeriesReader::null_text(Tcl_Size* length) const {
@@ -410,7 +398,28 @@ const char* SeriesReader::null_text(Tcl_Size* length) const {
     return block_->null_text.c_str();
 }
 
-const char* SeriesReader::nan_text(Tcl_Size* length) const {
-    *length = static_cast<Tcl_Size>(block_->nan_text.size());
-    return block_->has_nan_text ? block_->nan_text.c_str() : nullptr;
+bool SeriesReader::has_nulls() const {
+    if (block_->nulls.empty()) return false;
+    for (std::size_t i = 0; i < size_; ++i) {
+        if (block_->is_null(at(i))) return true;
+    }
+    return false;
+}
+
+Tcl_Obj* Series_Gather(const SeriesReader& from, const std::int64_t* index, std::size_t n,
+                       Tcl_Obj* null) {
+    const SeriesBlock& b = *from.block_;
+    if (from.has_nulls() && b.null_text != (null ? Tcl_GetString(null) : "")) return nullptr;
+    SeriesBuilder to(n, b.kind, null, nullptr, b.offset);
+    SeriesBlock& block = *to.block_;
+    block.has_nan_text = b.has_nan_text;
+    block.nan_text = b.nan_text;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (index[k] < 0 || b.is_null(from.at(static_cast<std::size_t>(index[k])))) {
+            to.set_null(k);
+        } else {
+            block.cells[k] = b.cells[from.at(static_cast<std::size_t>(index[k]))];
+        }
+    }
+    return to.value();
 }

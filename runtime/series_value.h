@@ -21,6 +21,7 @@ enum class SeriesKind : unsigned char {
 };
 
 struct SeriesBlock;
+class SeriesReader;
 
 // A series being made: its numbers written in place, its nulls marked, then
 // made one Tcl value.  The null and NaN texts are those of the elements that
@@ -41,8 +42,13 @@ public:
     Tcl_Obj* value();
 
 private:
+    friend Tcl_Obj* Series_Gather(const SeriesReader&, const std::int64_t*, std::size_t, Tcl_Obj*);
     SeriesBlock* block_;
 };
+
+// What an element of a series value shows: a text (the null or the NaN
+// text), or a number.
+enum class SeriesShown : unsigned char { text, real, integer };
 
 // The numbers of a series value as a consumer reads them, bar by bar,
 // without making elements.
@@ -50,25 +56,31 @@ class SeriesReader {
 public:
     // Whether `value` is a series value (only ever on Tcl 9).
     static bool Of(Tcl_Obj* value, SeriesReader* reader);
+    // The text of a number as Tcl writes it, into a buffer of at least
+    // TCL_DOUBLE_SPACE bytes.
+    static const char* NumberText(SeriesShown shown, double real, std::int64_t integer,
+                                  char* buffer);
 
     std::size_t size() const { return size_; }
-    SeriesKind kind() const;
-    bool is_null(std::size_t i) const;
-    // Whether element i shows the -nanvalue text: a real NaN of a value made
-    // with one.
-    bool is_nan_text(std::size_t i) const;
-    double real(std::size_t i) const;
-    std::int64_t integer(std::size_t i) const;
-    // The number of the leading nulls, and whether there are nulls after them.
-    std::size_t leading_nulls() const;
-    bool later_nulls() const;
-    // The null text, and the NaN text or null.
+    // What element i shows; a number is stored in *real or *integer.
+    SeriesShown shown(std::size_t i, double* real, std::int64_t* integer) const;
+    // Element i as a new value (reference count 0), for the elements that
+    // show a text.
+    Tcl_Obj* element(std::size_t i) const;
+    // The null text, and whether some element shows it.
     const char* null_text(Tcl_Size* length) const;
-    const char* nan_text(Tcl_Size* length) const;
+    bool has_nulls() const;
 
 private:
+    friend Tcl_Obj* Series_Gather(const SeriesReader&, const std::int64_t*, std::size_t, Tcl_Obj*);
     std::size_t at(std::size_t i) const { return reversed_ ? first_ + size_ - 1 - i : first_ + i; }
     const SeriesBlock* block_ = nullptr;
     std::size_t first_ = 0, size_ = 0;
     bool reversed_ = false;
 };
+
+// The elements of a series value that `index` names, a negative index the
+// null text given (null for the empty string), as a series value; null when
+// the value's own nulls show another text.  The gather of bars::align.
+Tcl_Obj* Series_Gather(const SeriesReader& from, const std::int64_t* index, std::size_t n,
+                       Tcl_Obj* null);

@@ -96,9 +96,12 @@ SeriesBuilder::~SeriesBuilder() {
     if (block_) Release(block_);
 }
 
-double* SeriesBuilder::reals() { return &block_->cells[0].real; }
+// A pointer to a union is one to each of its members.
+double* SeriesBuilder::reals() { return reinterpret_cast<double*>(block_->cells.get()); }
 
-std::int64_t* SeriesBuilder::integers() { return &block_->cells[0].integer; }
+std::int64_t* SeriesBuilder::integers() {
+    return reinterpret_cast<std::int64_t*>(block_->cells.get());
+}
 
 void SeriesBuilder::set_null(std::size_t bar) {
     if (block_->nulls.empty()) block_->nulls.assign((block_->size + 63) / 64, 0);

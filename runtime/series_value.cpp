@@ -130,10 +130,14 @@ Tcl_Obj* NewValue(const SeriesBlock* block, std::size_t first, std::size_t count
 
 Tcl_Size Length(Tcl_Obj* value) { return static_cast<Tcl_Size>(ViewOf(value)->count); }
 
+// An index past either end answers the empty element that lindex answers
+// there: Tcl 9.0's lindex of several indices reads the element of an index
+// past the end without looking whether there is one.
 int Index(Tcl_Interp*, Tcl_Obj* value, Tcl_Size index, Tcl_Obj** element) {
     const View& view = *ViewOf(value);
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < view.count;
-    *element = inside ? NewElement(*view.block, view.at(static_cast<std::size_t>(index))) : nullptr;
+    *element = inside ? NewElement(*view.block, view.at(static_cast<std::size_t>(index)))
+                      : Tcl_NewObj();
     return TCL_OK;
 }
 

@@ -42,6 +42,7 @@ struct SeriesBlock {
     std::size_t size;
     std::unique_ptr<Cell[]> cells;
     std::vector<std::uint64_t> nulls;  // a bit a bar, none when no bar is null
+    bool only_reals = false;           // every element a double as it is
     std::string null_text, nan_text;
 };
 
@@ -76,6 +77,7 @@ Tcl_Obj* NewText(const std::string& text) {
 }
 
 Tcl_Obj* NewElement(const SeriesBlock& b, std::size_t i) {
+    if (b.only_reals) return Tcl_NewDoubleObj(b.cells[i].real);
     double real = 0.0;
     std::int64_t integer = 0;
     switch (ShownAs(b, i, &real, &integer)) {
@@ -330,6 +332,8 @@ void Free(Tcl_Obj* value) {
 Tcl_Obj* SeriesBuilder::value() {
     SeriesBlock* block = block_;
     block_ = nullptr;
+    block->only_reals =
+        block->kind == SeriesKind::real && block->nulls.empty() && !block->has_nan_text;
     Tcl_Obj* value = Tcl_NewObj();
     Tcl_InvalidateStringRep(value);
     SetView(value, block, 0, block->size, false);

@@ -7,16 +7,17 @@
 // own elements.
 #include "runtime/series_value.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
-#include <algorithm>
-#include <climits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SeriesBlock {
@@ -358,7 +359,11 @@ Tcl_Obj* SeriesBuilder::value() {
     const std::unique_ptr<SeriesBlock, void (*)(const SeriesBlock*)> block(block_, Release);
     block_ = nullptr;
     const SeriesBlock& b = *block;
-    Tcl_Obj** elements = reinterpret_cast<Tcl_Obj**>(Tcl_Alloc(b.size * sizeof(Tcl_Obj*) + 1));
+    // As long a list as Tcl 8.6 makes.
+    if (b.size > static_cast<std::size_t>(INT_MAX) / sizeof(Tcl_Obj*)) {
+        Tcl_Panic("max length of a Tcl list exceeded");
+    }
+    Tcl_Obj** elements = reinterpret_cast<Tcl_Obj**>(Tcl_Alloc(static_cast<unsigned>(b.size * sizeof(Tcl_Obj*) + 1)));
     Tcl_Obj* null = NewText(b.null_text);
     Tcl_Obj* nan = NewText(b.nan_text);
     Tcl_IncrRefCount(null);
@@ -402,11 +407,6 @@ const char* SeriesReader::NumberText(SeriesShown shown, double real, std::int64_
         Tcl_PrintDouble(nullptr, real, buffer);
     }
     return buffer;
-}
-
-const char* SeriesReader::null_text(Tcl_Size* length) const {
-    *length = static_cast<Tcl_Size>(block_->null_text.size());
-    return block_->null_text.c_str();
 }
 
 bool SeriesReader::has_nulls() const {

@@ -67,8 +67,7 @@ public:
     // Element i as a new value (reference count 0), for the elements that
     // show a text.
     Tcl_Obj* element(std::size_t i) const;
-    // The null text, and whether some element shows it.
-    const char* null_text(Tcl_Size* length) const;
+    // Whether some element is null.
     bool has_nulls() const;
 
 private:

@@ -139,8 +139,8 @@ Tcl_Size Length(Tcl_Obj* value) { return static_cast<Tcl_Size>(ViewOf(value)->co
 int Index(Tcl_Interp*, Tcl_Obj* value, Tcl_Size index, Tcl_Obj** element) {
     const View& view = *ViewOf(value);
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < view.count;
-    *element = inside ? NewElement(*view.block, view.at(static_cast<std::size_t>(index)))
-                      : Tcl_NewObj();
+    *element =
+        inside ? NewElement(*view.block, view.at(static_cast<std::size_t>(index))) : Tcl_NewObj();
     return TCL_OK;
 }
 
@@ -154,9 +154,9 @@ int Slice(Tcl_Interp*, Tcl_Obj* value, Tcl_Size from, Tcl_Size to, Tcl_Obj** sli
         return TCL_OK;
     }
     const auto n = static_cast<std::size_t>(to - from + 1);
-    const std::size_t first =
-        view.reversed ? view.first + view.count - static_cast<std::size_t>(to) - 1
-                      : view.first + static_cast<std::size_t>(from);
+    const std::size_t first = view.reversed
+                                  ? view.first + view.count - static_cast<std::size_t>(to) - 1
+                                  : view.first + static_cast<std::size_t>(from);
     *slice = NewValue(view.block, first, n, view.reversed);
     return TCL_OK;
 }
@@ -363,7 +363,8 @@ Tcl_Obj* SeriesBuilder::value() {
     if (b.size > static_cast<std::size_t>(INT_MAX) / sizeof(Tcl_Obj*)) {
         Tcl_Panic("max length of a Tcl list exceeded");
     }
-    Tcl_Obj** elements = reinterpret_cast<Tcl_Obj**>(Tcl_Alloc(static_cast<unsigned>(b.size * sizeof(Tcl_Obj*) + 1)));
+    Tcl_Obj** elements = reinterpret_cast<Tcl_Obj**>(
+        Tcl_Alloc(static_cast<unsigned>(b.size * sizeof(Tcl_Obj*) + 1)));
     Tcl_Obj* null = NewText(b.null_text);
     Tcl_Obj* nan = NewText(b.nan_text);
     Tcl_IncrRefCount(null);

@@ -50,7 +50,8 @@ int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
     // A series value's numbers are gathered as they are, when its nulls show
     // the text of the null value asked for.
     if (is_series) {
-        if (Tcl_Obj* gathered = Series_Gather(series, index.data(), index.size(), call.options[1])) {
+        if (Tcl_Obj* gathered =
+                Series_Gather(series, index.data(), index.size(), call.options[1])) {
             Tcl_SetObjResult(interp, gathered);
             return TCL_OK;
         }

@@ -48,7 +48,8 @@ int Bars_Column(Tcl_Interp* interp, const BarsCall& call) {
     }
     const Series& series = self->series(type);
     const std::int64_t scale = self->scale();
-    const auto n = static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0);
+    const auto n =
+        static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0);
     const std::int32_t* ticks = n ? series.data() + bars.first : nullptr;
     if (type == 'v') {
         SeriesBuilder column(n, SeriesKind::integer, nullptr, nullptr);

@@ -2,8 +2,8 @@
 // written to files; and an object's summary.
 #include "bars/load.h"
 #include "bars/write.h"
-#include "wrappers/bars.h"
 #include "runtime/series_value.h"
+#include "wrappers/bars.h"
 
 #include <algorithm>
 #include <array>
@@ -358,7 +358,8 @@ int AppendSeriesValue(Tcl_Interp* interp, std::string& text, const SeriesReader&
     const SeriesShown shown = series.shown(i, &real, &whole);
     const bool plain = units.plain() && units.format.empty();
     if (shown == SeriesShown::integer && !plain) {
-        const bool fits = whole <= INT64_MAX / units.multiply && whole >= INT64_MIN / units.multiply;
+        const bool fits =
+            whole <= INT64_MAX / units.multiply && whole >= INT64_MIN / units.multiply;
         if (fits && bars::AppendScaled(text, whole * units.multiply, units.divide)) return TCL_OK;
     } else if (shown == SeriesShown::real && !plain && !units.format.empty() &&
                std::isfinite(real)) {

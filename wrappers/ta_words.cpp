@@ -256,7 +256,8 @@ Tcl_Size ReadElements(const SeriesReader* series, Tcl_Size count, Tcl_Obj* const
     source->values.reserve(static_cast<std::size_t>(count));
     Tcl_Size i = 0;
     if (series) {
-        while (i < count && ReadSeriesElement(*series, static_cast<std::size_t>(i), options, source)) {
+        while (i < count &&
+               ReadSeriesElement(*series, static_cast<std::size_t>(i), options, source)) {
             ++i;
         }
     } else {
@@ -289,10 +290,10 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
             Tcl_Obj* bad = nullptr;
             Tcl_ListObjIndex(nullptr, word, i, &bad);
             Tcl_IncrRefCount(bad);
-            Tcl_SetObjResult(
-                interp, Tcl_ObjPrintf("expected a number but got \"%s\" at index "
-                                      "%" TCL_LL_MODIFIER "d of the list",
-                                      Tcl_GetString(bad), static_cast<Tcl_WideInt>(i)));
+            Tcl_SetObjResult(interp,
+                             Tcl_ObjPrintf("expected a number but got \"%s\" at index "
+                                           "%" TCL_LL_MODIFIER "d of the list",
+                                           Tcl_GetString(bad), static_cast<Tcl_WideInt>(i)));
             Tcl_DecrRefCount(bad);
             return Fail(interp, "TYPE");
         }

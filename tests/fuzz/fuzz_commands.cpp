@@ -261,12 +261,15 @@ private:
     // A list operation on an answer, before its string is made, as a script
     // reads a whole series; the answer is left as the result.
     void read_answer() {
-        static const char* const kReads[] = {
-            "llength $r",         "lindex $r end",        "lindex $r 99 0",  "lrange $r 1 end-1",
-            "lreverse $r",        "lsort $r",             "expr {{} in $r}", "lset r 0 x",
-            "lappend r 1",        "join $r",              "lsearch $r 1.0",  "dict size $r",
-            "lmap a $r {set a}",  "foreach {a b} $r {}", "list {*}$r",      "lpop r",
-            "linsert $r 1 x",     "lreplace $r 0 1"};
+        static const char* const kReads[] = {"llength $r",        "lindex $r end",
+                                             "lindex $r 99 0",    "lrange $r 1 end-1",
+                                             "lreverse $r",       "lsort $r",
+                                             "expr {{} in $r}",   "lset r 0 x",
+                                             "lappend r 1",       "join $r",
+                                             "lsearch $r 1.0",    "dict size $r",
+                                             "lmap a $r {set a}", "foreach {a b} $r {}",
+                                             "list {*}$r",        "lpop r",
+                                             "linsert $r 1 x",    "lreplace $r 0 1"};
         Tcl_Obj* answer = Tcl_GetObjResult(target_);
         Tcl_IncrRefCount(answer);
         Tcl_SetVar2Ex(target_, "r", nullptr, answer, 0);

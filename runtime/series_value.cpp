@@ -220,46 +220,59 @@ int In(Tcl_Interp*, Tcl_Obj* word, Tcl_Obj* value, int* found) {
 }
 
 // A text as a list element, as a list writes it: first in the list (where
-// a leading '#' is quoted) and after another element.
-struct Quoted {
-    std::string first, later;
+// a leading '#' is quoted) and after another element.  Made by Tcl's own
+// lists of it, held while the string is written; nothing here throws.
+class Quoted {
+public:
+    explicit Quoted(const std::string& text) {
+        Tcl_Obj* pair[] = {Tcl_NewObj(), NewText(text)};
+        alone_ = Tcl_NewListObj(1, pair + 1);
+        after_ = Tcl_NewListObj(2, pair);
+        Tcl_IncrRefCount(alone_);
+        Tcl_IncrRefCount(after_);
+        first_ = Tcl_GetStringFromObj(alone_, &first_length_);
+        // After the empty element's "{} ".
+        later_ = Tcl_GetStringFromObj(after_, &later_length_) + 3;
+        later_length_ -= 3;
+    }
+    ~Quoted() {
+        Tcl_DecrRefCount(alone_);
+        Tcl_DecrRefCount(after_);
+    }
+    Quoted(const Quoted&) = delete;
+    Quoted& operator=(const Quoted&) = delete;
+
+    std::string_view at(std::size_t i) const {
+        return i ? std::string_view(later_, static_cast<std::size_t>(later_length_))
+                 : std::string_view(first_, static_cast<std::size_t>(first_length_));
+    }
+
+private:
+    Tcl_Obj* alone_;
+    Tcl_Obj* after_;
+    const char* first_;
+    const char* later_;
+    Tcl_Size first_length_ = 0, later_length_ = 0;
 };
-
-std::string StringOf(Tcl_Obj* list, std::size_t skip) {
-    Tcl_IncrRefCount(list);
-    Tcl_Size length = 0;
-    const char* text = Tcl_GetStringFromObj(list, &length);
-    std::string out(text + skip, static_cast<std::size_t>(length) - skip);
-    Tcl_DecrRefCount(list);
-    return out;
-}
-
-Quoted Quote(const std::string& text) {
-    Tcl_Obj* pair[] = {Tcl_NewObj(), NewText(text)};
-    Tcl_Obj* both = Tcl_NewListObj(2, pair);
-    Tcl_IncrRefCount(both);
-    Quoted quoted{StringOf(Tcl_NewListObj(1, pair + 1), 0), StringOf(both, 3)};
-    Tcl_DecrRefCount(both);
-    return quoted;
-}
 
 void UpdateString(Tcl_Obj* value) {
     const View& view = *ViewOf(value);
     const SeriesBlock& b = *view.block;
-    const Quoted null = Quote(b.null_text);
-    const Quoted nan = Quote(b.nan_text);
-    auto text_of = [&](Shown shown, std::size_t i) -> const std::string* {
-        if (shown == Shown::null) return i ? &null.later : &null.first;
-        if (shown == Shown::nan_text) return i ? &nan.later : &nan.first;
-        return nullptr;
+    const Quoted null(b.null_text);
+    const Quoted nan(b.nan_text);
+    auto text_of = [&](Shown shown, std::size_t i, std::string_view* text) {
+        if (shown == Shown::null) *text = null.at(i);
+        if (shown == Shown::nan_text) *text = nan.at(i);
+        return shown == Shown::null || shown == Shown::nan_text;
     };
     // The room for the string: numbers at their widest, texts as they are.
     std::size_t room = view.count;
     for (std::size_t i = 0; i < view.count; ++i) {
         double real = 0.0;
         std::int64_t integer = 0;
-        const std::string* text = text_of(ShownAs(b, view.at(i), &real, &integer), i);
-        const std::size_t width = text ? text->size() : TCL_DOUBLE_SPACE;
+        std::string_view text;
+        const bool shows_text = text_of(ShownAs(b, view.at(i), &real, &integer), i, &text);
+        const std::size_t width = shows_text ? text.size() : TCL_DOUBLE_SPACE;
         if (room > SIZE_MAX - width) Tcl_Panic("the string of a series exceeds the memory");
         room += width;
     }
@@ -271,13 +284,10 @@ void UpdateString(Tcl_Obj* value) {
         double real = 0.0;
         std::int64_t integer = 0;
         const Shown shown = ShownAs(b, view.at(i), &real, &integer);
+        std::string_view text;
+        if (!text_of(shown, i, &text)) text = NumberText(shown, real, integer, buffer);
         if (i) *out++ = ' ';
-        if (const std::string* text = text_of(shown, i)) {
-            out = std::copy(text->begin(), text->end(), out);
-        } else {
-            const char* number = NumberText(shown, real, integer, buffer);
-            out = std::copy(number, number + std::strlen(number), out);
-        }
+        out = std::copy(text.begin(), text.end(), out);
     }
     Tcl_InitStringRep(value, nullptr, static_cast<std::size_t>(out - start));
 }

@@ -1,8 +1,9 @@
-# The whole-series answers of every series and ta command over a few stores,
-# as the text each answers (or its error), one call and its text a line
-# pair.  Sourced by series_values.test under the Tcl it tests; run alone it
-# loads the library given and writes the texts to the file given, which is
-# how a Tcl 8.6 build of the same sources answers them:
+# The whole-series answers of every series and ta command, of bars::column,
+# bars::align and bars::write over a few stores: each store name, call,
+# status and answer (or error) in one list.  Sourced by series_values.test
+# under the Tcl it tests; run alone it loads the library given and writes
+# the list to the file given, which is how a Tcl 8.6 build of the same
+# sources answers them:
 #
 #   tclsh8.6 series_texts.tcl path/to/libtickmetrics.so path/to/texts
 
@@ -83,28 +84,69 @@ proc calls {} {
             lappend calls [list $command CLOSES] [list $command NULLED -nullvalue #]
         }
     }
+    foreach variant {{} {-from -4} {-from -6 -to -2}} {
+        lappend calls [list tickmetrics::bars::column STORE c {*}$variant] \
+            [list tickmetrics::bars::column STORE v {*}$variant]
+    }
+    lappend calls {::series_texts::written STORE} \
+        {::series_texts::written STORE -header {Date Close Volume RSI SMA Min Max} -scale 100} \
+        {::series_texts::written STORE -format {{} {} %.3f %.2f {} %.1f}} \
+        {::series_texts::aligned STORE} {::series_texts::aligned STORE -nullvalue -}
     return $calls
 }
 
-# The answer of a call over the stores, or its error.
+# The days of a store's bars, one a day from 2024-01-01.
+proc days {store} {
+    set days {}
+    for {set i 0} {$i < [tickmetrics::TSIC_size $store]} {incr i} {
+        lappend days [clock format [expr {1704067200 + 86400 * $i}] -format %Y-%m-%d -gmt 1]
+    }
+    return $days
+}
+
+# A store's series written by bars::write, in each way it writes a value:
+# as its text, as prices and volumes in the header's units, and formatted.
+proc written {store args} {
+    set file [file join [pwd] series-texts-[pid].csv]
+    set columns [list [tickmetrics::bars::column $store c] [tickmetrics::bars::column $store v] \
+                     [tickmetrics::ta::rsi $store 5 -nullvalue NA] \
+                     [tickmetrics::series::sma $store c 3 -nanvalue nan] \
+                     [tickmetrics::ta::minmaxindex $store 3 -nullvalue {}]]
+    set columns [concat [lrange $columns 0 3] [lindex $columns 4]]
+    tickmetrics::bars::write $file [days $store] $columns {*}$args
+    set channel [open $file]
+    set text [read $channel]
+    close $channel
+    file delete $file
+    return $text
+}
+
+# A store's series put onto every other day, as of the day and closed.
+proc aligned {store args} {
+    set days [days $store]
+    set onto [lmap {a b} $days {set b}]
+    list [tickmetrics::bars::align [tickmetrics::ta::sma $store 4] $days $onto {*}$args] \
+        [tickmetrics::bars::align [tickmetrics::series::sma $store c 4 -nullvalue -] $days $onto \
+             -mode closed {*}$args]
+}
+
+# The status of a call over the stores, and its answer or error.
 proc answer {call store other} {
     set closes [tickmetrics::series::value $store c]
     set nulled [tickmetrics::series::sma $store c 4 -nullvalue #]
     set words [string map [list STORE $store OTHER $other CLOSES [list $closes] \
                                NULLED [list $nulled]] $call]
-    if {[catch {{*}$words} result]} {
-        return [list error $result]
-    }
-    return $result
+    set status [catch {{*}$words} result]
+    return [list $status $result]
 }
 
-# Each store name, call and answer, in one list.
+# Each store name, call, status and answer, in one list.
 proc texts {} {
     set stores [stores]
     set texts {}
     foreach call [calls] {
         dict for {name store} $stores {
-            lappend texts $name $call [answer $call $store [dict get $stores walk]]
+            lappend texts $name $call {*}[answer $call $store [dict get $stores walk]]
         }
     }
     dict for {name store} $stores {

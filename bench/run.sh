@@ -33,4 +33,10 @@ status=0
 "$tclsh" "$root/bench/tcl_bench.tcl" "$library" "$build/libbenchfloor.so" ${BENCH_REPS:-7} || status=1
 echo
 "$tclsh" "$root/bench/bars_bench.tcl" "$library" || status=1
+# Whole series as series values, which only a Tcl 9 has.
+if [ "$library" = "$build/libtcl9tickmetrics0.0.2.so" ]; then
+    echo
+    "$tclsh" "$root/bench/series_values_bench.tcl" "$library" "$build/libbenchfloor.so" \
+        ${BENCH_REPS:-7} || status=1
+fi
 exit $status

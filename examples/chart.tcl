@@ -147,8 +147,10 @@ proc chart::y {panel value low high} {
 # A line through the defined values; a gap ("") breaks it.
 proc chart::line {c panel values low high tags colour {dash ""}} {
     set points {}
-    set i 0
-    foreach v [concat $values [list ""]] {
+    # The element past the last one reads as "", a gap that ends the line.
+    set count [llength $values]
+    for {set i 0} {$i <= $count} {incr i} {
+        set v [lindex $values $i]
         if {![finite $v]} {
             if {[llength $points] >= 4} {
                 $c create line $points -fill $colour -width 1.5 -dash $dash -tags $tags
@@ -157,7 +159,6 @@ proc chart::line {c panel values low high tags colour {dash ""}} {
         } else {
             lappend points [x $i] [y $panel $v $low $high]
         }
-        incr i
     }
 }
 
@@ -218,14 +219,17 @@ proc chart::padded {low high most} {
     }
 }
 
-# The low and high of the defined values of the lists.
+# The low and high of the defined values of the lists, each read element by
+# element (a whole series is never made into a list of its elements).
 proc chart::range {args} {
     set low Inf
     set high -Inf
-    foreach v [concat {*}$args] {
-        if {[finite $v]} {
-            set low [expr {min($low, $v)}]
-            set high [expr {max($high, $v)}]
+    foreach values $args {
+        foreach v $values {
+            if {[finite $v]} {
+                set low [expr {min($low, $v)}]
+                set high [expr {max($high, $v)}]
+            }
         }
     }
     list $low $high

@@ -224,10 +224,40 @@ proc files {} {
     }
 }
 
+# Whole series as values (series values under Tcl 9): made, sliced,
+# reversed, read whole and by element, shared, changed into lists, read as
+# ta sources and written, past the store they came from.
+set days {}
+for {set i 0} {$i < 40} {incr i} {
+    lappend days [clock format [expr {$i * 86400}] -format %Y-%m-%d -gmt 1]
+}
+proc series_values {} {
+    global bars files days
+    set h [new]
+    tickmetrics::TSIC_setlist $h $bars
+    set v [tickmetrics::series::sma $h c 5 -nullvalue # -nanvalue n]
+    set w [tickmetrics::ta::macd $h 3 5 4 -dict]
+    set u [tickmetrics::ta::sma [tickmetrics::ta::rsi $h 5] 3]
+    set t [tickmetrics::bars::column $h v]
+    tickmetrics::bars::align $v $days [lrange $days 3 end] -nullvalue #
+    tickmetrics::delete_TSIC $h
+    rename $h ""
+    set c $v
+    lset c 2 x
+    lappend w 1
+    lsort [lrange [lreverse $v] 1 end-1]
+    check "series value read" {
+        list [llength $v] [lindex $v 5] [lindex $v 99 0] [expr {"#" in $v}] [string length $u] \
+            [lindex [lmap x $t {set x}] end] [join [lrange $c 0 3] ,]
+    } {40 103.0 {} 1 603 39000 #,#,x,#}
+    tickmetrics::bars::write [file join $files out.csv] $days [list $v $u $t]
+}
+
 for {set r 0} {$r < $rounds} {incr r} {
     lifecycle
     errors
     files
+    series_values
 }
 
 # Tcl's allocator hides Tcl values from memcheck: a value lost on some path
@@ -248,6 +278,7 @@ if {[file readable /proc/self/status] && ![string match *vgpreload* $preload]} {
         lifecycle
         errors
         files
+        series_values
         set made {}
     }
     set grown [expr {[resident] - $before}]

@@ -1,5 +1,6 @@
 // The bars command that puts values at their times onto other times.
 #include "bars/align.h"
+#include "runtime/series_value.h"
 #include "wrappers/bars.h"
 
 #include <vector>
@@ -30,7 +31,11 @@ int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
         Bars_ReadTimes(interp, call.words[2], "onto", TimeOrder::kAligned, onto) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (Tcl_ListObjGetElements(interp, call.words[0], &count, &values) != TCL_OK) {
+    SeriesReader series;
+    const bool is_series = SeriesReader::Of(call.words[0], &series);
+    if (is_series) {
+        count = static_cast<Tcl_Size>(series.size());
+    } else if (Tcl_ListObjGetElements(interp, call.words[0], &count, &values) != TCL_OK) {
         Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
         return TCL_ERROR;
     }
@@ -42,6 +47,16 @@ int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
     }
     std::vector<std::int64_t> index;
     bars::Align(times, onto, mode, index);
+    // A series value's numbers are gathered as they are, when its nulls show
+    // the text of the null value asked for.
+    if (is_series) {
+        if (Tcl_Obj* gathered =
+                Series_Gather(series, index.data(), index.size(), call.options[1])) {
+            Tcl_SetObjResult(interp, gathered);
+            return TCL_OK;
+        }
+        Tcl_ListObjGetElements(nullptr, call.words[0], &count, &values);
+    }
     Tcl_Obj* null = call.options[1] ? call.options[1] : Tcl_NewObj();
     std::vector<Tcl_Obj*> elements(index.size());
     for (std::size_t k = 0; k < index.size(); ++k) {

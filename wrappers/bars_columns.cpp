@@ -1,10 +1,11 @@
 // The bars commands that read an object's bars in price units: its scale,
 // and one of its columns.
 #include "kernels/price_units.h"
+#include "runtime/series_value.h"
 #include "wrappers/bars.h"
 #include "wrappers/range_options.h"
 
-#include <vector>
+#include <algorithm>
 
 int Bars_Scale(Tcl_Interp* interp, const BarsCall& call) {
     TSIC* self = nullptr;
@@ -47,15 +48,18 @@ int Bars_Column(Tcl_Interp* interp, const BarsCall& call) {
     }
     const Series& series = self->series(type);
     const std::int64_t scale = self->scale();
-    std::vector<Tcl_Obj*> elements;
-    elements.reserve(
-        static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0));
-    for (std::int64_t i = bars.first; i <= bars.last; ++i) {
-        const std::int32_t ticks = series[static_cast<std::size_t>(i)];
-        elements.push_back(type == 'v' ? Tcl_NewIntObj(ticks)
-                                       : Tcl_NewDoubleObj(kernels::PriceOfTicks(ticks, scale)));
+    const auto n =
+        static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0);
+    const std::int32_t* ticks = n ? series.data() + bars.first : nullptr;
+    if (type == 'v') {
+        SeriesBuilder column(n, SeriesKind::integer, nullptr, nullptr);
+        std::copy_n(ticks, n, column.integers());
+        Tcl_SetObjResult(interp, column.value());
+    } else {
+        SeriesBuilder column(n, SeriesKind::real, nullptr, nullptr);
+        double* prices = column.reals();
+        for (std::size_t i = 0; i < n; ++i) prices[i] = kernels::PriceOfTicks(ticks[i], scale);
+        Tcl_SetObjResult(interp, column.value());
     }
-    Tcl_SetObjResult(interp,
-                     Tcl_NewListObj(static_cast<Tcl_Size>(elements.size()), elements.data()));
     return TCL_OK;
 }

@@ -2,6 +2,7 @@
 // written to files; and an object's summary.
 #include "bars/load.h"
 #include "bars/write.h"
+#include "runtime/series_value.h"
 #include "wrappers/bars.h"
 
 #include <algorithm>
@@ -348,6 +349,34 @@ int AppendValue(Tcl_Interp* interp, std::string& text, Tcl_Obj* value, const Uni
                      "PARAM");
 }
 
+// A value of a series value, written as AppendValue writes its element, from
+// its number: only an element that shows a text, or fails, is made.
+int AppendSeriesValue(Tcl_Interp* interp, std::string& text, const SeriesReader& series,
+                      std::size_t i, const Units& units, char separator) {
+    double real = 0.0;
+    std::int64_t whole = 0;
+    const SeriesShown shown = series.shown(i, &real, &whole);
+    const bool plain = units.plain() && units.format.empty();
+    if (shown == SeriesShown::integer && !plain) {
+        const bool fits =
+            whole <= INT64_MAX / units.multiply && whole >= INT64_MIN / units.multiply;
+        if (fits && bars::AppendScaled(text, whole * units.multiply, units.divide)) return TCL_OK;
+    } else if (shown == SeriesShown::real && !plain && !units.format.empty() &&
+               std::isfinite(real)) {
+        bars::AppendFormatted(text, units.format, real, separator);
+        return TCL_OK;
+    } else if (shown != SeriesShown::text) {
+        char buffer[TCL_DOUBLE_SPACE + 2];
+        bars::AppendField(text, SeriesReader::NumberText(shown, real, whole, buffer), separator);
+        return TCL_OK;
+    }
+    Tcl_Obj* element = series.element(i);
+    Tcl_IncrRefCount(element);
+    const int status = AppendValue(interp, text, element, units, separator);
+    Tcl_DecrRefCount(element);
+    return status;
+}
+
 int WriteFile(Tcl_Interp* interp, Tcl_Obj* path, const std::string& text) {
     if (Tcl_IsSafe(interp)) return NoFiles(interp);
     Tcl_Channel channel = Tcl_FSOpenFileChannel(interp, path, "w", 0666);
@@ -373,6 +402,8 @@ struct Table {
     Tcl_Obj** times = nullptr;
     Tcl_Obj** header = nullptr;
     std::vector<Tcl_Obj**> columns;
+    std::vector<SeriesReader> series;  // a column that is a series value
+    std::vector<char> is_series;
 };
 
 int GetTable(Tcl_Interp* interp, const BarsCall& call, Table& table) {
@@ -393,9 +424,16 @@ int GetTable(Tcl_Interp* interp, const BarsCall& call, Table& table) {
             "PARAM");
     }
     table.columns.resize(static_cast<std::size_t>(table.width));
+    table.series.resize(static_cast<std::size_t>(table.width));
+    table.is_series.resize(static_cast<std::size_t>(table.width));
     for (Tcl_Size k = 0; k < table.width; ++k) {
         Tcl_Size count = 0;
-        if (Elements(interp, columns[k], count, table.columns[k]) != TCL_OK) return TCL_ERROR;
+        if (SeriesReader::Of(columns[k], &table.series[k])) {
+            table.is_series[k] = 1;
+            count = static_cast<Tcl_Size>(table.series[k].size());
+        } else if (Elements(interp, columns[k], count, table.columns[k]) != TCL_OK) {
+            return TCL_ERROR;
+        }
         if (count != table.rows) {
             return Bars_Fail(interp,
                              Tcl_ObjPrintf("column %d holds %d values where there are %d times",
@@ -451,9 +489,12 @@ int Bars_Write(Tcl_Interp* interp, const BarsCall& call) {
         AppendText(text, table.times[i], separator);
         for (Tcl_Size k = 0; k < table.width; ++k) {
             text += separator;
-            if (AppendValue(interp, text, table.columns[k][i], units[k], separator) != TCL_OK) {
-                return TCL_ERROR;
-            }
+            const int status =
+                table.is_series[k]
+                    ? AppendSeriesValue(interp, text, table.series[k], static_cast<std::size_t>(i),
+                                        units[k], separator)
+                    : AppendValue(interp, text, table.columns[k][i], units[k], separator);
+            if (status != TCL_OK) return TCL_ERROR;
         }
         text += '\n';
     }

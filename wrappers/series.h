@@ -14,6 +14,7 @@
 // bar; -at always asks the point operation.
 #pragma once
 
+#include "runtime/series_value.h"
 #include "wrappers/command.h"
 #include "wrappers/range_options.h"
 
@@ -85,7 +86,7 @@ private:
         computed_[bar] = 1;
         return cells_[static_cast<std::size_t>(output) * bars_ + bar];
     }
-    Tcl_Obj* column(int output, Tcl_Obj* null, Tcl_Obj* nan, std::vector<Tcl_Obj*>& elements) const;
+    void column(int output, SeriesBuilder& to) const;
 
     std::size_t bars_;
     std::vector<Kind> kinds_;

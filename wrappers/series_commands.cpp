@@ -3,6 +3,7 @@
 #include "wrappers/series.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -87,38 +88,32 @@ SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
       computed_(bars_),
       cells_(static_cast<std::size_t>(outputs) * bars_) {}
 
-Tcl_Obj* SeriesColumns::column(int output, Tcl_Obj* null, Tcl_Obj* nan,
-                               std::vector<Tcl_Obj*>& elements) const {
+void SeriesColumns::column(int output, SeriesBuilder& to) const {
     const Cell* cells = cells_.data() + static_cast<std::size_t>(output) * bars_;
-    const Kind kind = kinds_[output];
-    for (std::size_t bar = 0; bar < bars_; ++bar) {
-        if (!computed_[bar]) {
-            elements[bar] = null;
-        } else if (kind == kDouble) {
-            elements[bar] = Range_NewReal(cells[bar].real, nan);
-        } else if (kind == kWide) {
-            elements[bar] = NewValue(cells[bar].integer);
-        } else {
-            elements[bar] = NewValue(static_cast<int>(cells[bar].integer));
-        }
+    if (kinds_[output] == kDouble) {
+        double* values = to.reals();
+        for (std::size_t bar = 0; bar < bars_; ++bar) values[bar] = cells[bar].real;
+    } else {
+        std::int64_t* values = to.integers();
+        for (std::size_t bar = 0; bar < bars_; ++bar) values[bar] = cells[bar].integer;
     }
-    return Tcl_NewListObj(static_cast<Tcl_Size>(bars_), elements.data());
+    for (std::size_t bar = 0; bar < bars_; ++bar) {
+        if (!computed_[bar]) to.set_null(bar);
+    }
 }
 
 int SeriesColumns::answer(Tcl_Interp* interp, const SeriesOptions& options) const {
-    Tcl_Obj* null = options.null;
     // Every memory this needs is had before the first Tcl value is made.
-    std::vector<Tcl_Obj*> elements(bars_);
-    std::vector<Tcl_Obj*> lists(kinds_.size());
-    Tcl_Obj* empty = null ? nullptr : Tcl_NewObj();
-    Tcl_Obj* shared = null ? null : empty;
-    Tcl_IncrRefCount(shared);
-    for (std::size_t k = 0; k < lists.size(); ++k) {
-        lists[k] = column(static_cast<int>(k), shared, options.nan, elements);
+    std::vector<std::unique_ptr<SeriesBuilder>> columns;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        const SeriesKind kind = kinds_[k] == kDouble ? SeriesKind::real : SeriesKind::integer;
+        columns.push_back(std::make_unique<SeriesBuilder>(bars_, kind, options.null, options.nan));
+        column(static_cast<int>(k), *columns.back());
     }
+    std::vector<Tcl_Obj*> lists(columns.size());
+    for (std::size_t k = 0; k < columns.size(); ++k) lists[k] = columns[k]->value();
     Tcl_SetObjResult(interp, lists.size() == 1 ? lists[0]
                                                : Tcl_NewListObj(static_cast<Tcl_Size>(lists.size()),
                                                                 lists.data()));
-    Tcl_DecrRefCount(shared);
     return TCL_OK;
 }

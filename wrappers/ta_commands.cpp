@@ -4,6 +4,7 @@
 #include "wrappers/ta.h"
 
 #include "kernels/price_units.h"
+#include "runtime/series_value.h"
 
 #include <algorithm>
 #include <array>
@@ -312,20 +313,28 @@ public:
         return value(output, series_.values[output][j - series_.begin]);
     }
 
-    // The elements of bars first..last, one list per output.
-    Tcl_Obj* column(int output, const RangeBars& bars, Tcl_Obj** elements) const {
+    // The series of bars first..last of one output, made a value by the
+    // caller: the bars before the first defined one null, a NaN of either
+    // sign as NaN.
+    std::unique_ptr<SeriesBuilder> column(int output, const RangeBars& bars) const {
+        const auto n = static_cast<std::size_t>(bars.last + 1 - bars.first);
+        const bool index = call_.function->outputs[output].type == ta::OutputType::index;
+        auto to = std::make_unique<SeriesBuilder>(
+            n, is_integer(output) ? SeriesKind::rounded : SeriesKind::real,
+            call_.options.range.null, call_.options.range.nan, index ? series_.first : 0);
         const std::int64_t defined = std::clamp(series_.begin, bars.first, bars.last + 1);
-        Tcl_Obj** e = elements;
-        for (std::int64_t j = bars.first; j < defined; ++j) *e++ = null_;
+        for (std::int64_t j = bars.first; j < defined; ++j) {
+            to->set_null(static_cast<std::size_t>(j - bars.first));
+        }
         const double* v = series_.values[output] + (defined - series_.begin);
         const double* end = v + (bars.last + 1 - defined);
-        if (is_integer(output)) {
-            while (v < end) *e++ = value(output, *v++);
-        } else {
-            Tcl_Obj* nan = call_.options.range.nan;
-            while (v < end) *e++ = Real(*v++, nan);
+        double* out = to->reals() + (defined - bars.first);
+        constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+        while (v < end) {
+            const double x = *v++;
+            *out++ = std::isnan(x) ? kNan : x;
         }
-        return Tcl_NewListObj(static_cast<Tcl_Size>(bars.last + 1 - bars.first), elements);
+        return to;
     }
 
     // The K values or lists, or the dict of them by output name.
@@ -393,14 +402,14 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     Work work(call, a, keep ? a.size : bars.last + 1);
     const Computed series = keep ? Kept(call, a, work, candle, bars.last) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
-    // Each is written before it is read: no need to clear them.
-    const std::unique_ptr<Tcl_Obj*[]> elements(
-        new Tcl_Obj*[static_cast<std::size_t>(bars.last - bars.first + 1)]);
     Answer answer(call, series);
+    std::unique_ptr<SeriesBuilder> columns[ta::kMaxOutputs];
+    for (int i = 0; i < row.output_count() && !bars.single; ++i) {
+        columns[i] = answer.column(i, bars);
+    }
     Tcl_Obj* values[ta::kMaxOutputs];
     for (int i = 0; i < row.output_count(); ++i) {
-        values[i] =
-            bars.single ? answer.element(i, bars.first) : answer.column(i, bars, elements.get());
+        values[i] = bars.single ? answer.element(i, bars.first) : columns[i]->value();
     }
     Tcl_SetObjResult(interp, answer.outputs(values));
     return TCL_OK;

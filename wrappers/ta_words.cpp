@@ -2,6 +2,8 @@
 // the function's row says; the usage text is made from the same row.
 #include "wrappers/ta.h"
 
+#include "runtime/series_value.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -220,6 +222,14 @@ bool IsNan(Tcl_Obj* element) {
            (text[2] == 'n' || text[2] == 'N') && (text[3] == '\0' || text[3] == '(');
 }
 
+// Appends a number read, noting whether the source still holds only whole
+// numbers of 32 bits.
+void Keep(double value, TaSource* source) {
+    source->whole =
+        source->whole && value >= -0x1p31 && value < 0x1p31 && value == std::trunc(value);
+    source->values.push_back(value);
+}
+
 // Reads one element of a list; false when it is no number.
 bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
     double value = 0.0;
@@ -240,10 +250,44 @@ bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
         if (!IsNan(element)) return false;
         value = std::nan("");
     }
-    source->whole =
-        source->whole && value >= -0x1p31 && value < 0x1p31 && value == std::trunc(value);
-    source->values.push_back(value);
+    Keep(value, source);
     return true;
+}
+
+// Reads element i of a series value as ReadElement reads it, from the
+// value's numbers: only an element that shows a text is made.
+bool ReadSeriesElement(const SeriesReader& series, std::size_t i, const TaOptions& options,
+                       TaSource* source) {
+    double real = 0.0;
+    std::int64_t integer = 0;
+    const SeriesShown shown = series.shown(i, &real, &integer);
+    if (shown == SeriesShown::text) {
+        Tcl_Obj* element = series.element(i);
+        Tcl_IncrRefCount(element);
+        const bool read = ReadElement(element, options, source);
+        Tcl_DecrRefCount(element);
+        return read;
+    }
+    const double value = shown == SeriesShown::integer ? static_cast<double>(integer) : real;
+    Keep(std::isnan(value) ? std::nan("") : value, source);
+    return true;
+}
+
+// Reads the elements of a list, or of a series value from its numbers, up
+// to the first that is no number; answers how many were read.
+Tcl_Size ReadElements(const SeriesReader* series, Tcl_Size count, Tcl_Obj* const elements[],
+                      const TaOptions& options, TaSource* source) {
+    source->values.reserve(static_cast<std::size_t>(count));
+    Tcl_Size i = 0;
+    if (series) {
+        while (i < count &&
+               ReadSeriesElement(*series, static_cast<std::size_t>(i), options, source)) {
+            ++i;
+        }
+    } else {
+        while (i < count && ReadElement(elements[i], options, source)) ++i;
+    }
+    return i;
 }
 
 int NoSource(Tcl_Interp* interp, Tcl_Obj* word) {
@@ -256,19 +300,25 @@ int NoSource(Tcl_Interp* interp, Tcl_Obj* word) {
 int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaSource* source) {
     Tcl_Size count = 0;
     Tcl_Obj** elements = nullptr;
-    if (Tcl_ListObjGetElements(nullptr, word, &count, &elements) == TCL_OK) {
-        source->values.reserve(static_cast<std::size_t>(count));
-        Tcl_Size i = 0;
-        while (i < count && ReadElement(elements[i], options, source)) ++i;
+    SeriesReader series;
+    const bool is_series = SeriesReader::Of(word, &series);
+    if (is_series) count = static_cast<Tcl_Size>(series.size());
+    if (is_series || Tcl_ListObjGetElements(nullptr, word, &count, &elements) == TCL_OK) {
+        const Tcl_Size i =
+            ReadElements(is_series ? &series : nullptr, count, elements, options, source);
         if (i == count) {
             source->size = count;
             return TCL_OK;
         }
         if (count > 1) {
-            Tcl_SetObjResult(
-                interp, Tcl_ObjPrintf("expected a number but got \"%s\" at index "
-                                      "%" TCL_LL_MODIFIER "d of the list",
-                                      Tcl_GetString(elements[i]), static_cast<Tcl_WideInt>(i)));
+            Tcl_Obj* bad = nullptr;
+            Tcl_ListObjIndex(nullptr, word, i, &bad);
+            Tcl_IncrRefCount(bad);
+            Tcl_SetObjResult(interp,
+                             Tcl_ObjPrintf("expected a number but got \"%s\" at index "
+                                           "%" TCL_LL_MODIFIER "d of the list",
+                                           Tcl_GetString(bad), static_cast<Tcl_WideInt>(i)));
+            Tcl_DecrRefCount(bad);
             return Fail(interp, "TYPE");
         }
         source->values.clear();

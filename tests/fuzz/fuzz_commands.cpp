@@ -253,8 +253,30 @@ private:
         int rc = Tcl_EvalObjv(target_, static_cast<Tcl_Size>(objv.size()), objv.data(), 0);
         if (trace) std::fprintf(stderr, "    -> %d %s\n", rc, Tcl_GetStringResult(target_));
         for (Tcl_Obj* obj : objv) Tcl_DecrRefCount(obj);
+        if (rc == TCL_OK && in_.pick(3) == 0) read_answer();
         note(Tcl_GetStringResult(target_));
         Tcl_ResetResult(target_);
+    }
+
+    // A list operation on an answer, before its string is made, as a script
+    // reads a whole series; the answer is left as the result.
+    void read_answer() {
+        static const char* const kReads[] = {"llength $r",        "lindex $r end",
+                                             "lindex $r 99 0",    "lrange $r 1 end-1",
+                                             "lreverse $r",       "lsort $r",
+                                             "expr {{} in $r}",   "lset r 0 x",
+                                             "lappend r 1",       "join $r",
+                                             "lsearch $r 1.0",    "dict size $r",
+                                             "lmap a $r {set a}", "foreach {a b} $r {}",
+                                             "list {*}$r",        "lpop r",
+                                             "linsert $r 1 x",    "lreplace $r 0 1"};
+        Tcl_Obj* answer = Tcl_GetObjResult(target_);
+        Tcl_IncrRefCount(answer);
+        Tcl_SetVar2Ex(target_, "r", nullptr, answer, 0);
+        Tcl_EvalEx(target_, kReads[in_.pick(std::size(kReads))], -1, TCL_EVAL_GLOBAL);
+        Tcl_UnsetVar2(target_, "r", nullptr, 0);
+        Tcl_SetObjResult(target_, answer);
+        Tcl_DecrRefCount(answer);
     }
 
     void note(const char* result) {

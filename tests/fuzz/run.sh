@@ -5,6 +5,8 @@
 #   FUZZ_SECONDS  run time of the command fuzzer (default 60)
 #   FUZZ_LOAD_SECONDS  run time of the price file fuzzer (default 20)
 #   FUZZ_BUILD  build folder
+#   TCLSH  the tclsh of the Tcl to build against (default tclsh, Debian's 8.6;
+#          TCLSH=/opt/tcl9/bin/tclsh9.0 FUZZ_BUILD=build-fuzz-tcl9 for a Tcl 9)
 #   further arguments go to libFuzzer (-jobs=4 -workers=4, -runs=N, ...)
 # The exit status is libFuzzer's: non-zero on any crash, leak, sanitizer
 # report or timeout.
@@ -17,9 +19,13 @@ cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$build/obj" "$build/corpus" "$build/corpus_load" "$build/findings"
 build=$(cd "$build" && pwd)
 
+# The Tcl's version, headers and libraries, as its tclsh tells them.
+IFS=';' read -r tcl_version _ _ tcl_include tcl_lib <<<"$("${TCLSH:-tclsh}" "$root/cmake/tcl_paths.tcl")"
+tcl_stub=$tcl_lib/libtclstub$tcl_version.a
+[[ -e $tcl_stub ]] || tcl_stub=$tcl_lib/libtclstub.a
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -I"$root" -I/usr/include/tcl8.6)
+       -I"$root" -I"$tcl_include")
 
 objects=()
 shopt -s nullglob
@@ -38,7 +44,7 @@ done
 for target in commands load; do
   "$cxx" "${flags[@]}" -c "$root/tests/fuzz/fuzz_$target.cpp" -o "$build/obj/fuzz_$target.o"
   "$cxx" -fsanitize=fuzzer,address,undefined "$build/obj/fuzz_$target.o" "${objects[@]}" \
-    /usr/lib/x86_64-linux-gnu/libtclstub8.6.a -ltcl8.6 -o "$build/fuzz_$target"
+    "$tcl_stub" -L"$tcl_lib" -Wl,-rpath,"$tcl_lib" -ltcl"$tcl_version" -o "$build/fuzz_$target"
 done
 
 cd "$build/findings"

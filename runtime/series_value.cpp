@@ -1,0 +1,447 @@
+// The series value: one block of numbers shared by every Tcl value that shows
+// it or a slice of it.  The block is immutable once made and may outlive the
+// interpreter, the store and the thread it was made in; its reference count
+// is atomic, everything else about it is read only.  The Tcl values that
+// show it are per thread, as every Tcl value is: each keeps its own view
+// (first bar, count, direction) and, once asked for all of them at once, its
+// own elements.
+#include "runtime/series_value.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SeriesBlock {
+    union Cell {
+        double real;
+        std::int64_t integer;
+    };
+
+    SeriesBlock(std::size_t n, SeriesKind k, Tcl_Obj* null, Tcl_Obj* nan, std::int64_t o)
+        : kind(k), has_nan_text(nan != nullptr), offset(o), size(n), cells(new Cell[n]) {
+        if (null) null_text = Tcl_GetString(null);
+        if (nan) nan_text = Tcl_GetString(nan);
+    }
+
+    bool is_null(std::size_t i) const {
+        return !nulls.empty() && (nulls[i / 64] >> (i % 64) & 1) != 0;
+    }
+
+    mutable std::atomic<std::size_t> refs{1};
+    SeriesKind kind;
+    bool has_nan_text;
+    std::int64_t offset;
+    std::size_t size;
+    std::unique_ptr<Cell[]> cells;
+    std::vector<std::uint64_t> nulls;  // a bit a bar, none when no bar is null
+    bool only_reals = false;           // every element a double as it is
+    std::string null_text, nan_text;
+};
+
+namespace {
+
+void Release(const SeriesBlock* block) {
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+}
+
+// What element i of a block is.
+enum class Shown { null, nan_text, real, integer };
+
+Shown ShownAs(const SeriesBlock& b, std::size_t i, double* real, std::int64_t* integer) {
+    if (b.is_null(i)) return Shown::null;
+    const SeriesBlock::Cell cell = b.cells[i];
+    if (b.kind == SeriesKind::integer) {
+        *integer = cell.integer;
+        return Shown::integer;
+    }
+    const double v = cell.real;
+    if (b.kind == SeriesKind::rounded && std::isfinite(v) && std::fabs(v) < 9.2e18) {
+        *integer = static_cast<std::int64_t>(v) + b.offset;
+        return Shown::integer;
+    }
+    if (b.has_nan_text && std::isnan(v)) return Shown::nan_text;
+    *real = v;
+    return Shown::real;
+}
+
+Tcl_Obj* NewText(const std::string& text) {
+    return Tcl_NewStringObj(text.data(), static_cast<Tcl_Size>(text.size()));
+}
+
+Tcl_Obj* NewElement(const SeriesBlock& b, std::size_t i) {
+    if (b.only_reals) return Tcl_NewDoubleObj(b.cells[i].real);
+    double real = 0.0;
+    std::int64_t integer = 0;
+    switch (ShownAs(b, i, &real, &integer)) {
+    case Shown::null: return NewText(b.null_text);
+    case Shown::nan_text: return NewText(b.nan_text);
+    case Shown::integer: return Tcl_NewWideIntObj(integer);
+    default: return Tcl_NewDoubleObj(real);
+    }
+}
+
+}  // namespace
+
+SeriesBuilder::SeriesBuilder(std::size_t size, SeriesKind kind, Tcl_Obj* null, Tcl_Obj* nan,
+                             std::int64_t offset)
+    : block_(new SeriesBlock(size, kind, null, nan, offset)) {}
+
+SeriesBuilder::~SeriesBuilder() {
+    if (block_) Release(block_);
+}
+
+// A pointer to a union is one to each of its members.
+double* SeriesBuilder::reals() { return reinterpret_cast<double*>(block_->cells.get()); }
+
+std::int64_t* SeriesBuilder::integers() {
+    return reinterpret_cast<std::int64_t*>(block_->cells.get());
+}
+
+void SeriesBuilder::set_null(std::size_t bar) {
+    if (block_->nulls.empty()) block_->nulls.assign((block_->size + 63) / 64, 0);
+    block_->nulls[bar / 64] |= std::uint64_t{1} << (bar % 64);
+}
+
+#if TCL_MAJOR_VERSION > 8
+
+namespace {
+
+void Retain(const SeriesBlock* block) { block->refs.fetch_add(1, std::memory_order_relaxed); }
+
+// A Tcl value's view of a block, and its elements once asked for.
+struct View {
+    const SeriesBlock* block;
+    std::size_t first, count;
+    bool reversed;
+    Tcl_Obj** elements;
+
+    std::size_t at(std::size_t i) const { return reversed ? first + count - 1 - i : first + i; }
+};
+
+View* ViewOf(Tcl_Obj* value) { return static_cast<View*>(value->internalRep.twoPtrValue.ptr1); }
+
+Tcl_Obj* NewValue(const SeriesBlock* block, std::size_t first, std::size_t count, bool reversed);
+
+Tcl_Size Length(Tcl_Obj* value) { return static_cast<Tcl_Size>(ViewOf(value)->count); }
+
+// An index past either end answers the empty element that lindex answers
+// there: Tcl 9.0's lindex of several indices reads the element of an index
+// past the end without looking whether there is one.
+int Index(Tcl_Interp*, Tcl_Obj* value, Tcl_Size index, Tcl_Obj** element) {
+    const View& view = *ViewOf(value);
+    const bool inside = index >= 0 && static_cast<std::size_t>(index) < view.count;
+    *element =
+        inside ? NewElement(*view.block, view.at(static_cast<std::size_t>(index))) : Tcl_NewObj();
+    return TCL_OK;
+}
+
+int Slice(Tcl_Interp*, Tcl_Obj* value, Tcl_Size from, Tcl_Size to, Tcl_Obj** slice) {
+    const View& view = *ViewOf(value);
+    const auto count = static_cast<Tcl_Size>(view.count);
+    if (from < 0) from = 0;
+    if (to >= count) to = count - 1;
+    if (from > to) {
+        *slice = Tcl_NewObj();
+        return TCL_OK;
+    }
+    const auto n = static_cast<std::size_t>(to - from + 1);
+    const std::size_t first = view.reversed
+                                  ? view.first + view.count - static_cast<std::size_t>(to) - 1
+                                  : view.first + static_cast<std::size_t>(from);
+    *slice = NewValue(view.block, first, n, view.reversed);
+    return TCL_OK;
+}
+
+int Reverse(Tcl_Interp*, Tcl_Obj* value, Tcl_Obj** reversed) {
+    const View& view = *ViewOf(value);
+    *reversed = NewValue(view.block, view.first, view.count, !view.reversed);
+    return TCL_OK;
+}
+
+int GetElements(Tcl_Interp*, Tcl_Obj* value, Tcl_Size* count, Tcl_Obj*** elements) {
+    View& view = *ViewOf(value);
+    if (!view.elements && view.count) {
+        view.elements = static_cast<Tcl_Obj**>(Tcl_Alloc(view.count * sizeof(Tcl_Obj*)));
+        for (std::size_t i = 0; i < view.count; ++i) {
+            view.elements[i] = NewElement(*view.block, view.at(i));
+            Tcl_IncrRefCount(view.elements[i]);
+        }
+    }
+    *count = static_cast<Tcl_Size>(view.count);
+    *elements = view.elements;
+    return TCL_OK;
+}
+
+// A change: the value becomes an ordinary list of the same elements, which
+// then takes the change as any list does.
+int Replace(Tcl_Interp* interp, Tcl_Obj* value, Tcl_Size first, Tcl_Size count, Tcl_Size n,
+            Tcl_Obj* const insert[]) {
+    if (Tcl_ConvertToType(interp, value, Tcl_GetObjType("list")) != TCL_OK) return TCL_ERROR;
+    return Tcl_ListObjReplace(interp, value, first, count, n, insert);
+}
+
+// The text of a number element, as Tcl writes the number.
+const char* NumberText(Shown shown, double real, std::int64_t integer, char* buffer) {
+    return SeriesReader::NumberText(
+        shown == Shown::integer ? SeriesShown::integer : SeriesShown::real, real, integer, buffer);
+}
+
+// `in`: whether some element has the same text as the word.
+int In(Tcl_Interp*, Tcl_Obj* word, Tcl_Obj* value, int* found) {
+    const View& view = *ViewOf(value);
+    const SeriesBlock& b = *view.block;
+    Tcl_Size length = 0;
+    const char* text = Tcl_GetStringFromObj(word, &length);
+    const std::string_view wanted(text, static_cast<std::size_t>(length));
+    char buffer[TCL_DOUBLE_SPACE + 2];
+    *found = 0;
+    for (std::size_t i = 0; i < view.count && !*found; ++i) {
+        double real = 0.0;
+        std::int64_t integer = 0;
+        const Shown shown = ShownAs(b, view.at(i), &real, &integer);
+        if (shown == Shown::null) {
+            *found = wanted == b.null_text;
+        } else if (shown == Shown::nan_text) {
+            *found = wanted == b.nan_text;
+        } else {
+            *found = wanted == NumberText(shown, real, integer, buffer);
+        }
+    }
+    return TCL_OK;
+}
+
+// A text as a list element, as a list writes it: first in the list (where
+// a leading '#' is quoted) and after another element.  Made by Tcl's own
+// lists of it, held while the string is written; nothing here throws.
+class Quoted {
+public:
+    explicit Quoted(const std::string& text) {
+        Tcl_Obj* pair[] = {Tcl_NewObj(), NewText(text)};
+        alone_ = Tcl_NewListObj(1, pair + 1);
+        after_ = Tcl_NewListObj(2, pair);
+        Tcl_IncrRefCount(alone_);
+        Tcl_IncrRefCount(after_);
+        first_ = Tcl_GetStringFromObj(alone_, &first_length_);
+        // After the empty element's "{} ".
+        later_ = Tcl_GetStringFromObj(after_, &later_length_) + 3;
+        later_length_ -= 3;
+    }
+    ~Quoted() {
+        Tcl_DecrRefCount(alone_);
+        Tcl_DecrRefCount(after_);
+    }
+    Quoted(const Quoted&) = delete;
+    Quoted& operator=(const Quoted&) = delete;
+
+    std::string_view at(std::size_t i) const {
+        return i ? std::string_view(later_, static_cast<std::size_t>(later_length_))
+                 : std::string_view(first_, static_cast<std::size_t>(first_length_));
+    }
+
+private:
+    Tcl_Obj* alone_;
+    Tcl_Obj* after_;
+    const char* first_;
+    const char* later_;
+    Tcl_Size first_length_ = 0, later_length_ = 0;
+};
+
+void UpdateString(Tcl_Obj* value) {
+    const View& view = *ViewOf(value);
+    const SeriesBlock& b = *view.block;
+    const Quoted null(b.null_text);
+    const Quoted nan(b.nan_text);
+    auto text_of = [&](Shown shown, std::size_t i, std::string_view* text) {
+        if (shown == Shown::null) *text = null.at(i);
+        if (shown == Shown::nan_text) *text = nan.at(i);
+        return shown == Shown::null || shown == Shown::nan_text;
+    };
+    // The room for the string: numbers at their widest, texts as they are.
+    std::size_t room = view.count;
+    for (std::size_t i = 0; i < view.count; ++i) {
+        double real = 0.0;
+        std::int64_t integer = 0;
+        std::string_view text;
+        const bool shows_text = text_of(ShownAs(b, view.at(i), &real, &integer), i, &text);
+        const std::size_t width = shows_text ? text.size() : TCL_DOUBLE_SPACE;
+        if (room > SIZE_MAX - width) Tcl_Panic("the string of a series exceeds the memory");
+        room += width;
+    }
+    char* start = Tcl_InitStringRep(value, nullptr, room);
+    if (!start) Tcl_Panic("no memory for the string of a series of %zu elements", view.count);
+    char* out = start;
+    char buffer[TCL_DOUBLE_SPACE + 2];
+    for (std::size_t i = 0; i < view.count; ++i) {
+        double real = 0.0;
+        std::int64_t integer = 0;
+        const Shown shown = ShownAs(b, view.at(i), &real, &integer);
+        std::string_view text;
+        if (!text_of(shown, i, &text)) text = NumberText(shown, real, integer, buffer);
+        if (i) *out++ = ' ';
+        out = std::copy(text.begin(), text.end(), out);
+    }
+    Tcl_InitStringRep(value, nullptr, static_cast<std::size_t>(out - start));
+}
+
+void Duplicate(Tcl_Obj* from, Tcl_Obj* to);
+void Free(Tcl_Obj* value);
+
+// No text is made a series value: only the package's commands make them.
+const Tcl_ObjType kSeriesType = {
+    "tickmetrics-series",
+    Free,
+    Duplicate,
+    UpdateString,
+    nullptr,
+    TCL_OBJTYPE_V2(Length, Index, Slice, Reverse, GetElements, nullptr, Replace, In)};
+
+void SetView(Tcl_Obj* value, const SeriesBlock* block, std::size_t first, std::size_t count,
+             bool reversed) {
+    View* view = static_cast<View*>(Tcl_Alloc(sizeof(View)));
+    *view = View{block, first, count, reversed, nullptr};
+    value->internalRep.twoPtrValue.ptr1 = view;
+    value->internalRep.twoPtrValue.ptr2 = nullptr;
+    value->typePtr = &kSeriesType;
+}
+
+Tcl_Obj* NewValue(const SeriesBlock* block, std::size_t first, std::size_t count, bool reversed) {
+    Retain(block);
+    Tcl_Obj* value = Tcl_NewObj();
+    Tcl_InvalidateStringRep(value);
+    SetView(value, block, first, count, reversed);
+    return value;
+}
+
+void Duplicate(Tcl_Obj* from, Tcl_Obj* to) {
+    const View& view = *ViewOf(from);
+    Retain(view.block);
+    SetView(to, view.block, view.first, view.count, view.reversed);
+}
+
+void Free(Tcl_Obj* value) {
+    View* view = ViewOf(value);
+    if (view->elements) {
+        for (std::size_t i = 0; i < view->count; ++i) Tcl_DecrRefCount(view->elements[i]);
+        Tcl_Free(view->elements);
+    }
+    Release(view->block);
+    Tcl_Free(view);
+    value->typePtr = nullptr;
+}
+
+}  // namespace
+
+Tcl_Obj* SeriesBuilder::value() {
+    SeriesBlock* block = block_;
+    block_ = nullptr;
+    block->only_reals =
+        block->kind == SeriesKind::real && block->nulls.empty() && !block->has_nan_text;
+    Tcl_Obj* value = Tcl_NewObj();
+    Tcl_InvalidateStringRep(value);
+    SetView(value, block, 0, block->size, false);
+    return value;
+}
+
+bool SeriesReader::Of(Tcl_Obj* value, SeriesReader* reader) {
+    if (value->typePtr != &kSeriesType) return false;
+    const View& view = *ViewOf(value);
+    reader->block_ = view.block;
+    reader->first_ = view.first;
+    reader->size_ = view.count;
+    reader->reversed_ = view.reversed;
+    return true;
+}
+
+#else
+
+// On Tcl 8.6 the block is made an ordinary list at once; the null and NaN
+// texts are one value each, shared by the elements that show them.
+Tcl_Obj* SeriesBuilder::value() {
+    const std::unique_ptr<SeriesBlock, void (*)(const SeriesBlock*)> block(block_, Release);
+    block_ = nullptr;
+    const SeriesBlock& b = *block;
+    // As long a list as Tcl 8.6 makes.
+    if (b.size > static_cast<std::size_t>(INT_MAX) / sizeof(Tcl_Obj*)) {
+        Tcl_Panic("max length of a Tcl list exceeded");
+    }
+    Tcl_Obj** elements = reinterpret_cast<Tcl_Obj**>(
+        Tcl_Alloc(static_cast<unsigned>(b.size * sizeof(Tcl_Obj*) + 1)));
+    Tcl_Obj* null = NewText(b.null_text);
+    Tcl_Obj* nan = NewText(b.nan_text);
+    Tcl_IncrRefCount(null);
+    Tcl_IncrRefCount(nan);
+    for (std::size_t i = 0; i < b.size; ++i) {
+        double real = 0.0;
+        std::int64_t integer = 0;
+        switch (ShownAs(b, i, &real, &integer)) {
+        case Shown::null: elements[i] = null; break;
+        case Shown::nan_text: elements[i] = nan; break;
+        case Shown::integer: elements[i] = Tcl_NewWideIntObj(integer); break;
+        default: elements[i] = Tcl_NewDoubleObj(real); break;
+        }
+    }
+    Tcl_Obj* list = Tcl_NewListObj(static_cast<Tcl_Size>(b.size), elements);
+    Tcl_Free(reinterpret_cast<char*>(elements));
+    Tcl_DecrRefCount(null);
+    Tcl_DecrRefCount(nan);
+    return list;
+}
+
+bool SeriesReader::Of(Tcl_Obj*, SeriesReader*) { return false; }
+
+#endif
+
+SeriesShown SeriesReader::shown(std::size_t i, double* real, std::int64_t* integer) const {
+    switch (ShownAs(*block_, at(i), real, integer)) {
+    case Shown::integer: return SeriesShown::integer;
+    case Shown::real: return SeriesShown::real;
+    default: return SeriesShown::text;
+    }
+}
+
+Tcl_Obj* SeriesReader::element(std::size_t i) const { return NewElement(*block_, at(i)); }
+
+const char* SeriesReader::NumberText(SeriesShown shown, double real, std::int64_t integer,
+                                     char* buffer) {
+    if (shown == SeriesShown::integer) {
+        std::snprintf(buffer, TCL_DOUBLE_SPACE, "%" PRId64, integer);
+    } else {
+        Tcl_PrintDouble(nullptr, real, buffer);
+    }
+    return buffer;
+}
+
+bool SeriesReader::has_nulls() const {
+    if (block_->nulls.empty()) return false;
+    for (std::size_t i = 0; i < size_; ++i) {
+        if (block_->is_null(at(i))) return true;
+    }
+    return false;
+}
+
+Tcl_Obj* Series_Gather(const SeriesReader& from, const std::int64_t* index, std::size_t n,
+                       Tcl_Obj* null) {
+    const SeriesBlock& b = *from.block_;
+    if (from.has_nulls() && b.null_text != (null ? Tcl_GetString(null) : "")) return nullptr;
+    SeriesBuilder to(n, b.kind, null, nullptr, b.offset);
+    SeriesBlock& block = *to.block_;
+    block.has_nan_text = b.has_nan_text;
+    block.nan_text = b.nan_text;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (index[k] < 0 || b.is_null(from.at(static_cast<std::size_t>(index[k])))) {
+            to.set_null(k);
+        } else {
+            block.cells[k] = b.cells[from.at(static_cast<std::size_t>(index[k]))];
+        }
+    }
+    return to.value();
+}

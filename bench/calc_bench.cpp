@@ -160,6 +160,42 @@ const std::pair<const char*, Computation> kComputations[] = {
     {"vr1 25", [](const Bars& b, std::int64_t e) { return calc.vr1(25, b.close, b.volume, e, d); }},
     {"vr2 25", [](const Bars& b, std::int64_t e) { return calc.vr2(25, b.close, b.volume, e, d); }},
     {"wvr 25", [](const Bars& b, std::int64_t e) { return calc.wvr(25, b.close, b.volume, e, d); }},
+    {"wma 20", [](const Bars& b, std::int64_t e) { return calc.wma(20, b.close, e, d); }},
+    {"vwma 20",
+     [](const Bars& b, std::int64_t e) { return calc.vwma(20, b.close, b.volume, e, d); }},
+    {"dema 10", [](const Bars& b, std::int64_t e) { return calc.dema(10, b.close, e, d); }},
+    {"tema 10", [](const Bars& b, std::int64_t e) { return calc.tema(10, b.close, e, d); }},
+    {"trix 15 9",
+     [](const Bars& b, std::int64_t e) { return calc.trix(15, 9, b.close, e, &d[0], &d[1]); }},
+    {"cmo 14", [](const Bars& b, std::int64_t e) { return calc.cmo(14, b.close, e, d); }},
+    {"stochrsi 14 14",
+     [](const Bars& b, std::int64_t e) { return calc.stochrsi(14, 14, b.open, b.close, e, d); }},
+    {"atr 14",
+     [](const Bars& b, std::int64_t e) { return calc.atr(14, b.high, b.low, b.close, e, d); }},
+    {"keltner 20 2",
+     [](const Bars& b, std::int64_t e) {
+         return calc.keltner(20, 2.0, b.high, b.low, b.close, e, &d[0], &d[1], &d[2]);
+     }},
+    {"supertrend 10 3",
+     [](const Bars& b, std::int64_t e) {
+         return calc.supertrend(10, 3.0, b.high, b.low, b.close, e, &d[0], &i32[0]);
+     }},
+    {"sar 0.02 0.2",
+     [](const Bars& b, std::int64_t e) { return calc.sar(0.02, 0.2, b.high, b.low, e, d); }},
+    {"aroon 14",
+     [](const Bars& b, std::int64_t e) {
+         return calc.aroon(14, b.high, b.low, e, &d[0], &d[1], &d[2]);
+     }},
+    {"ichimoku 9 26 52",
+     [](const Bars& b, std::int64_t e) {
+         return calc.ichimoku(9, 26, 52, b.high, b.low, e, &d[0], &d[1], &d[2], &d[3]);
+     }},
+    {"obv", [](const Bars& b, std::int64_t e) { return calc.obv(b.close, b.volume, e, &i64); }},
+    {"ad", [](const Bars& b,
+              std::int64_t e) { return calc.ad(b.high, b.low, b.close, b.volume, e, d); }},
+    {"cmf 20", [](const Bars& b, std::int64_t e) {
+         return calc.cmf(20, b.high, b.low, b.close, b.volume, e, d);
+     }},
 };
 
 // The ta functions with wide loops, at their usual parameters, over a

@@ -1,24 +1,25 @@
-// Per-bar quantities shared by the range, trend and volume indicators.  Bar
-// values are added and subtracted in 64 bits, so no combination of 32-bit
-// prices can overflow.
+// Per-bar quantities shared by the range, trend and volume indicators, at
+// bar i of the series.  Bar values are added and subtracted in 64 bits, so no
+// combination of 32-bit prices can overflow.
 #pragma once
 
 #include "indicators/indicator_calc.h"
+#include "kernels/bar_quantities.h"
 
-#include <algorithm>
 #include <cstdint>
 
 // (H + L + C) / 3 of bar i, as the exact integer sum times the double nearest
 // to one third.
 inline double typical_price(const Series& high, const Series& low, const Series& close,
                             std::int64_t i) {
-    const std::int64_t sum = std::int64_t{high[i]} + low[i] + close[i];
-    return static_cast<double>(sum) * 0.3333333333333333;
+    return kernels::typical_price_by_third(high[i], low[i], close[i]);
 }
 
-// The largest of the bar's own range and its distances from the previous close.
-inline std::int64_t true_range(std::int64_t high, std::int64_t low, std::int64_t previous_close) {
-    return std::max({high - low, high - previous_close, previous_close - low});
+// The true range of bar i (i >= 1): the largest of its own range and its
+// distances from the previous close.
+inline std::int64_t true_range_at(const Series& high, const Series& low, const Series& close,
+                                  std::int64_t i) {
+    return kernels::true_range(high[i], low[i], close[i - 1]);
 }
 
 // Where the close lies in the bar's range, from -1 at the low to 1 at the

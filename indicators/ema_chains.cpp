@@ -36,7 +36,7 @@ double newest_first_mean(const double* window, int t) {
 // full, and its mean taken, before the next stage starts filling it.
 void walk_chain(int t, int stages, const Series& x, std::int64_t last, double* window, double* e) {
     const Ema first(t, x);
-    const double k = smoothing(t);
+    const kernels::ExponentialStep step{kernels::smoothing_constant(t)};
     const std::int64_t span = std::int64_t{t} - 1;
     for (std::int64_t i = span; i <= last; ++i) {
         e[0] = i == span ? first.seed().average : first.next({e[0]}, i).average;
@@ -46,7 +46,7 @@ void walk_chain(int t, int stages, const Series& x, std::int64_t last, double* w
                 window[i - start] = e[s - 1];
                 if (i == start + span) e[s] = newest_first_mean(window, t);
             } else {
-                e[s] = smooth(e[s], e[s - 1], k);
+                e[s] = step(e[s], e[s - 1]);
             }
         }
     }
@@ -63,8 +63,8 @@ Dema::State Dema::seed() const {
 }
 
 Dema::State Dema::next(const State& s, std::int64_t i) const {
-    const double e1 = smooth(s.e1, static_cast<double>(x_[i]), k_);
-    return {e1, smooth(s.e2, e1, k_)};
+    const double e1 = step_(s.e1, static_cast<double>(x_[i]));
+    return {e1, step_(s.e2, e1)};
 }
 
 bool Tema::defined(std::int64_t e) const { return t_ >= 1 && from(seed_index(), x_, e); }
@@ -76,9 +76,9 @@ Tema::State Tema::seed() const {
 }
 
 Tema::State Tema::next(const State& s, std::int64_t i) const {
-    const double e1 = smooth(s.e1, static_cast<double>(x_[i]), k_);
-    const double e2 = smooth(s.e2, e1, k_);
-    return {e1, e2, smooth(s.e3, e2, k_)};
+    const double e1 = step_(s.e1, static_cast<double>(x_[i]));
+    const double e2 = step_(s.e2, e1);
+    return {e1, e2, step_(s.e3, e2)};
 }
 
 bool Trix::defined(std::int64_t e) const { return t_ >= 1 && n_ >= 1 && from(seed_index(), x_, e); }
@@ -102,11 +102,11 @@ Trix::State Trix::seed() const {
 
 // The signal of a state before the seed bar is not read: the seed replaces it.
 Trix::State Trix::next(const State& s, std::int64_t i) const {
-    const double e1 = smooth(s.e1, static_cast<double>(x_[i]), k_);
-    const double e2 = smooth(s.e2, e1, k_);
-    const double e3 = smooth(s.e3, e2, k_);
+    const double e1 = step_(s.e1, static_cast<double>(x_[i]));
+    const double e2 = step_(s.e2, e1);
+    const double e3 = step_(s.e3, e2);
     const double trix = (e3 / s.e3 - 1.0) * 100.0;
-    return {e1, e2, e3, trix, smooth(s.signal, trix, signal_k_)};
+    return {e1, e2, e3, trix, signal_step_(s.signal, trix)};
 }
 
 int IndicatorCalc::dema(int t, const Series& x, std::int64_t e, double* average) const {

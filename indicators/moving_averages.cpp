@@ -51,29 +51,6 @@ double sample_deviation(int t, const Series& x, std::int64_t e, double mean) {
     return std::sqrt(squares / static_cast<double>(t - 1));
 }
 
-// Exponential average of period t walked forward one index at a time: the
-// simple average of bars 0 .. t - 1 at the seed index t - 1, then one
-// smoothing step per later index.  Indices are visited in increasing order.
-class ForwardEma {
-public:
-    explicit ForwardEma(int t) : t_(t), k_(smoothing(t)) {}
-
-    void advance(const Series& x, std::int64_t i) {
-        if (i == t_ - 1) {
-            value_ = mean_of(window_sum(t_, x, i), t_);
-        } else if (i >= t_) {
-            value_ = smooth(value_, static_cast<double>(x[i]), k_);
-        }
-    }
-
-    double value() const { return value_; }
-
-private:
-    std::int64_t t_;
-    double k_;
-    double value_ = 0.0;
-};
-
 }  // namespace
 
 bool Ema::defined(std::int64_t e) const { return window_inside(t_, x_, e); }
@@ -90,11 +67,9 @@ int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) 
 }
 
 int IndicatorCalc::ema(int t, const Series& x, std::int64_t e, double* average) const {
-    if (!window_inside(t, x, e)) return 1;
-    if (t == 1 || e == t - 1) return sma(t, x, e, average);
-    ForwardEma avg(t);
-    for (std::int64_t i = t - 1; i <= e; ++i) avg.advance(x, i);
-    if (average) *average = avg.value();
+    const Ema r(t, x);
+    if (!r.defined(e)) return 1;
+    if (average) *average = r.answer(walk(r, e));
     return 0;
 }
 
@@ -112,15 +87,7 @@ int IndicatorCalc::conv(int s, int l, int kind, const Series& x, std::int64_t e,
     if (kind == 0) {
         if (sma(s, x, e, &a) != 0 || sma(l, x, e, &b) != 0) return 1;
     } else if (kind == 1) {
-        if (!window_inside(s, x, e) || !window_inside(l, x, e)) return 1;
-        ForwardEma short_avg(s);
-        ForwardEma long_avg(l);
-        for (std::int64_t i = std::min(s, l) - 1; i <= e; ++i) {
-            short_avg.advance(x, i);
-            long_avg.advance(x, i);
-        }
-        a = short_avg.value();
-        b = long_avg.value();
+        if (ema(s, x, e, &a) != 0 || ema(l, x, e, &b) != 0) return 1;
     } else {
         return 1;
     }
@@ -155,13 +122,19 @@ int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e
     thread_local std::vector<double> line;
     if (line.size() < static_cast<std::size_t>(sig)) line.resize(static_cast<std::size_t>(sig));
 
+    // Both averages are defined from the line's first bar on: walked there,
+    // then stepped together.
     const std::int64_t first = e - sig + 1;
-    ForwardEma fast(t1);
-    ForwardEma slow(t2);
-    for (std::int64_t i = std::min(t1, t2) - 1; i <= e; ++i) {
-        fast.advance(x, i);
-        slow.advance(x, i);
-        if (i >= first) line[static_cast<std::size_t>(i - first)] = fast.value() - slow.value();
+    const Ema fast(t1, x);
+    const Ema slow(t2, x);
+    Ema::State f = walk(fast, first);
+    Ema::State s = walk(slow, first);
+    for (std::int64_t i = first; i <= e; ++i) {
+        if (i > first) {
+            f = fast.next(f, i);
+            s = slow.next(s, i);
+        }
+        line[static_cast<std::size_t>(i - first)] = fast.answer(f) - slow.answer(s);
     }
 
     double sum = 0.0;

@@ -206,7 +206,7 @@ double ultimate(std::int64_t span, const Series& high, const Series& low, const 
         for (std::int64_t i = from; i >= to; --i) {
             const std::int64_t previous = close[i - 1];
             pressure += static_cast<Sum>(close[i] - std::min<std::int64_t>(low[i], previous));
-            range += static_cast<Sum>(true_range(high[i], low[i], previous));
+            range += static_cast<Sum>(true_range_at(high, low, close, i));
         }
         return static_cast<double>(pressure) / static_cast<double>(range);
     };
@@ -301,7 +301,7 @@ double StochasticDWindow::point(std::int64_t e) const {
 void Pressures::add(std::int64_t i, std::int64_t sign) {
     const std::int64_t previous = (*close)[i - 1];
     pressure += sign * ((*close)[i] - std::min<std::int64_t>((*low)[i], previous));
-    range += sign * true_range((*high)[i], (*low)[i], previous);
+    range += sign * true_range_at(*high, *low, *close, i);
 }
 
 UltimateWindow::UltimateWindow(int t, const Series& high, const Series& low, const Series& close)

@@ -13,19 +13,10 @@
 #pragma once
 
 #include "indicators/indicator_calc.h"
+#include "kernels/seeded_average.h"
 
 #include <cstdint>
 #include <utility>
-
-// The package's exponential smoothing step: d = y - P, then k * d, plus P.
-inline double smooth(double previous, double y, double k) {
-    const double d = y - previous;
-    const double step = k * d;
-    return step + previous;
-}
-
-// The smoothing constant of period t: 2 / (t + 1).
-inline double smoothing(int t) { return 2.0 / static_cast<double>(std::int64_t{t} + 1); }
 
 // The state of r at bar e: the seed, then one step per later bar.
 template <typename R>
@@ -43,18 +34,18 @@ public:
     struct State {
         double average;
     };
-    Ema(int t, const Series& x) : t_(t), k_(smoothing(t)), x_(x) {}
+    Ema(int t, const Series& x) : t_(t), step_{kernels::smoothing_constant(t)}, x_(x) {}
     bool defined(std::int64_t e) const;
     std::int64_t seed_index() const { return std::int64_t{t_} - 1; }
     State seed() const;
     State next(const State& s, std::int64_t i) const {
-        return {smooth(s.average, static_cast<double>(x_[i]), k_)};
+        return {step_(s.average, static_cast<double>(x_[i]))};
     }
     double answer(const State& s) const { return s.average; }
 
 private:
     int t_;
-    double k_;
+    kernels::ExponentialStep step_;
     const Series& x_;
 };
 
@@ -67,7 +58,7 @@ public:
     struct State {
         double e1, e2;
     };
-    Dema(int t, const Series& x) : t_(t), k_(smoothing(t)), x_(x) {}
+    Dema(int t, const Series& x) : t_(t), step_{kernels::smoothing_constant(t)}, x_(x) {}
     bool defined(std::int64_t e) const;
     std::int64_t seed_index() const { return 2 * std::int64_t{t_} - 2; }
     State seed() const;
@@ -76,7 +67,7 @@ public:
 
 private:
     int t_;
-    double k_;
+    kernels::ExponentialStep step_;
     const Series& x_;
 };
 
@@ -85,7 +76,7 @@ public:
     struct State {
         double e1, e2, e3;
     };
-    Tema(int t, const Series& x) : t_(t), k_(smoothing(t)), x_(x) {}
+    Tema(int t, const Series& x) : t_(t), step_{kernels::smoothing_constant(t)}, x_(x) {}
     bool defined(std::int64_t e) const;
     std::int64_t seed_index() const { return 3 * std::int64_t{t_} - 3; }
     State seed() const;
@@ -94,7 +85,7 @@ public:
 
 private:
     int t_;
-    double k_;
+    kernels::ExponentialStep step_;
     const Series& x_;
 };
 
@@ -109,7 +100,7 @@ public:
         double trix, signal;
     };
     Trix(int t, int n, const Series& x)
-        : t_(t), n_(n), k_(smoothing(t)), signal_k_(smoothing(n)), x_(x) {}
+        : t_(t), n_(n), step_{kernels::smoothing_constant(t)}, signal_step_{kernels::smoothing_constant(n)}, x_(x) {}
     bool defined(std::int64_t e) const;
     std::int64_t seed_index() const { return 3 * std::int64_t{t_} + n_ - 3; }
     State seed() const;
@@ -119,8 +110,8 @@ public:
 private:
     int t_;
     int n_;
-    double k_;
-    double signal_k_;
+    kernels::ExponentialStep step_;
+    kernels::ExponentialStep signal_step_;
     const Series& x_;
 };
 
@@ -159,7 +150,7 @@ public:
     Keltner(int t, double mult, const Series& high, const Series& low, const Series& close)
         : atr_(t, high, low, close),
           t_(t),
-          k_(smoothing(t)),
+          step_{kernels::smoothing_constant(t)},
           mult_(mult),
           high_(high),
           low_(low),
@@ -175,7 +166,7 @@ private:
 
     Atr atr_;
     int t_;
-    double k_;
+    kernels::ExponentialStep step_;
     double mult_;
     const Series& high_;
     const Series& low_;

@@ -28,7 +28,7 @@ struct DirectionalSums {
              std::int64_t sign) {
         const std::int64_t up = std::max<std::int64_t>(std::int64_t{high[d]} - high[d - 1], 0);
         const std::int64_t down = std::max<std::int64_t>(std::int64_t{low[d - 1]} - low[d], 0);
-        range += sign * true_range(high[d], low[d], close[d - 1]);
+        range += sign * true_range_at(high, low, close, d);
         plus += sign * (up > down ? up : 0);
         minus += sign * (down > up ? down : 0);
     }
@@ -45,7 +45,7 @@ int IndicatorCalc::tr(const Series& high, const Series& low, const Series& close
                       std::int64_t* range) const {
     if (!same_length(high, low, close) || e < 1 || e >= static_cast<std::int64_t>(close.size()))
         return 1;
-    if (range) *range = true_range(high[e], low[e], close[e - 1]);
+    if (range) *range = true_range_at(high, low, close, e);
     return 0;
 }
 

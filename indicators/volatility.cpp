@@ -4,6 +4,7 @@
 
 #include "indicators/bar_quantities.h"
 #include "indicators/recurrences.h"
+#include "kernels/seeded_average.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,11 +20,6 @@ bool ranges_from(int t, const Series& high, const Series& low, const Series& clo
 
 bool positive(double mult) { return std::isfinite(mult) && mult > 0.0; }
 
-std::int64_t true_range_at(const Series& high, const Series& low, const Series& close,
-                           std::int64_t i) {
-    return true_range(high[i], low[i], close[i - 1]);
-}
-
 }  // namespace
 
 bool Atr::defined(std::int64_t e) const { return ranges_from(t_, high_, low_, close_, e); }
@@ -36,7 +32,7 @@ Atr::State Atr::seed() const {
 
 Atr::State Atr::next(const State& s, std::int64_t i) const {
     const double range = static_cast<double>(true_range_at(high_, low_, close_, i));
-    return {s.atr + (range - s.atr) / static_cast<double>(t_)};
+    return {kernels::WilderStepByDifference{static_cast<double>(t_)}(s.atr, range)};
 }
 
 bool Keltner::defined(std::int64_t e) const { return positive(mult_) && atr_.defined(e); }
@@ -49,11 +45,11 @@ Keltner::State Keltner::seed() const {
     double sum = 0.0;
     for (std::int64_t i = std::int64_t{t_} - 1; i >= 0; --i) sum += typical(i);
     const double middle = sum / static_cast<double>(t_);
-    return {smooth(middle, typical(t_), k_), atr_.seed().atr};
+    return {step_(middle, typical(t_)), atr_.seed().atr};
 }
 
 Keltner::State Keltner::next(const State& s, std::int64_t i) const {
-    return {smooth(s.middle, typical(i), k_), atr_.next({s.atr}, i).atr};
+    return {step_(s.middle, typical(i)), atr_.next({s.atr}, i).atr};
 }
 
 Keltner::Answer Keltner::answer(const State& s) const {

@@ -76,7 +76,7 @@ int IndicatorCalc::cmf(int t, const Series& high, const Series& low, const Serie
 
 std::int64_t CmfWindow::first() const {
     if (!same_length(high_, low_, close_, volume_)) return kNoBar;
-    return first_bar(t_, 0);
+    return window_first_bar(t_, 0);
 }
 
 double CmfWindow::start(std::int64_t e) {

@@ -17,13 +17,15 @@
 
 #include "indicators/indicator_calc.h"
 #include "indicators/sliding.h"
+#include "kernels/sliding_sums.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-// The first bar of a window of t bars that reaches `back` bars further back.
-inline std::int64_t first_bar(std::int64_t t, std::int64_t back) {
+// The first output bar of a window of t bars that reaches `back` bars
+// further back (its lookback is t - 1 + back).
+inline std::int64_t window_first_bar(std::int64_t t, std::int64_t back) {
     return t >= 1 ? t - 1 + back : kNoBar;
 }
 
@@ -41,14 +43,14 @@ struct ValueSum {
 class SmaWindow {
 public:
     SmaWindow(int t, const Series& x) : t_(t), sums_(t, {&x}) {}
-    std::int64_t first() const { return first_bar(t_, 0); }
+    std::int64_t first() const { return window_first_bar(t_, 0); }
     double start(std::int64_t e) { return answer(sums_.start(e)); }
     double next() { return answer(sums_.next()); }
 
 private:
     double answer(const ValueSum& s) const;
     int t_;
-    SlidingSums<ValueSum> sums_;
+    kernels::ExactSlidingSums<ValueSum> sums_;
 };
 
 // The weighted sum slides as W(e) = W(e - 1) + t x(e) - S(e - 1), S the
@@ -56,7 +58,7 @@ private:
 class WmaWindow {
 public:
     WmaWindow(int t, const Series& x) : t_(t), x_(x), sums_(t, {&x}) {}
-    std::int64_t first() const { return first_bar(t_, 0); }
+    std::int64_t first() const { return window_first_bar(t_, 0); }
     double start(std::int64_t e);
     double next();
 
@@ -64,7 +66,7 @@ private:
     double answer() const;
     int t_;
     const Series& x_;
-    SlidingSums<ValueSum> sums_;
+    kernels::ExactSlidingSums<ValueSum> sums_;
     std::int64_t e_ = 0;
     std::int64_t plain_ = 0;
     __int128 weighted_ = 0;
@@ -82,14 +84,14 @@ class VwmaWindow {
 public:
     VwmaWindow(int t, const Series& x, const Series& volume)
         : t_(t), sums_(t, {&x, &volume}), same_(x.size() == volume.size()) {}
-    std::int64_t first() const { return same_ ? first_bar(t_, 0) : kNoBar; }
+    std::int64_t first() const { return same_ ? window_first_bar(t_, 0) : kNoBar; }
     double start(std::int64_t e) { return answer(sums_.start(e)); }
     double next() { return answer(sums_.next()); }
 
 private:
     static double answer(const VolumeWeighted& s);
     int t_;
-    SlidingSums<VolumeWeighted> sums_;
+    kernels::ExactSlidingSums<VolumeWeighted> sums_;
     bool same_;
 };
 
@@ -102,14 +104,14 @@ struct Rises {
 class PsychologicalWindow {
 public:
     PsychologicalWindow(int t, const Series& x) : t_(t), sums_(t, {&x}) {}
-    std::int64_t first() const { return first_bar(t_, 1); }
+    std::int64_t first() const { return window_first_bar(t_, 1); }
     double start(std::int64_t e) { return answer(sums_.start(e)); }
     double next() { return answer(sums_.next()); }
 
 private:
     double answer(const Rises& s) const;
     int t_;
-    SlidingSums<Rises> sums_;
+    kernels::ExactSlidingSums<Rises> sums_;
 };
 
 // The rank correlation index from the window's ranks kept by value in
@@ -120,7 +122,7 @@ private:
 class RciWindow {
 public:
     RciWindow(int t, const Series& x) : t_(t), x_(x) {}
-    std::int64_t first() const { return first_bar(t_, 0); }
+    std::int64_t first() const { return window_first_bar(t_, 0); }
     double start(std::int64_t e);
     double next();
 
@@ -162,7 +164,7 @@ public:
           close_(close),
           range_(t, high, low),
           same_(same_lengths(high, low, close)) {}
-    std::int64_t first() const { return same_ ? first_bar(t_, 0) : kNoBar; }
+    std::int64_t first() const { return same_ ? window_first_bar(t_, 0) : kNoBar; }
     double start(std::int64_t e);
     double next();
 
@@ -219,8 +221,8 @@ private:
     RangeWindow range_;
     std::int64_t e_ = 0;
     Place sums_;
-    Recent<Place> places_;
-    Recent<double> values_;
+    kernels::Recent<Place> places_;
+    kernels::Recent<double> values_;
 };
 
 struct Pressures {
@@ -250,14 +252,14 @@ private:
     const Series& low_;
     const Series& close_;
     std::int64_t e_ = 0;
-    SlidingSums<Pressures> one_, two_, four_;
+    kernels::ExactSlidingSums<Pressures> one_, two_, four_;
 };
 
 class HlbandWindow {
 public:
     HlbandWindow(int t, const Series& high, const Series& low)
         : t_(t), range_(t, high, low), same_(high.size() == low.size()) {}
-    std::int64_t first() const { return same_ ? first_bar(t_, 1) : kNoBar; }
+    std::int64_t first() const { return same_ ? window_first_bar(t_, 1) : kNoBar; }
     std::array<std::int32_t, 3> start(std::int64_t e) {
         range_.start(e - 1);
         return answer();
@@ -290,7 +292,7 @@ class VolumeRatioWindow {
 public:
     VolumeRatioWindow(VolumeRatio ratio, int t, const Series& close, const Series& volume)
         : ratio_(ratio), t_(t), sums_(t, {&close, &volume}), same_(close.size() == volume.size()) {}
-    std::int64_t first() const { return same_ ? first_bar(t_, 1) : kNoBar; }
+    std::int64_t first() const { return same_ ? window_first_bar(t_, 1) : kNoBar; }
     double start(std::int64_t e) { return answer(sums_.start(e)); }
     double next() { return answer(sums_.next()); }
 
@@ -298,7 +300,7 @@ private:
     double answer(const VolumeSums& s) const;
     VolumeRatio ratio_;
     int t_;
-    SlidingSums<VolumeSums> sums_;
+    kernels::ExactSlidingSums<VolumeSums> sums_;
     bool same_;
 };
 
@@ -307,7 +309,7 @@ class AroonWindow {
 public:
     AroonWindow(int t, const Series& high, const Series& low)
         : t_(t), range_(std::int64_t{t} + 1, high, low), same_(high.size() == low.size()) {}
-    std::int64_t first() const { return same_ ? first_bar(t_, 1) : kNoBar; }
+    std::int64_t first() const { return same_ ? window_first_bar(t_, 1) : kNoBar; }
     std::array<double, 3> start(std::int64_t e) {
         e_ = e;
         range_.start(e);
@@ -371,8 +373,8 @@ private:
     const Series& low_;
     const Series& close_;
     const Series& volume_;
-    SlidingSums<ValueSum> shares_;
-    Recent<double> flows_;
+    kernels::ExactSlidingSums<ValueSum> shares_;
+    kernels::Recent<double> flows_;
     std::int64_t e_ = 0;
 };
 
@@ -406,9 +408,9 @@ public:
 private:
     double enter(double r);
     int t_, k_;
-    SlidingSums<Bodies> bodies_;
-    WindowHighest<double> highest_;
-    WindowLowest<double> lowest_;
+    kernels::ExactSlidingSums<Bodies> bodies_;
+    kernels::QueueHighest<double> highest_;
+    kernels::QueueLowest<double> lowest_;
     std::int64_t e_ = 0;
     std::int64_t nan_bar_ = -1;  // the newest bar whose rsi is NaN
     double nan_ = 0.0;

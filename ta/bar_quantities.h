@@ -3,24 +3,20 @@
 // range (the volatility and the directional functions).
 #pragma once
 
+#include "kernels/bar_quantities.h"
 #include "ta/function.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace ta {
 
 // (H + L + C) / 3 of bar i.
 inline double typical_price(const Inputs& in, std::size_t i) {
-    return (in.high[i] + in.low[i] + in.close[i]) / 3.0;
+    return kernels::typical_price_over_three(in.high[i], in.low[i], in.close[i]);
 }
 
 // The largest of bar i's range and its distances from the close before it
 // (i >= 1).
 inline double true_range(const Inputs& in, std::size_t i) {
-    const double previous = in.close[i - 1];
-    return std::max({in.high[i] - in.low[i], std::fabs(in.high[i] - previous),
-                     std::fabs(in.low[i] - previous)});
+    return kernels::true_range_of_distances(in.high[i], in.low[i], in.close[i - 1]);
 }
 
 }  // namespace ta

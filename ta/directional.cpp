@@ -1,11 +1,10 @@
 // Wilder's directional movement (+DM, -DM, +DI, -DI, DX, ADX, ADXR) and
 // Aroon's time since the window's extremes.
+#include "kernels/seeded_average.h"
+#include "kernels/tolerance.h"
+#include "kernels/window_extremes.h"
 #include "ta/bar_quantities.h"
 #include "ta/momentum.h"
-#include "ta/smoothing.h"
-#include "ta/window_extremes.h"
-
-#include "indicators/sliding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +38,7 @@ Move move_at(const Inputs& in, std::size_t i) {
 class WilderSums {
 public:
     WilderSums(const Inputs& in, std::size_t t, double* const* state, std::size_t from)
-        : in_(in), t_(static_cast<double>(t)), state_(state) {
+        : in_(in), step_{static_cast<double>(t)}, state_(state) {
         if (from > 0) {
             sums_ = {state[0][from - 1], state[1][from - 1], state[2][from - 1]};
             return;
@@ -55,9 +54,9 @@ public:
     // The sums at bar i, called for each bar from max(t, 1) on.
     const Move& next(std::size_t i) {
         const Move m = move_at(in_, i);
-        sums_.plus = sums_.plus - sums_.plus / t_ + m.plus;
-        sums_.minus = sums_.minus - sums_.minus / t_ + m.minus;
-        sums_.range = sums_.range - sums_.range / t_ + m.range;
+        sums_.plus = step_(sums_.plus, m.plus);
+        sums_.minus = step_(sums_.minus, m.minus);
+        sums_.range = step_(sums_.range, m.range);
         save(i);
         return sums_;
     }
@@ -71,7 +70,7 @@ private:
     }
 
     const Inputs& in_;
-    double t_;
+    kernels::WilderSumStep step_;
     double* const* state_;
     Move sums_;
 };
@@ -148,7 +147,7 @@ std::size_t adx_series(const Inputs& in, std::size_t t, double* adx, double* con
     if (in.n <= begin) return in.n;
     const std::size_t first = resumed_at(from, begin, t);
     WilderSums sums(in, t, state, first > t ? first : 0);
-    WilderStage average(t);
+    kernels::WilderStage average(t);
     if (first > t) average.resume(adx[first - 1]);
     for (std::size_t i = first; i < in.n; ++i)
         if (average.feed(dx(sums.next(i), in.close[i]))) adx[i] = average.value();
@@ -161,7 +160,7 @@ std::size_t adx_series(const Inputs& in, std::size_t t, double* adx, double* con
 template <typename Answer>
 std::size_t aroon_series(const Inputs& in, std::size_t t, Answer answer) {
     const double factor = 100.0 / static_cast<double>(t);
-    return window_extremes<std::size_t>(in.high, in.low, 0, in.n, t + 1,
+    return kernels::window_extremes<std::size_t>(in.high, in.low, 0, in.n, t + 1,
                                         [&](std::size_t i, std::size_t high, std::size_t low) {
                                             answer(i, static_cast<double>(t - (i - low)),
                                                    static_cast<double>(t - (i - high)), factor);

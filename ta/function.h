@@ -19,6 +19,12 @@
 
 namespace ta {
 
+// The first output bar over n bars of a function whose lookback is `lookback`:
+// n when the series is too short for any.
+inline std::size_t first_output_bar(std::size_t lookback, std::size_t n) {
+    return lookback < n ? lookback : n;
+}
+
 // The series a function reads, as bits.  The five prices are those of a
 // store; kReal is one series of numbers (a store's chosen price or a list),
 // kReal2 a second one (the other series of beta, correl, add, ...; the

@@ -1,8 +1,9 @@
 // The differences of two averages of one series: the absolute and percentage
 // price oscillators, MACD and its variants, and TRIX.
+#include "kernels/seeded_average.h"
+#include "kernels/tolerance.h"
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
-#include "ta/smoothing.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,6 +11,9 @@
 
 namespace ta {
 namespace {
+
+using kernels::EmaStage;
+using kernels::smoothing_constant;
 
 struct Periods {
     int fast, slow;
@@ -101,7 +105,7 @@ std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, s
 
 std::size_t compute_macd(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), 0, 0});
-    return exponential_macd(in, t.fast, smoothing(t.fast), t.slow, smoothing(t.slow),
+    return exponential_macd(in, t.fast, smoothing_constant(t.fast), t.slow, smoothing_constant(t.slow),
                             static_cast<int>(p[2]), out, from);
 }
 

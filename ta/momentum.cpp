@@ -1,11 +1,12 @@
 // TA-Lib's momentum indicators: the changes over a span, the oscillators of
 // gains and losses and of flows, and the table of the whole group.
 #include "ta/momentum.h"
+#include "kernels/seeded_average.h"
+#include "kernels/sliding_sums.h"
+#include "kernels/tolerance.h"
 #include "ta/bar_quantities.h"
 #include "ta/moving_average.h"
-#include "ta/smoothing.h"
 #include "ta/wide.h"
-#include "ta/window_sums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,7 @@ std::size_t compute_rocr100(const Inputs& in, const double* p, double* const* ou
 struct TaLibWilder {
     static std::size_t start(std::size_t from, std::size_t) { return from; }
     static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
-        const WilderStep step{static_cast<double>(t)};
+        const kernels::WilderStepTaLib step{static_cast<double>(t)};
         double x = a[from - 1], y = b[from - 1];
         for (std::size_t i = from; i < n; ++i) {
             a[i] = x = step(x, a[i]);
@@ -186,7 +187,7 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
         up[i] = body > 0.0 ? body : 0.0;
         down[i] = body < 0.0 ? -body : 0.0;
     }
-    window_sums<2, 1>({up, down}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
+    kernels::window_sums<2, 1>({up, down}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
         if (i + 1 < t) return;
         const double both = sum[0] + sum[1];
         out[0][i] =
@@ -274,7 +275,7 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
         rising[i] = now > before ? flow : 0.0;
         falling[i] = now < before ? flow : 0.0;
     }
-    window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
+    kernels::window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
         if (i < exact) return;
         const double both = sum[0] + sum[1];
         const double least = tolerance(1.0, typical_price(in, i));

@@ -3,6 +3,7 @@
 // bar as a Compute does.
 #pragma once
 
+#include "kernels/tolerance.h"
 #include "ta/function.h"
 #include "ta/moving_average.h"
 
@@ -12,18 +13,9 @@
 
 namespace ta {
 
-// TA-Lib's test for a divisor too small to divide by, within 1e-14 of zero,
-// made relative to the size of what it measures (a price for a sum of price
-// moves, 1 for a sum of ratios) where that size is below 1: TA-Lib 0.4 takes
-// 1e-14 whatever the size, and so answers 0 for prices of a few millionths,
-// where the same bars in a larger unit of price answer otherwise.
-inline double tolerance(double absolute, double size) {
-    return absolute * std::min(1.0, std::fabs(size));
-}
-inline bool near_zero(double v, double size) {
-    const double tol = tolerance(1e-14, size);
-    return v == 0.0 || (-tol < v && v < tol);
-}
+// The tolerances of kernels/tolerance.h, as the group's functions name them.
+using kernels::near_zero;
+using kernels::tolerance;
 
 // A period parameter as a count of bars.
 inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }

@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "ta/hilbert.h"
-#include "ta/smoothing.h"
+#include "kernels/seeded_average.h"
+#include "kernels/sliding_sums.h"
+#include "ta/function.h"
 
 namespace ta {
 namespace {
+
+using kernels::EmaStage;
+using kernels::TrailingSum;
 
 // The bar a chain of stages first defined at bar begin is fed from: bar 0,
 // or bar from with each stage going on from its value at bar from - 1 in
@@ -34,7 +39,7 @@ std::size_t simple(int t, const double* x, std::size_t n, double* out) {
         const double s = sum.add(i);
         if (i >= begin) out[i] = s / t;
     }
-    return first_bar(begin, n);
+    return first_output_bar(begin, n);
 }
 
 // Its own output is its state.
@@ -44,7 +49,7 @@ std::size_t exponential(int t, const double* x, std::size_t n, double* out, bool
     EmaStage e(t);
     for (std::size_t i = resume_stages(&e, 1, resumable ? &out : nullptr, from, begin); i < n; ++i)
         if (e.feed(x[i])) out[i] = e.value();
-    return first_bar(begin, n);
+    return first_output_bar(begin, n);
 }
 
 // Weights t for the newest bar down to 1 for the oldest of the window; the
@@ -64,7 +69,7 @@ std::size_t weighted(int t, const double* x, std::size_t n, double* out) {
         }
         if (i + 1 >= w) out[i] = weighted_sum / divisor;
     }
-    return first_bar(w - 1, n);
+    return first_output_bar(w - 1, n);
 }
 
 // 2 EMA - EMA(EMA), each EMA seeded with the mean of its first t inputs.
@@ -78,7 +83,7 @@ std::size_t double_exponential(int t, const double* x, std::size_t n, double* ou
             keep_stages(e, 2, state, i);
         }
     }
-    return first_bar(begin, n);
+    return first_output_bar(begin, n);
 }
 
 // 3 EMA - 3 EMA(EMA) + EMA(EMA(EMA)).
@@ -92,7 +97,7 @@ std::size_t triple_exponential(int t, const double* x, std::size_t n, double* ou
             keep_stages(e, 3, state, i);
         }
     }
-    return first_bar(begin, n);
+    return first_output_bar(begin, n);
 }
 
 // The simple average of a simple average: periods (t + 1) / 2 twice for an
@@ -117,7 +122,7 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
         }
         if (i >= begin) out[i] = outer / divisor;
     }
-    return first_bar(begin, n);
+    return first_output_bar(begin, n);
 }
 
 // Kaufman's adaptive average: the efficiency ratio er = |x[i] - x[i - t]|
@@ -183,7 +188,7 @@ std::size_t t3(int t, double v, const double* x, std::size_t n, double* out, dou
         out[i] = c1 * e[5].value() + c2 * e[4].value() + c3 * e[3].value() + c4 * e[2].value();
         keep_stages(e, 6, state, i);
     }
-    return first_bar(begin, n);
+    return first_output_bar(begin, n);
 }
 
 std::size_t moving_average_lookback(int m, int t) {

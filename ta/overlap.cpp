@@ -9,7 +9,6 @@
 #include "ta/hilbert.h"
 #include "ta/moving_average.h"
 #include "ta/sar.h"
-#include "ta/smoothing.h"
 #include "ta/window_extremes.h"
 
 namespace ta {
@@ -124,7 +123,7 @@ std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
         if (i >= t) sum -= term(i - t);
         if (i + 1 >= t) out[i] = sum / static_cast<double>(t);
     }
-    return first_bar(t - 1, n);
+    return first_output_bar(t - 1, n);
 }
 
 // Headley's acceleration bands: the averages of the high widened and of the

@@ -1,15 +1,22 @@
-// TA-Lib's statistic functions.  The window sums slide (see window_sums.h):
+// TA-Lib's statistic functions.  The window sums slide (see kernels/exact_segments.h):
 // exact for whole numbers, so a variance or a correlation of prices near 2^31
 // keeps every digit.
 #include "ta/function.h"
 #include "ta/wide.h"
-#include "ta/window_sums.h"
+#include "kernels/exact_segments.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace ta {
+
+using kernels::by_exactness;
+using kernels::CompensatedSum;
+using kernels::Poison;
+using kernels::reference;
+using kernels::slide;
+using kernels::to_double;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // TA-Lib's volatility functions: the true range and its Wilder average.
+#include "kernels/seeded_average.h"
 #include "ta/bar_quantities.h"
 #include "ta/function.h"
-#include "ta/smoothing.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ std::size_t trange(const Inputs& in, const double*, double* const* out) {
 // past bar t, going on from the average at the bar before.
 std::size_t average_true_range(const Inputs& in, std::size_t t, double* out, std::size_t from) {
     if (in.n <= t) return in.n;
-    WilderStage average(t);
+    kernels::WilderStage average(t);
     std::size_t i = 1;
     if (from > t) {
         i = from;

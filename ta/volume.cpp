@@ -2,7 +2,7 @@
 // oscillator and on-balance volume, each summed from bar 0.
 #include "ta/function.h"
 
-#include "ta/smoothing.h"
+#include "kernels/seeded_average.h"
 
 #include <algorithm>
 
@@ -41,7 +41,8 @@ std::size_t adosc(const Inputs& in, const double* params, double* const* out, st
     if (in.n <= begin) return in.n;
     double* const* state = out + 1;
     // Averages seeded with one value.
-    EmaStage fast(1, smoothing(fast_period)), slow(1, smoothing(slow_period));
+    kernels::EmaStage fast(1, kernels::smoothing_constant(fast_period)),
+        slow(1, kernels::smoothing_constant(slow_period));
     double line = flow(in, 0);
     std::size_t i = 1;
     if (from > begin) {

@@ -5,7 +5,6 @@
 // give them, the oldest of equal extremes standing as at the indices.
 #include "ta/window_extremes.h"
 
-#include "indicators/sliding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@ template <typename Beats>
 std::size_t extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
                             double* out) {
     // Of equal values the oldest stays at the front.
-    WindowExtreme<double, Beats> queue;
+    kernels::QueueExtreme<double, Beats> queue;
     queue.reset(static_cast<std::int64_t>(t));
     std::size_t extreme = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -43,8 +42,8 @@ std::size_t extreme_indices(const double* x, std::size_t n, std::size_t t, Extre
 
 template <Extreme E>
 std::size_t extreme_values(const double* x, std::size_t n, std::size_t t, double* out) {
-    BlockExtreme<double, E, Ties::oldest> block(x, t);
-    return slide_extremes(
+    kernels::BlockExtreme<double, E, kernels::Ties::oldest> block(x, t);
+    return kernels::slide_extremes(
         0, n, t, [out](std::size_t i, double v) { out[i] = v; }, block);
 }
 

@@ -1,4 +1,11 @@
-// Sums over a sliding window of bars, exact where the series allows it.
+// Sums over a sliding window of bars, exact in segments: a series is cut
+// into runs that are summed exactly (whole numbers, in doubles, 64 or 128
+// bits as far as their spread allows) and runs summed in doubles.  Used by
+// TA-Lib's SUM, VAR, STDDEV, BBANDS' deviation, the linear regressions, BETA
+// and CORREL.  The order matters because a variance or a correlation is a
+// difference of large sums: exact sums leave only the final quotient to round,
+// and a double sum of squares of prices near 2^31 would lose the digits those
+// differences keep.
 //
 // A series of whole numbers (every store price and volume) is summed in
 // integers, 64 bits wide where its values stay close enough together and 128
@@ -18,7 +25,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace ta {
+namespace kernels {
 
 // A double sum with Neumaier's compensation: the error of each addition is
 // gathered apart and added back when the value is read.
@@ -207,43 +214,4 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Replace
     }
 }
 
-// The sums of the last t[p] terms of each series terms[s], for each of P
-// periods t, fed one bar at a time from bar `from` on, the oldest let go
-// before the newest comes in.  Each counts the terms in its window that are
-// not zero and is exactly zero when there are none, so that a window of no
-// moves is told apart from the rounding that sliding leaves behind.
-// emit(i, sums) answers every bar i of [from, n) with sums[s * P + p]; the
-// sums slide side by side, their chains of additions apart.
-template <std::size_t S, std::size_t P, class Emit>
-void window_sums(const std::array<const double*, S>& terms, const std::array<std::size_t, P>& t,
-                 std::size_t from, std::size_t n, Emit emit) {
-    double sum[S * P] = {};
-    // The bar after the newest term that is not zero, 0 while there is none.
-    std::size_t after_nonzero[S] = {};
-    const auto step = [&](std::size_t i, auto full) {
-        for (std::size_t s = 0; s < S; ++s) {
-            const double term = terms[s][i];
-            // Without a branch: whether a term is 0 is as likely as not.
-            const auto moved = static_cast<std::size_t>(term != 0.0);
-            after_nonzero[s] = std::max(after_nonzero[s], moved * (i + 1));
-            for (std::size_t p = 0; p < P; ++p) {
-                double old = 0.0;
-                if (full || i >= from + t[p]) old = terms[s][i - t[p]];
-                double& v = sum[s * P + p];
-                v = after_nonzero[s] + t[p] > i + 1 ? v - old + term : 0.0;
-            }
-        }
-        emit(i, static_cast<const double*>(sum));
-    };
-    // Until every window is full, and then without asking.
-    const std::size_t full = std::min(n, from + *std::max_element(t.begin(), t.end()));
-    std::size_t i = from;
-    for (; i < full; ++i) step(i, std::false_type{});
-    for (; i < n; ++i) step(i, std::true_type{});
-}
-
-// The sum of each window of t bars of x into out[t - 1 ..); answers t - 1
-// (n when n < t).  whole: x is known to hold whole numbers of 32 bits.
-std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t, double* out);
-
-}  // namespace ta
+}  // namespace kernels

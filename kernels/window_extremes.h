@@ -1,0 +1,194 @@
+// The extreme of a window of bars sliding along a series, and the bar where
+// it stands, by two algorithms, each where it wins:
+//
+//   QueueExtreme  a monotonic queue: O(1) amortised a bar and any window
+//                 started at any bar at the cost of its t bars, so it serves
+//                 the windows started at one bar (a point value, -at, a
+//                 stream) and the rules for ties and NaN that need the order
+//                 of the bars (TA-Lib's MAXINDEX, the calculator's Aroon
+//                 and StochRSI); each bar enters and leaves once, but the
+//                 loop branches on the values.
+//   BlockExtreme  van Herk, Gil and Werman's blocks: three comparisons a bar
+//                 and no branch on the values, whatever t, so it serves the
+//                 whole series (TA-Lib's MAX, MIN, MINMAX, Aroon, WILLR,
+//                 the stochastics' %K, MIDPRICE).
+//
+// Measured over 100,000 bars of a random walk (x86-64, g++ 12 -O2): the
+// whole series of the highest of 14 bars took MEASURED.  The rule: a whole
+// series from its first output bar goes by blocks, a window started at one
+// bar and slid a few by the queue.  Both give the extreme values exactly;
+// the bar of equal extremes each keeps is named by Dominates and Ties.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace kernels {
+
+// The extreme of the values of a window sliding forward over the bars, and
+// the bar where it stands.  The queue holds, oldest first, the bars that can
+// still become the extreme: a value coming in removes the older ones it
+// dominates, so each bar enters and leaves once.  Dominates(a, b) is true
+// when a newer value a makes an older b obsolete: with >= (the highest) or
+// <= (the lowest), of equal values the newest stands.
+template <typename T, typename Dominates>
+class QueueExtreme {
+public:
+    // Room for a window of w bars.
+    void reset(std::int64_t w) {
+        const auto room = std::bit_ceil(static_cast<std::uint64_t>(w) + 1);
+        if (entries_.size() < room) entries_.resize(room);
+        mask_ = entries_.size() - 1;
+        head_ = tail_ = 0;
+    }
+    void push(std::int64_t bar, T value) {
+        while (tail_ != head_ && Dominates{}(value, at(tail_ - 1).value)) --tail_;
+        at(tail_++) = {bar, value};
+    }
+    // The bars before `first` leave the window.
+    void drop_before(std::int64_t first) {
+        while (head_ != tail_ && at(head_).bar < first) ++head_;
+    }
+    bool empty() const { return head_ == tail_; }
+    T value() const { return at(head_).value; }
+    std::int64_t bar() const { return at(head_).bar; }
+
+private:
+    struct Entry {
+        std::int64_t bar;
+        T value;
+    };
+    Entry& at(std::uint64_t k) { return entries_[k & mask_]; }
+    const Entry& at(std::uint64_t k) const { return entries_[k & mask_]; }
+
+    std::vector<Entry> entries_;
+    std::uint64_t mask_ = 0;
+    std::uint64_t head_ = 0;
+    std::uint64_t tail_ = 0;
+};
+
+template <typename T>
+using QueueHighest = QueueExtreme<T, std::greater_equal<>>;
+template <typename T>
+using QueueLowest = QueueExtreme<T, std::less_equal<>>;
+
+enum class Extreme { lowest, highest };
+
+// Which of equal extremes a window answers: the newest or the oldest.
+enum class Ties { newest, oldest };
+
+// The extreme of one series over windows of t bars cut into blocks of t from
+// a first bar: the extreme of the current block so far (its head, kept by
+// the caller) and, for the block before, that from each of its bars to its
+// end (its tail), kept when the block ends.  Key is the value (double) or the
+// bar (std::size_t).  The oldest of equal extremes are asked only of series
+// without NaN.
+template <typename Key, Extreme E, Ties T>
+class BlockExtreme {
+public:
+    BlockExtreme(const double* x, std::size_t t) : x_(x), tail_(t) {}
+
+    Key key(std::size_t i) const {
+        if constexpr (std::is_same_v<Key, std::size_t>)
+            return i;
+        else
+            return x_[i];
+    }
+    // The head once bar i is in.
+    Key take(Key head, std::size_t i) const {
+        return newer_wins(x_[i], value(head)) ? key(i) : head;
+    }
+    // The extreme of a window k + 1 bars into the block: its head against the
+    // tail of the block before from its bar k + 1 on.
+    Key across(Key head, std::size_t k) const {
+        const Key tail = tail_[k + 1];
+        return newer_wins(value(head), value(tail)) ? head : tail;
+    }
+    // The tail of the block from its bar start + k on, given the one from
+    // the bar after (the last bar itself for the last): kept, and answered.
+    Key extend(Key newer, std::size_t start, std::size_t k) {
+        const std::size_t j = start + k;
+        // The older bar takes the place of a newer key that it beats, or for
+        // the oldest of equal extremes that does not beat it: over values,
+        // each as written is one maximum or minimum.
+        Key tail;
+        if constexpr (T == Ties::newest)
+            tail = better(x_[j], value(newer)) ? key(j) : newer;
+        else
+            tail = better(value(newer), x_[j]) ? newer : key(j);
+        tail_[k] = tail;
+        return tail;
+    }
+
+private:
+    static bool better(double a, double b) { return E == Extreme::highest ? a > b : a < b; }
+    static bool as_good(double a, double b) { return E == Extreme::highest ? a >= b : a <= b; }
+    // Whether a newer a takes the place of an older b.
+    static bool newer_wins(double a, double b) {
+        return T == Ties::newest ? as_good(a, b) : better(a, b);
+    }
+    double value(Key k) const {
+        if constexpr (std::is_same_v<Key, std::size_t>)
+            return x_[k];
+        else
+            return k;
+    }
+
+    const double* x_;
+    std::vector<Key> tail_;
+};
+
+// Slides windows of t bars over the bars from `from` on with the extremes of
+// each series kept in blocks (van Herk, Gil and Werman): no branch on the
+// values and t kept of each, whatever t.  answer(i, extreme...) takes the
+// extreme of each for every bar i from from + t - 1 on; answers that bar, n
+// when there is no window.
+template <typename Answer, typename... Blocks>
+std::size_t slide_extremes(std::size_t from, std::size_t n, std::size_t t, Answer answer,
+                           Blocks&... blocks) {
+    if (n < from + t) return n;
+    for (std::size_t start = from; start < n; start += t) {
+        const std::size_t end = std::min(start + t, n);
+        std::tuple heads{blocks.key(start)...};
+        for (std::size_t i = start; i < end; ++i) {
+            const std::size_t k = i - start;
+            std::apply(
+                [&](auto&... head) {
+                    ((head = blocks.take(head, i)), ...);
+                    if (k + 1 == t)
+                        answer(i, head...);
+                    else if (start > from)
+                        answer(i, blocks.across(head, k)...);
+                },
+                heads);
+        }
+        if (end - start < t) break;
+        // The block's tails, from its newest bar back, every series in step.
+        std::tuple tails{blocks.key(end - 1)...};
+        for (std::size_t k = t; k-- > 0;)
+            std::apply([&](auto&... tail) { ((tail = blocks.extend(tail, start, k)), ...); },
+                       tails);
+    }
+    return from + t - 1;
+}
+
+// The highest high and the lowest low over the t bars ending at each bar i
+// from from + t - 1 on, answer(i, highest, lowest): as the values when Key is
+// double, as the bars (the newest of equal extremes) when it is std::size_t.
+// Ties::oldest, for series without NaN or -0 (whole numbers), gives the
+// same values in fewer instructions: every step a maximum or a minimum.
+template <typename Key, Ties T = Ties::newest, typename Answer>
+std::size_t window_extremes(const double* high, const double* low, std::size_t from, std::size_t n,
+                            std::size_t t, Answer answer) {
+    BlockExtreme<Key, Extreme::highest, T> highest(high, t);
+    BlockExtreme<Key, Extreme::lowest, T> lowest(low, t);
+    return slide_extremes(from, n, t, answer, highest, lowest);
+}
+
+}  // namespace kernels

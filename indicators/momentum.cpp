@@ -49,34 +49,34 @@ int IndicatorCalc::roc(int n, const Series& x, std::int64_t e, double* ratio) co
     return 0;
 }
 
+// Each bar's own body: gains and losses of close against open, the sums
+// StochRSI slides.
 int IndicatorCalc::rsi(int t, const Series& open, const Series& close, std::int64_t e,
                        double* index) const {
     if (open.size() != close.size() || !inside(open, e) || t < 1 || e - t + 1 < 0) return 1;
-    // Each bar's own body: gains and losses of close against open.
-    std::int64_t up = 0;
-    std::int64_t down = 0;
-    for (std::int64_t i = e; i > e - t; --i) {
-        const std::int64_t body = std::int64_t{close[i]} - open[i];
-        up += body > 0 ? body : 0;
-        down += body > 0 ? 0 : -body;
-    }
-    if (index) *index = (static_cast<double>(up) / static_cast<double>(up + down)) * 100.0;
+    kernels::ExactSlidingSums<Bodies> bodies(t, {&open, &close});
+    if (index) *index = bodies.start(e).index();
     return 0;
 }
 
 int IndicatorCalc::psychological(int t, const Series& x, std::int64_t e, double* line) const {
-    if (!inside(x, e) || t < 1 || e - t < 0) return 1;
-    Rises rises{&x};
-    for (std::int64_t i = e; i > e - t; --i) rises.add(i, 1);
-    if (line) *line = rising_share(rises.count, t);
-    return 0;
+    return answer_at(PsychologicalWindow(t, x), x.size(), e, line);
 }
 
 int IndicatorCalc::rci(int t, const Series& x, std::int64_t e, double* index) const {
-    if (!inside(x, e) || t < 1 || e - t + 1 < 0) return 1;
+    return answer_at(RciWindow(t, x), x.size(), e, index);
+}
+
+double PsychologicalWindow::answer(const Rises& s) const { return rising_share(s.count, t_); }
+
+namespace {
+
+// The index of a window too long for exact sums of its squared rank
+// differences: the window's prices in order, so that each price's rank is
+// found by halving (g bars at or above x[i], q of them equal to it), and the
+// squares summed in doubles from bar e back.
+double rci_by_sorting(int t, const Series& x, std::int64_t e) {
     const std::int64_t oldest = e - t + 1;
-    // The window's prices in order, so that each price's rank is found by
-    // halving: g bars at or above x[i], q of them equal to it.
     thread_local std::vector<std::int32_t> sorted;
     sorted.assign(x.begin() + oldest, x.begin() + e + 1);
     std::sort(sorted.begin(), sorted.end());
@@ -89,11 +89,10 @@ int IndicatorCalc::rci(int t, const Series& x, std::int64_t e, double* index) co
             static_cast<double>(e - i + 1 - at_or_above) + static_cast<double>(equal - 1) * 0.5;
         squares += d * d;
     }
-    if (index) *index = rank_correlation(squares, t);
-    return 0;
+    return rank_correlation(squares, t);
 }
 
-double PsychologicalWindow::answer(const Rises& s) const { return rising_share(s.count, t_); }
+}  // namespace
 
 // Ages a (1 for bar e, t for the oldest) and ranks by price from the highest,
 // ties sharing the mean of their places: rank = L + (q + 1) / 2 with L bars
@@ -146,11 +145,7 @@ double RciWindow::next() {
 }
 
 double RciWindow::answer() const {
-    if (!exact()) {
-        double index = 0.0;
-        IndicatorCalc{}.rci(t_, x_, e_, &index);
-        return index;
-    }
+    if (!exact()) return rci_by_sorting(t_, x_, e_);
     const std::int64_t t = t_;
     const std::int64_t squares_of_ages = t * (t + 1) * (2 * t + 1) / 6;
     const std::int64_t doubled = 8 * squares_of_ages - ties_ - 4 * cross_;

@@ -20,7 +20,7 @@ bool window_inside(std::int64_t t, const Series& x, std::int64_t e) {
 }
 
 // Exact sum of the t bars ending at e, newest first.
-std::int64_t window_sum(int t, const Series& x, std::int64_t e) {
+std::int64_t exact_sum(int t, const Series& x, std::int64_t e) {
     std::int64_t sum = 0;
     for (std::int64_t i = e; i > e - t; --i) sum += x[i];
     return sum;
@@ -35,7 +35,7 @@ double mean_of(std::int64_t sum, std::int64_t t) {
 // to 2^22 bars every partial sum is an integer below 2^53, so each double
 // addition is exact and the exact integer sum is the same double.
 double window_mean(int t, const Series& x, std::int64_t e) {
-    if (t <= (1 << 22)) return mean_of(window_sum(t, x, e), t);
+    if (t <= (1 << 22)) return mean_of(exact_sum(t, x, e), t);
     double sum = 0.0;
     for (std::int64_t i = e; i > e - t; --i) sum += static_cast<double>(x[i]);
     return sum / static_cast<double>(t);
@@ -55,15 +55,12 @@ double sample_deviation(int t, const Series& x, std::int64_t e, double mean) {
 
 bool Ema::defined(std::int64_t e) const { return window_inside(t_, x_, e); }
 
-Ema::State Ema::seed() const { return {mean_of(window_sum(t_, x_, t_ - 1), t_)}; }
+Ema::State Ema::seed() const { return {mean_of(exact_sum(t_, x_, t_ - 1), t_)}; }
 
 double SmaWindow::answer(const ValueSum& s) const { return mean_of(s.sum, t_); }
 
 int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) const {
-    if (!window_inside(t, x, e)) return 1;
-    const std::int64_t sum = window_sum(t, x, e);
-    if (average) *average = mean_of(sum, t);
-    return 0;
+    return answer_at(SmaWindow(t, x), x.size(), e, average);
 }
 
 int IndicatorCalc::ema(int t, const Series& x, std::int64_t e, double* average) const {
@@ -87,7 +84,12 @@ int IndicatorCalc::conv(int s, int l, int kind, const Series& x, std::int64_t e,
     if (kind == 0) {
         if (sma(s, x, e, &a) != 0 || sma(l, x, e, &b) != 0) return 1;
     } else if (kind == 1) {
-        if (ema(s, x, e, &a) != 0 || ema(l, x, e, &b) != 0) return 1;
+        const Ema short_average(s, x);
+        const Ema long_average(l, x);
+        if (!short_average.defined(e) || !long_average.defined(e)) return 1;
+        const auto [short_state, long_state] = walk_both(short_average, long_average, e);
+        a = short_average.answer(short_state);
+        b = long_average.answer(long_state);
     } else {
         return 1;
     }
@@ -127,8 +129,7 @@ int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e
     const std::int64_t first = e - sig + 1;
     const Ema fast(t1, x);
     const Ema slow(t2, x);
-    Ema::State f = walk(fast, first);
-    Ema::State s = walk(slow, first);
+    auto [f, s] = walk_both(fast, slow, first);
     for (std::int64_t i = first; i <= e; ++i) {
         if (i > first) {
             f = fast.next(f, i);

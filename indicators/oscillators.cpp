@@ -36,29 +36,11 @@ double place_in(double newest, double lowest, double highest) {
 
 // Where the newest of the last k values of rsi t lies in their range.  A NaN
 // rsi among them (a window of bars that all close at their open) makes the
-// answer that NaN.  The rsi sums are exact, so they slide back one bar per
+// answer that NaN.  The rsi sums are exact, so they slide on one bar per
 // value and give each value as rsi itself gives it.
 int IndicatorCalc::stochrsi(int t, int k, const Series& open, const Series& close, std::int64_t e,
                             double* index) const {
-    if (t < 1 || k < 1 || e < 0 || e >= static_cast<std::int64_t>(close.size()) ||
-        open.size() != close.size() || e - k + 1 < t - 1)
-        return 1;
-    Bodies window{&open, &close};
-    for (std::int64_t i = e; i > e - t; --i) window.add(i, 1);
-    const double newest = window.index();
-    double lowest = newest;
-    double highest = newest;
-    double missing = newest;  // a NaN among the values, if there is one
-    for (std::int64_t j = e - 1; j > e - k; --j) {
-        window.add(j + 1, -1);
-        window.add(j + 1 - t, 1);
-        const double r = window.index();
-        if (std::isnan(r)) missing = r;
-        if (r < lowest) lowest = r;
-        if (r > highest) highest = r;
-    }
-    if (index) *index = std::isnan(missing) ? missing : place_in(newest, lowest, highest);
-    return 0;
+    return answer_at(StochRsiWindow(t, k, open, close), close.size(), e, index);
 }
 
 std::int64_t StochRsiWindow::first() const {

@@ -46,16 +46,6 @@ double stochastic_ratio(std::int64_t position, std::int64_t width) {
     return static_cast<double>(position) / static_cast<double>(width) * 100.0;
 }
 
-// Highest high and lowest low of the t bars ending at j, from j backwards.
-Range range_of(int t, const Series& high, const Series& low, std::int64_t j) {
-    Range r{high[j], low[j]};
-    for (std::int64_t i = j - 1; i > j - t; --i) {
-        r.highest = std::max<std::int64_t>(r.highest, high[i]);
-        r.lowest = std::min<std::int64_t>(r.lowest, low[i]);
-    }
-    return r;
-}
-
 // The ranges of the t-bar windows ending at each bar from first to last,
 // out[j - first], in one pass over blocks of t bars: every window is the end
 // of one block and the start of the next, so the running extremes from each
@@ -108,68 +98,29 @@ double stochastic_d(int m, const Series& close, std::int64_t j, const Range* ran
 
 int IndicatorCalc::stc_k(int t, const Series& high, const Series& low, const Series& close,
                          std::int64_t e, double* k) const {
-    if (!window_inside(t, high, low, close, e)) return 1;
-    const Range r = range_of(t, high, low, e);
-    if (k) *k = range_place(RangePlaceWindow::kStochasticK, r.highest, r.lowest, close[e]);
-    return 0;
+    return answer_at(RangePlaceWindow(RangePlaceWindow::kStochasticK, t, high, low, close),
+                     close.size(), e, k);
 }
 
 // The ratio of summed numerators to summed ranges over m bars, not the mean
 // of m %K values; a zero total range is left to IEEE division.
 int IndicatorCalc::stc_d(int t, int m, const Series& high, const Series& low, const Series& close,
                          std::int64_t e, double* d) const {
-    if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || std::int64_t{t} + m - 2 > e)
-        return 1;
-    const Range* ranges = window_ranges(t, high, low, e - m + 1, e);
-    const double value = stochastic_d(m, close, e, &ranges[m - 1]);
-    if (d) *d = value;
-    return 0;
+    return answer_at(StochasticDWindow(t, m, high, low, close), close.size(), e, d);
 }
 
-// The mean of the y values of %D ending at e, summed from bar e back.  Each
-// term of a %D sum is an integer below 2^33: up to 2^20 terms the double sums
-// are exact, so exact integer sums, slid back one bar per value, give the
-// very same doubles.
+// The mean of the y values of %D ending at e, summed from bar e back.
 int IndicatorCalc::stc_sd(int t, int m, int y, const Series& high, const Series& low,
                           const Series& close, std::int64_t e, double* sd) const {
-    if (!bars_inside(high, low, close, e) || t < 1 || m < 1 || y < 1 ||
-        std::int64_t{t} + m + y - 3 > e)
-        return 1;
-    const std::int64_t first = e - m - y + 2;
-    const Range* ranges = window_ranges(t, high, low, first, e);
-    auto range_at = [&](std::int64_t j) { return ranges[j - first]; };
-    double sum = 0.0;
-    if (m <= (1 << 20)) {
-        std::int64_t position = 0;
-        std::int64_t width = 0;
-        for (std::int64_t j = e; j > e - m; --j) {
-            position += close[j] - range_at(j).lowest;
-            width += range_at(j).highest - range_at(j).lowest;
-        }
-        for (std::int64_t i = e; i > e - y; --i) {
-            sum += stochastic_ratio(position, width);
-            if (i == e - y + 1) break;
-            const Range gone = range_at(i), come = range_at(i - m);
-            position += (close[i - m] - come.lowest) - (close[i] - gone.lowest);
-            width += (come.highest - come.lowest) - (gone.highest - gone.lowest);
-        }
-    } else {
-        for (std::int64_t i = e; i > e - y; --i) {
-            sum += stochastic_d(m, close, i, &ranges[i - first]);
-        }
-    }
-    if (sd) *sd = sum / static_cast<double>(y);
-    return 0;
+    return answer_at(StochasticDWindow(t, m, y, high, low, close), close.size(), e, sd);
 }
 
 // Measured down from the highest high: 0 at the top of the range, 100 at the
 // bottom.
 int IndicatorCalc::williams_r(int t, const Series& high, const Series& low, const Series& close,
                               std::int64_t e, double* r) const {
-    if (!window_inside(t, high, low, close, e)) return 1;
-    const Range range = range_of(t, high, low, e);
-    if (r) *r = range_place(RangePlaceWindow::kWilliamsR, range.highest, range.lowest, close[e]);
-    return 0;
+    return answer_at(RangePlaceWindow(RangePlaceWindow::kWilliamsR, t, high, low, close),
+                     close.size(), e, r);
 }
 
 int IndicatorCalc::cci(int t, const Series& high, const Series& low, const Series& close,
@@ -193,22 +144,22 @@ double ultimate_of(double a1, double a2, double a4) {
     return ((a2 + a2) + a1 * 4.0 + a4) * 14.285714285714285;
 }
 
-// The oscillator with its sums accumulated in Sum.  Every term is an integer
-// below 2^34, so while 4t terms stay below 2^53 the double partial sums are
-// exact and an exact integer sum gives the very same doubles.
-template <typename Sum>
-double ultimate(std::int64_t span, const Series& high, const Series& low, const Series& close,
-                std::int64_t e) {
-    Sum pressure = 0;
-    Sum range = 0;
+// The oscillator of a window too long for exact sums, its sums taken in
+// doubles from bar e back.  Every term is an integer below 2^34, so while 4t
+// terms stay below 2^53 the double partial sums are exact, and the window's
+// exact integer sums give the very same doubles.
+double ultimate_in_doubles(std::int64_t span, const Series& high, const Series& low,
+                           const Series& close, std::int64_t e) {
+    double pressure = 0;
+    double range = 0;
     // The sums taken back to bar `to`, then their ratio there.
     auto back_to = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t i = from; i >= to; --i) {
             const std::int64_t previous = close[i - 1];
-            pressure += static_cast<Sum>(close[i] - std::min<std::int64_t>(low[i], previous));
-            range += static_cast<Sum>(true_range_at(high, low, close, i));
+            pressure += static_cast<double>(close[i] - std::min<std::int64_t>(low[i], previous));
+            range += static_cast<double>(true_range_at(high, low, close, i));
         }
-        return static_cast<double>(pressure) / static_cast<double>(range);
+        return pressure / range;
     };
     const double a1 = back_to(e, e - span + 1);
     const double a2 = back_to(e - span, e - 2 * span + 1);
@@ -222,11 +173,7 @@ double ultimate(std::int64_t span, const Series& high, const Series& low, const 
 // pass and weighted 4 : 2 : 1.  Bar e - 4t is read for its close only.
 int IndicatorCalc::ultimate_osi(int t, const Series& high, const Series& low, const Series& close,
                                 std::int64_t e, double* oscillator) const {
-    if (!bars_inside(high, low, close, e) || t < 1 || 4 * std::int64_t{t} > e) return 1;
-    const double value = t <= (1 << 17) ? ultimate<std::int64_t>(t, high, low, close, e)
-                                        : ultimate<double>(t, high, low, close, e);
-    if (oscillator) *oscillator = value;
-    return 0;
+    return answer_at(UltimateWindow(t, high, low, close), close.size(), e, oscillator);
 }
 
 double RangePlaceWindow::start(std::int64_t e) {
@@ -289,13 +236,16 @@ double StochasticDWindow::answer(double d) const {
     return slow_ ? values_.newest_first_sum() / static_cast<double>(y_) : d;
 }
 
+// A %D of more than 2^20 bars: the double sums of each %D taken afresh from
+// its newest bar back, and those of slow %D's y values too.
 double StochasticDWindow::point(std::int64_t e) const {
-    double value = 0.0;
-    if (slow_)
-        IndicatorCalc{}.stc_sd(t_, m_, y_, high_, low_, close_, e, &value);
-    else
-        IndicatorCalc{}.stc_d(t_, m_, high_, low_, close_, e, &value);
-    return value;
+    const std::int64_t y = slow_ ? y_ : 1;
+    const std::int64_t first = e - m_ - y + 2;
+    const Range* ranges = window_ranges(t_, high_, low_, first, e);
+    if (!slow_) return stochastic_d(m_, close_, e, &ranges[m_ - 1]);
+    double sum = 0.0;
+    for (std::int64_t i = e; i > e - y; --i) sum += stochastic_d(m_, close_, i, &ranges[i - first]);
+    return sum / static_cast<double>(y_);
 }
 
 void Pressures::add(std::int64_t i, std::int64_t sign) {
@@ -321,7 +271,10 @@ std::int64_t UltimateWindow::first() const {
 double UltimateWindow::start(std::int64_t e) {
     e_ = e;
     if (!exact()) return point(e);
-    return answer(one_.start(e), two_.start(e), four_.start(e));
+    // The longer windows from the shorter ones, so that each bar is added once.
+    const Pressures& one = one_.start(e);
+    const Pressures& two = two_.start(e, one, t_);
+    return answer(one, two, four_.start(e, two, 2 * std::int64_t{t_}));
 }
 
 double UltimateWindow::next() {
@@ -337,7 +290,5 @@ double UltimateWindow::answer(const Pressures& a, const Pressures& b, const Pres
 }
 
 double UltimateWindow::point(std::int64_t e) const {
-    double value = 0.0;
-    IndicatorCalc{}.ultimate_osi(t_, high_, low_, close_, e, &value);
-    return value;
+    return ultimate_in_doubles(t_, high_, low_, close_, e);
 }

@@ -15,6 +15,7 @@
 #include "indicators/indicator_calc.h"
 #include "kernels/seeded_average.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -24,6 +25,21 @@ typename R::State walk(const R& r, std::int64_t e) {
     typename R::State state = r.seed();
     for (std::int64_t i = r.seed_index() + 1; i <= e; ++i) state = r.next(state, i);
     return state;
+}
+
+// The states of a and b at bar e (at or after both seeds), walked side by
+// side from the earlier seed, each by the steps walk() takes: two chains of
+// steps in flight at once.
+template <typename A, typename B>
+std::pair<typename A::State, typename B::State> walk_both(const A& a, const B& b,
+                                                          std::int64_t e) {
+    typename A::State sa = a.seed();
+    typename B::State sb = b.seed();
+    for (std::int64_t i = std::min(a.seed_index(), b.seed_index()) + 1; i <= e; ++i) {
+        if (i > a.seed_index()) sa = a.next(sa, i);
+        if (i > b.seed_index()) sb = b.next(sb, i);
+    }
+    return {sa, sb};
 }
 
 // The package's exponential average of period t: at bar t - 1 the simple

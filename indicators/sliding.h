@@ -22,8 +22,9 @@ public:
     void start(std::int64_t e) {
         highest_.reset(w_);
         lowest_.reset(w_);
-        for (last_ = e - w_ + 1; last_ < e; ++last_) enter(last_);
-        enter(e);
+        highest_.fill(e - w_ + 1, e, [this](std::int64_t i) { return high_[i]; });
+        lowest_.fill(e - w_ + 1, e, [this](std::int64_t i) { return low_[i]; });
+        last_ = e;
     }
     void next() { enter(++last_); }
 

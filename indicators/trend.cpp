@@ -84,19 +84,11 @@ int IndicatorCalc::dmi(int n, int m, const Series& high, const Series& low, cons
 // The band of the t bars before e; bar e itself is not part of it.
 int IndicatorCalc::hlband(int t, const Series& high, const Series& low, std::int64_t e,
                           std::int32_t* highest, std::int32_t* lowest, std::int32_t* middle) const {
-    if (low.size() != high.size() || t < 1 || e < 0 ||
-        e >= static_cast<std::int64_t>(high.size()) || e - t < 0)
-        return 1;
-    std::int32_t top = high[e - 1];
-    std::int32_t bottom = low[e - 1];
-    for (std::int64_t i = e - 2; i >= e - t; --i) {
-        top = std::max(top, high[i]);
-        bottom = std::min(bottom, low[i]);
-    }
-    const auto [h, l, m] = band(top, bottom);
-    if (highest) *highest = h;
-    if (lowest) *lowest = l;
-    if (middle) *middle = m;
+    std::array<std::int32_t, 3> lines;
+    if (answer_at(HlbandWindow(t, high, low), high.size(), e, &lines) != 0) return 1;
+    if (highest) *highest = lines[0];
+    if (lowest) *lowest = lines[1];
+    if (middle) *middle = lines[2];
     return 0;
 }
 

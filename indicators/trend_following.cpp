@@ -73,44 +73,25 @@ int IndicatorCalc::sar(double step, double max, const Series& high, const Series
 // Over the t + 1 bars e - t .. e; of equal extremes the newest counts.
 int IndicatorCalc::aroon(int t, const Series& high, const Series& low, std::int64_t e, double* up,
                          double* down, double* oscillator) const {
-    if (!bars_inside(high, low, e) || t < 1 || e - t < 0) return 1;
-    std::int64_t top = e;
-    std::int64_t bottom = e;
-    for (std::int64_t i = e - 1; i >= e - t; --i) {
-        if (high[i] > high[top]) top = i;
-        if (low[i] < low[bottom]) bottom = i;
-    }
-    const auto [rise, fall, difference] = aroon_lines(t, e, top, bottom);
-    if (up) *up = rise;
-    if (down) *down = fall;
-    if (oscillator) *oscillator = difference;
+    std::array<double, 3> lines;
+    if (answer_at(AroonWindow(t, high, low), high.size(), e, &lines) != 0) return 1;
+    if (up) *up = lines[0];
+    if (down) *down = lines[1];
+    if (oscillator) *oscillator = lines[2];
     return 0;
 }
 
-// One pass back from e over the longest window; each line is taken as the
-// pass has covered its own window.  The spans are not shifted ahead.
+// Each line the midpoint of its own window ending at e; the spans are not
+// shifted ahead.
 int IndicatorCalc::ichimoku(int a, int b, int n, const Series& high, const Series& low,
                             std::int64_t e, double* conversion, double* base, double* span_a,
                             double* span_b) const {
-    const std::int64_t longest = std::max({a, b, n});
-    if (!bars_inside(high, low, e) || a < 1 || b < 1 || n < 1 || e - longest + 1 < 0) return 1;
-    std::int64_t highest = high[e];
-    std::int64_t lowest = low[e];
-    double lines[3] = {0.0, 0.0, 0.0};
-    const std::int64_t windows[3] = {a, b, n};
-    for (std::int64_t count = 1; count <= longest; ++count) {
-        const std::int64_t i = e - count + 1;
-        highest = std::max<std::int64_t>(highest, high[i]);
-        lowest = std::min<std::int64_t>(lowest, low[i]);
-        for (int w = 0; w < 3; ++w) {
-            if (windows[w] == count) lines[w] = midpoint(highest, lowest);
-        }
-    }
-    const std::array<double, 4> all = ichimoku_lines(lines[0], lines[1], lines[2]);
-    if (conversion) *conversion = all[0];
-    if (base) *base = all[1];
-    if (span_a) *span_a = all[2];
-    if (span_b) *span_b = all[3];
+    std::array<double, 4> lines;
+    if (answer_at(IchimokuWindow(a, b, n, high, low), high.size(), e, &lines) != 0) return 1;
+    if (conversion) *conversion = lines[0];
+    if (base) *base = lines[1];
+    if (span_a) *span_a = lines[2];
+    if (span_b) *span_b = lines[3];
     return 0;
 }
 

@@ -42,11 +42,7 @@ double ratio_of(VolumeRatio ratio, const VolumeSplit& v) {
 // A ratio of the window's volume split by the direction of each close.
 int volume_ratio(VolumeRatio ratio, int t, const Series& close, const Series& volume,
                  std::int64_t e, double* out) {
-    if (volume.size() != close.size() || !window_with_base(t, close, e)) return 1;
-    VolumeSums sums{&close, &volume};
-    for (std::int64_t i = e - t + 1; i <= e; ++i) sums.add(i, 1);
-    if (out) *out = ratio_of(ratio, split_of(sums));
-    return 0;
+    return answer_at(VolumeRatioWindow(ratio, t, close, volume), close.size(), e, out);
 }
 
 }  // namespace

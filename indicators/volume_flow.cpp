@@ -62,16 +62,7 @@ int IndicatorCalc::ad(const Series& high, const Series& low, const Series& close
 // The window's money flow, summed newest first, over its exact volume.
 int IndicatorCalc::cmf(int t, const Series& high, const Series& low, const Series& close,
                        const Series& volume, std::int64_t e, double* flow) const {
-    if (!same_length(high, low, close, volume) || !inside(close, e) || t < 1 || e - t + 1 < 0)
-        return 1;
-    double money = 0.0;
-    std::int64_t shares = 0;
-    for (std::int64_t i = e; i > e - t; --i) {
-        money += money_flow(high, low, close, volume, i);
-        shares += volume[i];
-    }
-    if (flow) *flow = money / static_cast<double>(shares);
-    return 0;
+    return answer_at(CmfWindow(t, high, low, close, volume), close.size(), e, flow);
 }
 
 std::int64_t CmfWindow::first() const {

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool window_inside(int t, const Series& x, std::int64_t e) {
-    return t >= 1 && e >= 0 && e < static_cast<std::int64_t>(x.size()) && e - t + 1 >= 0;
-}
-
 // The weighted sum over the weights t down to 1.
 double weighted_mean(__int128 sum, int t) {
     const __int128 weights = static_cast<__int128>(t) * (std::int64_t{t} + 1) / 2;
@@ -32,19 +28,13 @@ double volume_weighted_mean(const VolumeWeighted& s) {
 }  // namespace
 
 int IndicatorCalc::wma(int t, const Series& x, std::int64_t e, double* average) const {
-    if (!window_inside(t, x, e)) return 1;
-    if (average) *average = weighted_mean(weighted_sum(t, x, e), t);
-    return 0;
+    return answer_at(WmaWindow(t, x), x.size(), e, average);
 }
 
 // A window whose volumes sum to 0 is left to IEEE division.
 int IndicatorCalc::vwma(int t, const Series& x, const Series& volume, std::int64_t e,
                         double* average) const {
-    if (volume.size() != x.size() || !window_inside(t, x, e)) return 1;
-    VolumeWeighted sums{&x, &volume};
-    for (std::int64_t i = e; i > e - t; --i) sums.add(i, 1);
-    if (average) *average = volume_weighted_mean(sums);
-    return 0;
+    return answer_at(VwmaWindow(t, x, volume), x.size(), e, average);
 }
 
 double WmaWindow::start(std::int64_t e) {

@@ -1,18 +1,20 @@
-// Whole series of the windowed indicators in linear time.  Each computation
-// here walks the bars of a range one after the other and carries its window
-// from bar to bar, and gives at every bar the very value that the point
-// computation of IndicatorCalc gives there: the window's exact integer sums
-// slid, its extremes kept in monotonic queues, its ranks in Fenwick trees.
-// Each has
+// The windowed indicators, each computed one way: a window of bars that
+// starts at any bar from the window's bars alone and slides on one bar at a
+// time, carrying its exact integer sums, its extremes in monotonic queues, its
+// ranks in Fenwick trees.  The calculator's value at bar e is the window
+// started at e (answer_at below), and a whole series is the window started at
+// its first output bar and slid on, so the two agree to the bit: sliding
+// exact sums gives the sums taken afresh.  Each has
 //
-//   first()   the first bar it answers; every later bar of the series is
-//             answered too (kNoBar when its parameters are never met);
-//   start(e)  its answer at bar e >= first(), from the window alone;
-//   next()    its answer at the bar after the last one answered.
+//   first()   its first output bar (its lookback); every later bar of the
+//             series is answered too (kNoBar when its parameters are never
+//             met);
+//   start(e)  its value at bar e >= first(), from the window alone;
+//   next()    its value at the bar after the last one answered.
 //
-// and holds references to the series it reads.  Where the point computation
-// takes a double sum that integers only give for windows up to some length,
-// longer windows are handed to the point computation bar by bar.
+// and holds references to the series it reads.  Where a window's double sums
+// are only exact in integers up to some length, longer windows are summed in
+// doubles afresh at each bar, in the order that defines them.
 #pragma once
 
 #include "indicators/indicator_calc.h"
@@ -31,6 +33,17 @@ inline std::int64_t window_first_bar(std::int64_t t, std::int64_t back) {
 
 inline bool same_lengths(const Series& a, const Series& b, const Series& c) {
     return a.size() == c.size() && b.size() == c.size();
+}
+
+// The calculator's value at bar e of a series of n bars: the window started
+// there, written to *out when out is not null; 1 when e lies before the
+// window's first output bar or past the series.
+template <typename Window, typename Value>
+int answer_at(Window&& window, std::size_t n, std::int64_t e, Value* out) {
+    if (e < window.first() || e >= static_cast<std::int64_t>(n)) return 1;
+    const auto value = window.start(e);
+    if (out) *out = value;
+    return 0;
 }
 
 // The plain sum of a series' values.

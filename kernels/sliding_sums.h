@@ -44,6 +44,14 @@ public:
         last_ = e;
         return sums_;
     }
+    // The sums of the window ending at bar e from those of its newest w'
+    // bars, `newer`: only its older bars are added.
+    const Sums& start(std::int64_t e, const Sums& newer, std::int64_t w_newer) {
+        sums_ = newer;
+        for (std::int64_t i = e - w_ + 1; i <= e - w_newer; ++i) sums_.add(i, 1);
+        last_ = e;
+        return sums_;
+    }
     // The sums of the window one bar on.
     const Sums& next() {
         ++last_;
@@ -64,27 +72,42 @@ private:
 template <typename T>
 class Recent {
 public:
+    // Room for n values: within the ring itself up to kNear, so that a window
+    // started at one bar allocates nothing.
     void reset(std::int64_t n) {
-        values_.assign(static_cast<std::size_t>(n), T{});
+        size_ = static_cast<std::size_t>(n);
+        if (size_ > kNear) {
+            far_.assign(size_, T{});
+        } else {
+            std::fill_n(near_.begin(), size_, T{});
+        }
         at_ = 0;
     }
     T push(T value) {
-        const T gone = values_[at_];
-        values_[at_] = value;
-        if (++at_ == values_.size()) at_ = 0;
+        T* values = data();
+        const T gone = values[at_];
+        values[at_] = value;
+        if (++at_ == size_) at_ = 0;
         return gone;
     }
     // The n values added one by one to 0.0 from the newest back, as the
     // double sum of a window is taken.
     double newest_first_sum() const {
+        const T* values = data();
         double sum = 0.0;
-        for (std::size_t k = at_; k-- > 0;) sum += values_[k];
-        for (std::size_t k = values_.size(); k-- > at_;) sum += values_[k];
+        for (std::size_t k = at_; k-- > 0;) sum += values[k];
+        for (std::size_t k = size_; k-- > at_;) sum += values[k];
         return sum;
     }
 
 private:
-    std::vector<T> values_;
+    static constexpr std::size_t kNear = 64;
+    T* data() { return size_ > kNear ? far_.data() : near_.data(); }
+    const T* data() const { return size_ > kNear ? far_.data() : near_.data(); }
+
+    std::array<T, kNear> near_{};
+    std::vector<T> far_;
+    std::size_t size_ = 0;
     std::size_t at_ = 0;
 };
 

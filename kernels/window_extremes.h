@@ -21,6 +21,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -40,16 +41,33 @@ namespace kernels {
 template <typename T, typename Dominates>
 class QueueExtreme {
 public:
-    // Room for a window of w bars.
+    // Room for a window of w bars: within the queue itself up to kNear - 1
+    // bars, so that a window started at one bar allocates nothing.
     void reset(std::int64_t w) {
         const auto room = std::bit_ceil(static_cast<std::uint64_t>(w) + 1);
-        if (entries_.size() < room) entries_.resize(room);
-        mask_ = entries_.size() - 1;
+        if (room > kNear && far_.size() < room) far_.resize(room);
+        mask_ = room > kNear ? far_.size() - 1 : kNear - 1;
         head_ = tail_ = 0;
     }
     void push(std::int64_t bar, T value) {
         while (tail_ != head_ && Dominates{}(value, at(tail_ - 1).value)) --tail_;
         at(tail_++) = {bar, value};
+    }
+    // The queue of the bars first .. last at once (after reset), value_of(i)
+    // the value of bar i: from the newest bar back, a bar stays when no newer
+    // one dominates it, which is what pushing each in would leave, in one
+    // pass that branches only on a new extreme.
+    template <typename ValueOf>
+    void fill(std::int64_t first, std::int64_t last, ValueOf value_of) {
+        head_ = tail_ = 0;
+        T extreme{};
+        for (std::int64_t i = last; i >= first; --i) {
+            const T value = value_of(i);
+            if (i == last || !Dominates{}(extreme, value)) {
+                at(--head_) = {i, value};
+                extreme = value;
+            }
+        }
     }
     // The bars before `first` leave the window.
     void drop_before(std::int64_t first) {
@@ -64,10 +82,14 @@ private:
         std::int64_t bar;
         T value;
     };
-    Entry& at(std::uint64_t k) { return entries_[k & mask_]; }
-    const Entry& at(std::uint64_t k) const { return entries_[k & mask_]; }
+    static constexpr std::uint64_t kNear = 32;
+    Entry& at(std::uint64_t k) { return (mask_ < kNear ? near_.data() : far_.data())[k & mask_]; }
+    const Entry& at(std::uint64_t k) const {
+        return (mask_ < kNear ? near_.data() : far_.data())[k & mask_];
+    }
 
-    std::vector<Entry> entries_;
+    std::array<Entry, kNear> near_{};
+    std::vector<Entry> far_;
     std::uint64_t mask_ = 0;
     std::uint64_t head_ = 0;
     std::uint64_t tail_ = 0;

@@ -189,7 +189,7 @@ double RangePlaceWindow::next() {
 }
 
 double RangePlaceWindow::answer() const {
-    return range_place(kind_, range_.highest(), range_.lowest(), close_[e_]);
+    return range_place(kind_, range_.highest_high(), range_.lowest_low(), close_[e_]);
 }
 
 std::int64_t StochasticDWindow::first() const {
@@ -223,7 +223,7 @@ double StochasticDWindow::next() {
 // Bar j's place in its range enters the m-bar sums, the place m bars before
 // leaves them; %D there.
 double StochasticDWindow::take(std::int64_t j) {
-    const Place place{close_[j] - range_.lowest(), range_.highest() - range_.lowest()};
+    const Place place{close_[j] - range_.lowest_low(), range_.highest_high() - range_.lowest_low()};
     const Place gone = places_.push(place);
     sums_.position += place.position - gone.position;
     sums_.width += place.width - gone.width;

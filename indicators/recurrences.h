@@ -31,8 +31,7 @@ typename R::State walk(const R& r, std::int64_t e) {
 // side from the earlier seed, each by the steps walk() takes: two chains of
 // steps in flight at once.
 template <typename A, typename B>
-std::pair<typename A::State, typename B::State> walk_both(const A& a, const B& b,
-                                                          std::int64_t e) {
+std::pair<typename A::State, typename B::State> walk_both(const A& a, const B& b, std::int64_t e) {
     typename A::State sa = a.seed();
     typename B::State sb = b.seed();
     for (std::int64_t i = std::min(a.seed_index(), b.seed_index()) + 1; i <= e; ++i) {
@@ -116,7 +115,11 @@ public:
         double trix, signal;
     };
     Trix(int t, int n, const Series& x)
-        : t_(t), n_(n), step_{kernels::smoothing_constant(t)}, signal_step_{kernels::smoothing_constant(n)}, x_(x) {}
+        : t_(t),
+          n_(n),
+          step_{kernels::smoothing_constant(t)},
+          signal_step_{kernels::smoothing_constant(n)},
+          x_(x) {}
     bool defined(std::int64_t e) const;
     std::int64_t seed_index() const { return 3 * std::int64_t{t_} + n_ - 3; }
     State seed() const;

@@ -1,10 +1,10 @@
 // The range of the bars of a window slid along the bars one bar at a time,
-// over the extremes of kernels/window_extremes.h: O(1) amortised per bar,
+// over the blocks of kernels/sliding_extremes.h: O(1) amortised per bar,
 // whatever the length of the window.
 #pragma once
 
 #include "indicators/indicator_calc.h"
-#include "kernels/window_extremes.h"
+#include "kernels/sliding_extremes.h"
 
 #include <cstdint>
 
@@ -13,38 +13,29 @@
 inline constexpr std::int64_t kNoBar = INT64_MAX;
 
 // The highest high and the lowest low of the w bars ending at a bar, and the
-// bars where they stand (the newest of equal extremes).
+// bars where they stand (the newest of equal extremes), slid by blocks.
 class RangeWindow {
 public:
     RangeWindow(std::int64_t w, const Series& high, const Series& low)
-        : w_(w), high_(high), low_(low) {}
+        : high_(high), low_(low), highest_(w), lowest_(w) {}
 
     void start(std::int64_t e) {
-        highest_.reset(w_);
-        lowest_.reset(w_);
-        highest_.fill(e - w_ + 1, e, [this](std::int64_t i) { return high_[i]; });
-        lowest_.fill(e - w_ + 1, e, [this](std::int64_t i) { return low_[i]; });
-        last_ = e;
+        highest_.start(high_.data(), e);
+        lowest_.start(low_.data(), e);
     }
-    void next() { enter(++last_); }
+    void next() {
+        highest_.next();
+        lowest_.next();
+    }
 
-    std::int64_t highest() const { return highest_.value(); }
-    std::int64_t lowest() const { return lowest_.value(); }
+    std::int64_t highest_high() const { return highest_.value(); }
+    std::int64_t lowest_low() const { return lowest_.value(); }
     std::int64_t highest_bar() const { return highest_.bar(); }
     std::int64_t lowest_bar() const { return lowest_.bar(); }
 
 private:
-    void enter(std::int64_t i) {
-        highest_.push(i, high_[i]);
-        lowest_.push(i, low_[i]);
-        highest_.drop_before(i - w_ + 1);
-        lowest_.drop_before(i - w_ + 1);
-    }
-
-    std::int64_t w_;
     const Series& high_;
     const Series& low_;
-    kernels::QueueHighest<std::int32_t> highest_;
-    kernels::QueueLowest<std::int32_t> lowest_;
-    std::int64_t last_ = 0;
+    kernels::BlockWindow<std::int32_t, kernels::Extreme::highest> highest_;
+    kernels::BlockWindow<std::int32_t, kernels::Extreme::lowest> lowest_;
 };

@@ -93,6 +93,6 @@ int IndicatorCalc::hlband(int t, const Series& high, const Series& low, std::int
 }
 
 std::array<std::int32_t, 3> HlbandWindow::answer() const {
-    return band(static_cast<std::int32_t>(range_.highest()),
-                static_cast<std::int32_t>(range_.lowest()));
+    return band(static_cast<std::int32_t>(range_.highest_high()),
+                static_cast<std::int32_t>(range_.lowest_low()));
 }

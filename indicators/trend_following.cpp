@@ -105,6 +105,6 @@ std::int64_t IchimokuWindow::first() const {
 }
 
 std::array<double, 4> IchimokuWindow::answer() const {
-    auto middle = [](const RangeWindow& r) { return midpoint(r.highest(), r.lowest()); };
+    auto middle = [](const RangeWindow& r) { return midpoint(r.highest_high(), r.lowest_low()); };
     return ichimoku_lines(middle(ranges_[0]), middle(ranges_[1]), middle(ranges_[2]));
 }

@@ -1,7 +1,7 @@
 // The windowed indicators, each computed one way: a window of bars that
 // starts at any bar from the window's bars alone and slides on one bar at a
-// time, carrying its exact integer sums, its extremes in monotonic queues, its
-// ranks in Fenwick trees.  The calculator's value at bar e is the window
+// time, carrying its exact integer sums, its extremes in blocks, its ranks in
+// Fenwick trees.  The calculator's value at bar e is the window
 // started at e (answer_at below), and a whole series is the window started at
 // its first output bar and slid on, so the two agree to the bit: sliding
 // exact sums gives the sums taken afresh.  Each has

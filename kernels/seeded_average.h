@@ -32,15 +32,25 @@ inline double smoothing_constant(int t) { return 2.0 / static_cast<double>(std::
 // Wilder's step of period t as TA-Lib forms it: (P (t - 1) + y) / t.
 struct WilderStepTaLib {
     double t;
-    double operator()(double previous, double y) const {
-        return (previous * (t - 1.0) + y) / t;
-    }
+    double operator()(double previous, double y) const { return (previous * (t - 1.0) + y) / t; }
 };
 
 // Wilder's step of period t as the calculator's ATR forms it: P + (y - P) / t.
 struct WilderStepByDifference {
     double t;
     double operator()(double previous, double y) const { return previous + (y - previous) / t; }
+};
+
+// Wilder's step of period t with its two weights rounded once:
+// P (t - 1)/t + y/t, one multiplication and one addition in the chain (the
+// RSI of TA-Lib's functions over whole series, to the last few digits of
+// TA-Lib's own order).
+struct WilderStepByWeights {
+    explicit WilderStepByWeights(std::size_t t)
+        : keep((static_cast<double>(t) - 1.0) / static_cast<double>(t)),
+          take(1.0 / static_cast<double>(t)) {}
+    double operator()(double previous, double y) const { return previous * keep + y * take; }
+    double keep, take;
 };
 
 // Wilder's running sum of period t as TA-Lib keeps its sums of the

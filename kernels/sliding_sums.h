@@ -101,7 +101,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNear = 64;
+    static constexpr std::size_t kNear = 16;
     T* data() { return size_ > kNear ? far_.data() : near_.data(); }
     const T* data() const { return size_ > kNear ? far_.data() : near_.data(); }
 

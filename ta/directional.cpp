@@ -1,8 +1,8 @@
 // Wilder's directional movement (+DM, -DM, +DI, -DI, DX, ADX, ADXR) and
 // Aroon's time since the window's extremes.
 #include "kernels/seeded_average.h"
+#include "kernels/sliding_extremes.h"
 #include "kernels/tolerance.h"
-#include "kernels/window_extremes.h"
 #include "ta/bar_quantities.h"
 #include "ta/momentum.h"
 
@@ -160,11 +160,11 @@ std::size_t adx_series(const Inputs& in, std::size_t t, double* adx, double* con
 template <typename Answer>
 std::size_t aroon_series(const Inputs& in, std::size_t t, Answer answer) {
     const double factor = 100.0 / static_cast<double>(t);
-    return kernels::window_extremes<std::size_t>(in.high, in.low, 0, in.n, t + 1,
-                                        [&](std::size_t i, std::size_t high, std::size_t low) {
-                                            answer(i, static_cast<double>(t - (i - low)),
-                                                   static_cast<double>(t - (i - high)), factor);
-                                        });
+    return kernels::window_extremes<std::size_t>(
+        in.high, in.low, 0, in.n, t + 1, [&](std::size_t i, std::size_t high, std::size_t low) {
+            answer(i, static_cast<double>(t - (i - low)), static_cast<double>(t - (i - high)),
+                   factor);
+        });
 }
 
 }  // namespace

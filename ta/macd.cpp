@@ -105,8 +105,8 @@ std::size_t compute_ppo(const Inputs& in, const double* p, double* const* out, s
 
 std::size_t compute_macd(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const Periods t = ordered({static_cast<int>(p[0]), static_cast<int>(p[1]), 0, 0});
-    return exponential_macd(in, t.fast, smoothing_constant(t.fast), t.slow, smoothing_constant(t.slow),
-                            static_cast<int>(p[2]), out, from);
+    return exponential_macd(in, t.fast, smoothing_constant(t.fast), t.slow,
+                            smoothing_constant(t.slow), static_cast<int>(p[2]), out, from);
 }
 
 // MACD of 12 and 26 bars with the fixed constants 0.15 and 0.075.

@@ -30,17 +30,16 @@ std::size_t sum(const Inputs& in, const double* params, double* const* out) {
     const double* x = in.real;
     const std::size_t n = in.n, t = period(params);
     if (n < t) return n;
-    kernels::by_exactness({x}, in.whole, n, t, t - 1, {}, kernels::Poison::kept,
-                          [&](auto a, std::size_t from, std::size_t to) {
-                              using A = decltype(a);
-                              typename A::Sum s{};
-                              kernels::slide(
-                                  t, from, to, [&](std::size_t i) { s += A::of(x[i]); },
-                                  [&](std::size_t i, std::size_t j) {
-                                      A::replace(s, A::of(x[i]), A::of(x[j]));
-                                  },
-                                  [&](std::size_t i) { out[0][i] = kernels::to_double(A::value(s)); });
-                          });
+    kernels::by_exactness(
+        {x}, in.whole, n, t, t - 1, {}, kernels::Poison::kept,
+        [&](auto a, std::size_t from, std::size_t to) {
+            using A = decltype(a);
+            typename A::Sum s{};
+            kernels::slide(
+                t, from, to, [&](std::size_t i) { s += A::of(x[i]); },
+                [&](std::size_t i, std::size_t j) { A::replace(s, A::of(x[i]), A::of(x[j])); },
+                [&](std::size_t i) { out[0][i] = kernels::to_double(A::value(s)); });
+        });
     return t - 1;
 }
 

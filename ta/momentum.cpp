@@ -74,10 +74,9 @@ struct WeightedWilder {
         return (from - t) % 2 == 0 ? from - 1 : from;
     }
     static void run(double* a, double* b, std::size_t t, std::size_t from, std::size_t n) {
-        const double keep = (static_cast<double>(t) - 1.0) / static_cast<double>(t);
-        const double take = 1.0 / static_cast<double>(t);
+        const kernels::WilderStepByWeights step(t);
+        const double keep = step.keep, take = step.take;
         const double keep2 = keep * keep;
-        const auto step = [&](double before, double y) { return before * keep + y * take; };
         // The averages of bars i and i + 1 from that of bar i - 1, kept.
         const auto pair = [&](double* v, std::size_t i, double& before) {
             const double y = v[i], y2 = v[i + 1];

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "ta/hilbert.h"
 #include "kernels/seeded_average.h"
 #include "kernels/sliding_sums.h"
 #include "ta/function.h"
+#include "ta/hilbert.h"
 
 namespace ta {
 namespace {

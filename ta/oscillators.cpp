@@ -1,8 +1,8 @@
 // The range oscillators: where the close stands in the window's range
 // (Williams' %R, the stochastics' %K) and the ultimate oscillator.
+#include "kernels/sliding_extremes.h"
 #include "kernels/sliding_sums.h"
 #include "kernels/tolerance.h"
-#include "kernels/window_extremes.h"
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
 #include "ta/wide.h"
@@ -42,7 +42,7 @@ std::size_t range_shares(const double* high, const double* low, std::size_t from
     };
     if (whole)
         return kernels::window_extremes<double, kernels::Ties::oldest>(high, low, from, n, t,
-                                                                      once_rounded);
+                                                                       once_rounded);
     return kernels::window_extremes<double>(high, low, from, n, t, twice_rounded);
 }
 

@@ -1,9 +1,9 @@
 // TA-Lib's statistic functions.  The window sums slide (see kernels/exact_segments.h):
 // exact for whole numbers, so a variance or a correlation of prices near 2^31
 // keeps every digit.
+#include "kernels/exact_segments.h"
 #include "ta/function.h"
 #include "ta/wide.h"
-#include "kernels/exact_segments.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,6 @@
 // give them, the oldest of equal extremes standing as at the indices.
 #include "ta/window_extremes.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // TA-Lib's rules for ties and NaN, over the extremes of kernels/.
 #pragma once
 
-#include "kernels/window_extremes.h"
+#include "kernels/sliding_extremes.h"
 
 #include <cstddef>
 

@@ -173,29 +173,27 @@ const std::pair<const char*, Computation> kComputations[] = {
     {"atr 14",
      [](const Bars& b, std::int64_t e) { return calc.atr(14, b.high, b.low, b.close, e, d); }},
     {"keltner 20 2",
-     [](const Bars& b, std::int64_t e) {
-         return calc.keltner(20, 2.0, b.high, b.low, b.close, e, &d[0], &d[1], &d[2]);
-     }},
+     [](const Bars& b,
+        std::int64_t
+            e) { return calc.keltner(20, 2.0, b.high, b.low, b.close, e, &d[0], &d[1], &d[2]); }},
     {"supertrend 10 3",
-     [](const Bars& b, std::int64_t e) {
-         return calc.supertrend(10, 3.0, b.high, b.low, b.close, e, &d[0], &i32[0]);
-     }},
+     [](const Bars& b,
+        std::int64_t
+            e) { return calc.supertrend(10, 3.0, b.high, b.low, b.close, e, &d[0], &i32[0]); }},
     {"sar 0.02 0.2",
      [](const Bars& b, std::int64_t e) { return calc.sar(0.02, 0.2, b.high, b.low, e, d); }},
     {"aroon 14",
-     [](const Bars& b, std::int64_t e) {
-         return calc.aroon(14, b.high, b.low, e, &d[0], &d[1], &d[2]);
-     }},
+     [](const Bars& b,
+        std::int64_t e) { return calc.aroon(14, b.high, b.low, e, &d[0], &d[1], &d[2]); }},
     {"ichimoku 9 26 52",
-     [](const Bars& b, std::int64_t e) {
-         return calc.ichimoku(9, 26, 52, b.high, b.low, e, &d[0], &d[1], &d[2], &d[3]);
-     }},
+     [](const Bars& b,
+        std::int64_t
+            e) { return calc.ichimoku(9, 26, 52, b.high, b.low, e, &d[0], &d[1], &d[2], &d[3]); }},
     {"obv", [](const Bars& b, std::int64_t e) { return calc.obv(b.close, b.volume, e, &i64); }},
-    {"ad", [](const Bars& b,
-              std::int64_t e) { return calc.ad(b.high, b.low, b.close, b.volume, e, d); }},
-    {"cmf 20", [](const Bars& b, std::int64_t e) {
-         return calc.cmf(20, b.high, b.low, b.close, b.volume, e, d);
-     }},
+    {"ad",
+     [](const Bars& b, std::int64_t e) { return calc.ad(b.high, b.low, b.close, b.volume, e, d); }},
+    {"cmf 20", [](const Bars& b,
+                  std::int64_t e) { return calc.cmf(20, b.high, b.low, b.close, b.volume, e, d); }},
 };
 
 // The ta functions with wide loops, at their usual parameters, over a

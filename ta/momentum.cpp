@@ -14,6 +14,8 @@
 #include <memory>
 
 namespace ta {
+
+using kernels::window_sums;
 namespace {
 
 // The change of x over t bars by measure, from bar t.
@@ -186,7 +188,7 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
         up[i] = body > 0.0 ? body : 0.0;
         down[i] = body < 0.0 ? -body : 0.0;
     }
-    kernels::window_sums<2, 1>({up, down}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
+    window_sums<2, 1>({up, down}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
         if (i + 1 < t) return;
         const double both = sum[0] + sum[1];
         out[0][i] =
@@ -274,7 +276,7 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
         rising[i] = now > before ? flow : 0.0;
         falling[i] = now < before ? flow : 0.0;
     }
-    kernels::window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
+    window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
         if (i < exact) return;
         const double both = sum[0] + sum[1];
         const double least = tolerance(1.0, typical_price(in, i));

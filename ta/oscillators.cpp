@@ -13,6 +13,11 @@
 #include <memory>
 
 namespace ta {
+
+using kernels::Ties;
+using kernels::TrailingSum;
+using kernels::window_extremes;
+using kernels::window_sums;
 namespace {
 
 // The average of type m and period t of a line x defined from bar from on,
@@ -40,10 +45,8 @@ std::size_t range_shares(const double* high, const double* low, std::size_t from
         const double range = highest - lowest;
         out[i] = range != 0.0 ? scale * part(i, highest, lowest) / range : 0.0;
     };
-    if (whole)
-        return kernels::window_extremes<double, kernels::Ties::oldest>(high, low, from, n, t,
-                                                                       once_rounded);
-    return kernels::window_extremes<double>(high, low, from, n, t, twice_rounded);
+    if (whole) return window_extremes<double, Ties::oldest>(high, low, from, n, t, once_rounded);
+    return window_extremes<double>(high, low, from, n, t, twice_rounded);
 }
 
 // %K of period t of bars [from, n) into k, for the windows that end at bar
@@ -61,7 +64,7 @@ void simple_slow_lines(const double* k, std::size_t k_from, std::size_t n, int d
                        double* slow_k, double* slow_d, double* shown) {
     const std::size_t slow_from = k_from + static_cast<std::size_t>(dk) - 1;
     const std::size_t begin = slow_from + static_cast<std::size_t>(dd) - 1;
-    kernels::TrailingSum k_sum(k + k_from, dk), slow_sum(slow_k + slow_from, dd);
+    TrailingSum k_sum(k + k_from, dk), slow_sum(slow_k + slow_from, dd);
     const auto bar = [&](std::size_t i) {
         const double s = k_sum.add(i - k_from);
         if (i < slow_from) return;
@@ -293,7 +296,7 @@ std::size_t compute_ultosc(const Inputs& in, const double* p, double* const* out
         buying[i] = bar.buying;
         range[i] = bar.range;
     }
-    kernels::window_sums<2, 3>(
+    window_sums<2, 3>(
         {buying, range}, {t[0], t[1], t[2]}, 1, in.n, [&](std::size_t i, const double* sum) {
             if (i < t[2]) return;
             const auto ratio = [&](double b, double r) {

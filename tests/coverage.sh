@@ -19,7 +19,8 @@ TICKMETRICS_LIBRARY=$build/libtickmetrics.so tclsh "$root/tests/leaks.tcl" 20 ||
 
 filters=(--root "$root" --object-directory "$build"
          --filter "$root/runtime/" --filter "$root/wrappers/" --filter "$root/store/"
-         --filter "$root/indicators/" --filter "$root/ta/" --filter "$root/bars/"
+         --filter "$root/indicators/" --filter "$root/ta/" --filter "$root/kernels/"
+         --filter "$root/bars/"
          --exclude-unreachable-branches --exclude-throw-branches)
 echo "== line coverage"
 gcovr "${filters[@]}"

@@ -30,8 +30,8 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off
 objects=()
 shopt -s nullglob
 sources=("$root"/runtime/*.cpp "$root"/wrappers/*.cpp "$root"/store/*.cpp "$root"/indicators/*.cpp
-         "$root"/ta/*.cpp "$root"/bars/*.cpp)
-headers=("$root/runtime" "$root/wrappers" "$root/store" "$root/indicators" "$root/ta")
+         "$root"/ta/*.cpp "$root"/kernels/*.cpp "$root"/bars/*.cpp)
+headers=("$root/runtime" "$root/wrappers" "$root/store" "$root/indicators" "$root/ta" "$root/kernels")
 [[ -d $root/bars ]] && headers+=("$root/bars")
 for src in "${sources[@]}"; do
   rel=${src#"$root"/}

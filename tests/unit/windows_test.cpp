@@ -1,6 +1,7 @@
 // The windowed indicators slid along the bars: at every bar of every store,
-// started at any bar, each answers the point computation's value to the bit
-// and answers exactly the bars where the point computation succeeds; on
+// started at any bar, each answers the point computation's value (the window
+// started afresh at that bar) to the bit and answers exactly the bars where
+// the point computation succeeds; on
 // random walks, 32-bit extremes, flat and much-tied prices, with windows of
 // one bar, of the whole store and beyond it, and at the lengths where the
 // point computation's double sums stop being exact.

@@ -110,17 +110,11 @@ Trix::State Trix::next(const State& s, std::int64_t i) const {
 }
 
 int IndicatorCalc::dema(int t, const Series& x, std::int64_t e, double* average) const {
-    const Dema r(t, x);
-    if (!r.defined(e)) return 1;
-    if (average) *average = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Dema(t, x), e, average);
 }
 
 int IndicatorCalc::tema(int t, const Series& x, std::int64_t e, double* average) const {
-    const Tema r(t, x);
-    if (!r.defined(e)) return 1;
-    if (average) *average = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Tema(t, x), e, average);
 }
 
 int IndicatorCalc::trix(int t, int n, const Series& x, std::int64_t e, double* trix,

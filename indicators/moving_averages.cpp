@@ -64,10 +64,7 @@ int IndicatorCalc::sma(int t, const Series& x, std::int64_t e, double* average) 
 }
 
 int IndicatorCalc::ema(int t, const Series& x, std::int64_t e, double* average) const {
-    const Ema r(t, x);
-    if (!r.defined(e)) return 1;
-    if (average) *average = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Ema(t, x), e, average);
 }
 
 int IndicatorCalc::stdev(int t, const Series& x, std::int64_t e, double* deviation) const {

@@ -27,6 +27,16 @@ typename R::State walk(const R& r, std::int64_t e) {
     return state;
 }
 
+// The calculator's value at bar e of a recurrence of one answer: its state
+// there walked from the seed, written to *out when out is not null; 1 when
+// the recurrence is not defined at e.
+template <typename R, typename Value>
+int walked_to(const R& r, std::int64_t e, Value* out) {
+    if (!r.defined(e)) return 1;
+    if (out) *out = r.answer(walk(r, e));
+    return 0;
+}
+
 // The states of a and b at bar e (at or after both seeds), walked side by
 // side from the earlier seed, each by the steps walk() takes: two chains of
 // steps in flight at once.

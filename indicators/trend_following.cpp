@@ -64,10 +64,7 @@ Sar::State Sar::next(const State& s, std::int64_t i) const {
 
 int IndicatorCalc::sar(double step, double max, const Series& high, const Series& low,
                        std::int64_t e, double* sar) const {
-    const Sar r(step, max, high, low);
-    if (!r.defined(e)) return 1;
-    if (sar) *sar = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Sar(step, max, high, low), e, sar);
 }
 
 // Over the t + 1 bars e - t .. e; of equal extremes the newest counts.

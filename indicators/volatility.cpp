@@ -88,10 +88,7 @@ Supertrend::State Supertrend::next(const State& s, std::int64_t i) const {
 
 int IndicatorCalc::atr(int t, const Series& high, const Series& low, const Series& close,
                        std::int64_t e, double* range) const {
-    const Atr r(t, high, low, close);
-    if (!r.defined(e)) return 1;
-    if (range) *range = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Atr(t, high, low, close), e, range);
 }
 
 int IndicatorCalc::keltner(int t, double mult, const Series& high, const Series& low,

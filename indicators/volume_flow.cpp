@@ -45,18 +45,12 @@ double Ad::flow(std::int64_t i) const { return money_flow(high_, low_, close_, v
 
 int IndicatorCalc::obv(const Series& close, const Series& volume, std::int64_t e,
                        std::int64_t* balance) const {
-    const Obv r(close, volume);
-    if (!r.defined(e)) return 1;
-    if (balance) *balance = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Obv(close, volume), e, balance);
 }
 
 int IndicatorCalc::ad(const Series& high, const Series& low, const Series& close,
                       const Series& volume, std::int64_t e, double* line) const {
-    const Ad r(high, low, close, volume);
-    if (!r.defined(e)) return 1;
-    if (line) *line = r.answer(walk(r, e));
-    return 0;
+    return walked_to(Ad(high, low, close, volume), e, line);
 }
 
 // The window's money flow, summed newest first, over its exact volume.

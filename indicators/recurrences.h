@@ -1,14 +1,14 @@
 // Indicators defined by a recurrence over the bars.  A recurrence has a seed,
 // its state at the bar seed_index(), and a step that makes the state at bar i
-// from the state at bar i - 1 and the bars up to i; its answer at a bar is a
+// from the state at bar i - 1 and the bars up to i; its value at a bar is a
 // function of the state there.  The calculator walks a recurrence from its
-// seed to the evaluation bar.  A store may keep the states it has walked and
-// go on from the newest one: both make every state by the same step, so the
-// answers are the same to the bit.
+// seed to the evaluation bar, and a series is the same walk; a store may keep
+// the states it has walked and go on from the newest one: all make every
+// state by the same step, so the values are the same to the bit.
 //
 // A recurrence holds references to the series it reads and its parameters;
 // defined(e) is its check (periods, parameters, series lengths, bar e inside
-// the series and at or after the first bar it answers), which must hold before
+// the series and at or after its first output bar), which must hold before
 // the state at e is asked for.
 #pragma once
 

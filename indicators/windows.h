@@ -6,11 +6,11 @@
 // its first output bar and slid on, so the two agree to the bit: sliding
 // exact sums gives the sums taken afresh.  Each has
 //
-//   first()   its first output bar (its lookback); every later bar of the
-//             series is answered too (kNoBar when its parameters are never
+//   first()   its first output bar (its lookback), after which every bar of
+//             the series has a value (kNoBar when its parameters are never
 //             met);
 //   start(e)  its value at bar e >= first(), from the window alone;
-//   next()    its value at the bar after the last one answered.
+//   next()    its value at the bar after the last one given.
 //
 // and holds references to the series it reads.  Where a window's double sums
 // are only exact in integers up to some length, longer windows are summed in

@@ -201,7 +201,7 @@ void by_exactness(std::initializer_list<const double*> series, bool whole, std::
 
 // Slides a window of t bars over the bars [from + 1 - t, to), from >= t - 1:
 // enter(i) takes bar i in, replace(i, i - t) takes bar i in and bar i - t
-// out, and emit(i) answers bar i for every i in [from, to).
+// out, and emit(i) gives the value of bar i for every i in [from, to).
 template <class Enter, class Replace, class Emit>
 void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Replace replace,
            Emit emit) {

@@ -106,7 +106,7 @@ using QueueLowest = QueueExtreme<T, std::less_equal<>>;
 
 enum class Extreme { lowest, highest };
 
-// Which of equal extremes a window answers: the newest or the oldest.
+// Which of equal extremes a window gives: the newest or the oldest.
 enum class Ties { newest, oldest };
 
 // The extreme of one series over windows of t bars cut into blocks of t from
@@ -137,7 +137,7 @@ public:
         return newer_wins(value(head), value(tail)) ? head : tail;
     }
     // The tail of the block from its bar start + k on, given the one from
-    // the bar after (the last bar itself for the last): kept, and answered.
+    // the bar after (the last bar itself for the last): kept, and returned.
     Key extend(Key newer, std::size_t start, std::size_t k) {
         const std::size_t j = start + k;
         // The older bar takes the place of a newer key that it beats, or for
@@ -259,8 +259,8 @@ private:
 // Slides windows of t bars over the bars from `from` on with the extremes of
 // each series kept in blocks (van Herk, Gil and Werman): no branch on the
 // values and t kept of each, whatever t.  answer(i, extreme...) takes the
-// extreme of each for every bar i from from + t - 1 on; answers that bar, n
-// when there is no window.
+// extreme of each for every bar i from from + t - 1 on; returns that first
+// output bar, n when there is no window.
 template <typename Answer, typename... Blocks>
 std::size_t slide_extremes(std::size_t from, std::size_t n, std::size_t t, Answer answer,
                            Blocks&... blocks) {

@@ -11,7 +11,7 @@
 //                     as a double sum over a window is taken there;
 //   TrailingSum       one double sum in TA-Lib's order (its SMA, the
 //                     stochastics' %D, TRIMA): the newest taken in and
-//                     answered, then the oldest let go;
+//                     read, then the oldest let go;
 //   window_sums       several double sums in TA-Lib's order for CMO and MFI,
 //                     exactly 0 over a window of no moves.
 //
@@ -67,7 +67,7 @@ private:
     std::int64_t last_ = 0;
 };
 
-// The last n values pushed, in a ring.  A push answers the value pushed n
+// The last n values pushed, in a ring.  A push returns the value pushed n
 // pushes before it, or T{} while fewer have been pushed.
 template <typename T>
 class Recent {
@@ -112,7 +112,7 @@ private:
 };
 
 // The sum of the t values of x ending at bar i, slid one bar at a time in
-// TA-Lib's order: add(i) takes in x[i] and answers the sum, then lets go of
+// TA-Lib's order: add(i) takes in x[i] and returns the sum, then lets go of
 // the oldest of its t values, so that only the t - 1 newest are kept between
 // bars.  The rounding then matches TA-Lib's, which matters where an average
 // of a real-valued line (%K) sums to 0 over a flat stretch and MAMA reads the
@@ -138,7 +138,7 @@ private:
 // before the newest comes in.  Each counts the terms in its window that are
 // not zero and is exactly zero when there are none, so that a window of no
 // moves is told apart from the rounding that sliding leaves behind.
-// emit(i, sums) answers every bar i of [from, n) with sums[s * P + p]; the
+// emit(i, sums) takes every bar i of [from, n) with sums[s * P + p]; the
 // sums slide side by side, their chains of additions apart.
 template <std::size_t S, std::size_t P, class Emit>
 void window_sums(const std::array<const double*, S>& terms, const std::array<std::size_t, P>& t,

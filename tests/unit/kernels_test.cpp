@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,7 +39,7 @@ TEST(Kernels, EveryWindowExtremeIsTheNewestBarOfAScan) {
     const std::vector<std::int32_t> x = tied_walk(400);
     const auto n = static_cast<std::int64_t>(x.size());
     for (std::int64_t t : {1, 2, 3, 7, 16, 33, 64, 400}) {
-        for (std::int64_t from : {t - 1, t + 4, n - 1}) {
+        for (std::int64_t from : {t - 1, std::min(t + 4, n - 1), n - 1}) {
             SCOPED_TRACE("t " + std::to_string(t) + " from " + std::to_string(from));
             kernels::BlockWindow<std::int32_t, kernels::Extreme::highest> high(t);
             kernels::BlockWindow<std::int32_t, kernels::Extreme::lowest> low(t);

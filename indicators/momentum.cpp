@@ -100,7 +100,7 @@ double rci_by_sorting(int t, const Series& x, std::int64_t e) {
 // sum to S = sum (2a - R)^2 = 8 sum a^2 - T - 4 C, where sum a^2 is that of
 // 1 .. t, T the sum over tied groups of q (q^2 - 1) / 3 and C = sum a R; T
 // and C change by a few Fenwick sums when a bar leaves or comes.  S / 4 is
-// the point computation's sum of squares, exact below 2^51.
+// the index's double sum of squares, exact below 2^51.
 double RciWindow::start(std::int64_t e) {
     e_ = e;
     if (!exact()) return answer();

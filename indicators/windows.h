@@ -131,7 +131,8 @@ private:
 // Fenwick trees over the bars of a block of 2t bars, rebuilt every t bars:
 // O(log t) a bar.  The sum of squared rank differences is carried from bar to
 // bar in exact integers (twice each difference, squared), which is the
-// point computation's double sum while that is exact: windows below 2^17.
+// index's double sum of squares while that is exact: windows below 2^17;
+// longer ones rank their bars afresh at each bar.
 class RciWindow {
 public:
     RciWindow(int t, const Series& x) : t_(t), x_(x) {}
@@ -192,9 +193,10 @@ private:
 };
 
 // Stochastics %D and slow %D: the t-bar ranges of the bars slid, the m-bar
-// sums of their places and widths slid in exact integers (the point
-// computation's double sums up to 2^20 bars), and the y values of %D of slow
-// %D summed newest first.
+// sums of their places and widths slid in exact integers, and the y values of
+// %D of slow %D summed newest first.  Each term of a %D sum is an integer
+// below 2^33, so up to 2^20 terms the exact sums are %D's double sums;
+// longer ones are summed in doubles afresh at each bar.
 class StochasticDWindow {
 public:
     StochasticDWindow(int t, int m, const Series& high, const Series& low, const Series& close)
@@ -248,7 +250,8 @@ struct Pressures {
 };
 
 // The ultimate oscillator's three windows of t, 2t and 4t bars, each slid;
-// the point computation's double sums are exact integers up to t = 2^17.
+// its double sums are exact integers up to t = 2^17, and are summed in
+// doubles afresh at each bar beyond.
 class UltimateWindow {
 public:
     UltimateWindow(int t, const Series& high, const Series& low, const Series& close);

@@ -111,7 +111,7 @@ double RciWindow::start(std::int64_t e) {
         const Standing s = standing(rank_of(i), e);
         cross_ += (e - i + 1) * (2 * (t_ - s.lower - s.equal) + s.equal + 1);
     }
-    for (const std::int64_t q : room_.count_at) ties_ += q * (q * q - 1) / 3;
+    for (const std::int64_t q : *count_at_) ties_ += q * (q * q - 1) / 3;
     return answer();
 }
 
@@ -144,11 +144,6 @@ double RciWindow::next() {
     return answer();
 }
 
-RciWindow::Room& RciWindow::spare() {
-    thread_local Room room;
-    return room;
-}
-
 double RciWindow::answer() const {
     if (!exact()) return rci_by_sorting(t_, x_, e_);
     const std::int64_t t = t_;
@@ -162,39 +157,38 @@ double RciWindow::answer() const {
 void RciWindow::rebuild() {
     block_first_ = e_ - t_ + 1;
     block_last_ = std::min<std::int64_t>(e_ + t_, static_cast<std::int64_t>(x_.size()) - 1);
-    room_.values.assign(x_.begin() + block_first_, x_.begin() + block_last_ + 1);
-    std::sort(room_.values.begin(), room_.values.end());
-    room_.values.erase(std::unique(room_.values.begin(), room_.values.end()), room_.values.end());
-    room_.ranks.resize(static_cast<std::size_t>(block_last_ - block_first_ + 1));
+    values_->assign(x_.begin() + block_first_, x_.begin() + block_last_ + 1);
+    std::sort(values_->begin(), values_->end());
+    values_->erase(std::unique(values_->begin(), values_->end()), values_->end());
+    ranks_->resize(static_cast<std::size_t>(block_last_ - block_first_ + 1));
     for (std::int64_t i = block_first_; i <= block_last_; ++i) {
-        room_.ranks[static_cast<std::size_t>(i - block_first_)] =
-            std::lower_bound(room_.values.begin(), room_.values.end(), x_[i]) -
-            room_.values.begin();
+        (*ranks_)[static_cast<std::size_t>(i - block_first_)] =
+            std::lower_bound(values_->begin(), values_->end(), x_[i]) - values_->begin();
     }
-    const std::size_t places = room_.values.size();
-    room_.count_tree.assign(places + 1, 0);
-    room_.index_tree.assign(places + 1, 0);
-    room_.count_at.assign(places, 0);
-    room_.index_at.assign(places, 0);
+    const std::size_t places = values_->size();
+    count_tree_->assign(places + 1, 0);
+    index_tree_->assign(places + 1, 0);
+    count_at_->assign(places, 0);
+    index_at_->assign(places, 0);
     for (std::int64_t i = e_ - t_ + 1; i <= e_; ++i) enter(rank_of(i), i, 1);
 }
 
 void RciWindow::enter(std::int64_t rank, std::int64_t i, std::int64_t sign) {
-    const auto places = static_cast<std::int64_t>(room_.count_at.size());
+    const auto places = static_cast<std::int64_t>(count_at_->size());
     for (std::int64_t k = rank + 1; k <= places; k += k & -k) {
-        room_.count_tree[static_cast<std::size_t>(k)] += sign;
-        room_.index_tree[static_cast<std::size_t>(k)] += sign * i;
+        (*count_tree_)[static_cast<std::size_t>(k)] += sign;
+        (*index_tree_)[static_cast<std::size_t>(k)] += sign * i;
     }
-    room_.count_at[static_cast<std::size_t>(rank)] += sign;
-    room_.index_at[static_cast<std::size_t>(rank)] += sign * i;
+    (*count_at_)[static_cast<std::size_t>(rank)] += sign;
+    (*index_at_)[static_cast<std::size_t>(rank)] += sign * i;
 }
 
 // The bars of the window below and at a place, and their ages at bar e.
 RciWindow::Standing RciWindow::standing(std::int64_t rank, std::int64_t e) const {
     const auto place = static_cast<std::size_t>(rank);
-    const std::int64_t lower = below(room_.count_tree, rank);
-    return {lower, lower * (e + 1) - below(room_.index_tree, rank), room_.count_at[place],
-            room_.count_at[place] * (e + 1) - room_.index_at[place]};
+    const std::int64_t lower = below(*count_tree_, rank);
+    return {lower, lower * (e + 1) - below(*index_tree_, rank), (*count_at_)[place],
+            (*count_at_)[place] * (e + 1) - (*index_at_)[place]};
 }
 
 // The sum of the tree's values for the places below rank.

@@ -19,11 +19,11 @@
 
 #include "indicators/indicator_calc.h"
 #include "indicators/sliding.h"
+#include "kernels/reused.h"
 #include "kernels/sliding_sums.h"
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 // The first output bar of a window of t bars that reaches `back` bars
@@ -136,12 +136,7 @@ private:
 // longer ones rank their bars afresh at each bar.
 class RciWindow {
 public:
-    RciWindow(int t, const Series& x) : t_(t), x_(x) { std::swap(room_, spare()); }
-    RciWindow(const RciWindow&) = default;
-    RciWindow& operator=(const RciWindow&) = delete;
-    ~RciWindow() {
-        if (room_.ranks.capacity() > spare().ranks.capacity()) std::swap(room_, spare());
-    }
+    RciWindow(int t, const Series& x) : t_(t), x_(x) {}
     std::int64_t first() const { return window_first_bar(t_, 0); }
     double start(std::int64_t e);
     double next();
@@ -151,7 +146,7 @@ private:
     double answer() const;
     void rebuild();
     std::int64_t rank_of(std::int64_t i) const {
-        return room_.ranks[static_cast<std::size_t>(i - block_first_)];
+        return (*ranks_)[static_cast<std::size_t>(i - block_first_)];
     }
     void enter(std::int64_t rank, std::int64_t i, std::int64_t sign);
     struct Standing {
@@ -166,18 +161,12 @@ private:
     std::int64_t cross_ = 0;  // sum of age times twice the rank
     std::int64_t ties_ = 0;   // sum over tied groups of q (q^2 - 1) / 3
     std::int64_t block_first_ = 0, block_last_ = 0;
-    struct Room {
-        std::vector<std::int32_t> values;      // the block's distinct values
-        std::vector<std::int64_t> ranks;       // each block bar's value's place
-        std::vector<std::int64_t> count_tree;  // bars in the window by value
-        std::vector<std::int64_t> index_tree;  // their indices summed by value
-        std::vector<std::int64_t> count_at;    // the same per value
-        std::vector<std::int64_t> index_at;
-    };
-    // The room a window of this thread left, taken by the next one, so that
-    // a point value of steady use allocates nothing.
-    static Room& spare();
-    Room room_;
+    kernels::Reused<std::int32_t> values_;      // the block's distinct values
+    kernels::Reused<std::int64_t> ranks_;       // each block bar's value's place
+    kernels::Reused<std::int64_t> count_tree_;  // bars in the window by value
+    kernels::Reused<std::int64_t> index_tree_;  // their indices summed by value
+    kernels::Reused<std::int64_t> count_at_;    // the same per value
+    kernels::Reused<std::int64_t> index_at_;
 };
 
 // Stochastics %K and Williams %R: the close within the range of the t bars.

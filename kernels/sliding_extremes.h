@@ -24,8 +24,9 @@
 // stands is part of each definition (Dominates, Ties; BlockWindow the newest).
 #pragma once
 
+#include "kernels/reused.h"
+
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -45,12 +46,11 @@ namespace kernels {
 template <typename T, typename Dominates>
 class QueueExtreme {
 public:
-    // Room for a window of w bars: within the queue itself up to kNear - 1
-    // bars, so that a window started at one bar allocates nothing.
+    // Room for a window of w bars.
     void reset(std::int64_t w) {
         const auto room = std::bit_ceil(static_cast<std::uint64_t>(w) + 1);
-        if (room > kNear && far_.size() < room) far_.resize(room);
-        mask_ = room > kNear ? far_.size() - 1 : kNear - 1;
+        if (entries_->size() < room) entries_->resize(room);
+        mask_ = entries_->size() - 1;
         head_ = tail_ = 0;
     }
     void push(std::int64_t bar, T value) {
@@ -86,14 +86,10 @@ private:
         std::int64_t bar;
         T value;
     };
-    static constexpr std::uint64_t kNear = 32;
-    Entry& at(std::uint64_t k) { return (mask_ < kNear ? near_.data() : far_.data())[k & mask_]; }
-    const Entry& at(std::uint64_t k) const {
-        return (mask_ < kNear ? near_.data() : far_.data())[k & mask_];
-    }
+    Entry& at(std::uint64_t k) { return (*entries_)[k & mask_]; }
+    const Entry& at(std::uint64_t k) const { return (*entries_)[k & mask_]; }
 
-    std::array<Entry, kNear> near_{};
-    std::vector<Entry> far_;
+    Reused<Entry> entries_;
     std::uint64_t mask_ = 0;
     std::uint64_t head_ = 0;
     std::uint64_t tail_ = 0;
@@ -215,7 +211,7 @@ public:
             value_ = head_value_;
             return;
         }
-        const std::int64_t tail = tails_[static_cast<std::size_t>(k + 1)];
+        const std::int64_t tail = (*tails_)[static_cast<std::size_t>(k + 1)];
         const V tail_value = x_[tail];
         const bool head = as_good(head_value_, tail_value);
         extreme_ = head ? head_ : tail;
@@ -230,7 +226,7 @@ private:
     // tails_[j]: the bar of the extreme of bars begin_ + j .. begin_ + t - 1,
     // the newest of equal ones.
     void take_tails() {
-        tails_.resize(static_cast<std::size_t>(t_));
+        tails_->resize(static_cast<std::size_t>(t_));
         std::int64_t best = begin_ + t_ - 1;
         V value = x_[best];
         for (std::int64_t j = t_ - 1; j >= 0; --j) {
@@ -239,7 +235,7 @@ private:
                 value = x_[i];
                 best = i;
             }
-            tails_[static_cast<std::size_t>(j)] = best;
+            (*tails_)[static_cast<std::size_t>(j)] = best;
         }
         tails_taken_ = true;
     }
@@ -253,7 +249,7 @@ private:
     V head_value_{};
     V value_{};
     bool tails_taken_ = false;
-    std::vector<std::int64_t> tails_;
+    Reused<std::int64_t> tails_;
 };
 
 // Slides windows of t bars over the bars from `from` on with the extremes of

@@ -19,6 +19,8 @@
 // exact in segments of TA-Lib's statistics are in exact_segments.h.
 #pragma once
 
+#include "kernels/reused.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -72,42 +74,29 @@ private:
 template <typename T>
 class Recent {
 public:
-    // Room for n values: within the ring itself up to kNear, so that a window
-    // started at one bar allocates nothing.
     void reset(std::int64_t n) {
-        size_ = static_cast<std::size_t>(n);
-        if (size_ > kNear) {
-            far_.assign(size_, T{});
-        } else {
-            std::fill_n(near_.begin(), size_, T{});
-        }
+        values_->assign(static_cast<std::size_t>(n), T{});
         at_ = 0;
     }
     T push(T value) {
-        T* values = data();
+        std::vector<T>& values = *values_;
         const T gone = values[at_];
         values[at_] = value;
-        if (++at_ == size_) at_ = 0;
+        if (++at_ == values.size()) at_ = 0;
         return gone;
     }
     // The n values added one by one to 0.0 from the newest back, as the
     // double sum of a window is taken.
     double newest_first_sum() const {
-        const T* values = data();
+        const std::vector<T>& values = *values_;
         double sum = 0.0;
         for (std::size_t k = at_; k-- > 0;) sum += values[k];
-        for (std::size_t k = size_; k-- > at_;) sum += values[k];
+        for (std::size_t k = values.size(); k-- > at_;) sum += values[k];
         return sum;
     }
 
 private:
-    static constexpr std::size_t kNear = 16;
-    T* data() { return size_ > kNear ? far_.data() : near_.data(); }
-    const T* data() const { return size_ > kNear ? far_.data() : near_.data(); }
-
-    std::array<T, kNear> near_{};
-    std::vector<T> far_;
-    std::size_t size_ = 0;
+    Reused<T> values_;
     std::size_t at_ = 0;
 };
 

@@ -739,6 +739,66 @@ puts "    pattern streams: push_back one bar, then -at 0, on a store already hol
 puts "    100,000 bars; microseconds per bar"
 ta_streams {sma {25}  cdldoji {}  cdlengulfing {}  cdlmorningstar {}  cdlhikkake {}}
 
+# --- (m) the functions beyond TA-Lib's classic set ---------------------------
+
+puts ""
+puts "(m) the functions beyond TA-Lib's classic set, as whole series, milliseconds;"
+puts "    floor: a C command answering lists of as many new doubles"
+puts "    each over 100,000 bars"
+set h [store $bars100k]
+# The two functions of two outputs come last: each run frees the answer of
+# the run before, and its floor's run the floor's before.
+ta_whole "" $h 100000 {
+    ao {} 1  cvi {10} 1  dpo {20} 1  emv {} 1  fosc {14} 1  hma {9} 1  kvo {34 55} 1
+    marketfi {} 1  massi {25} 1  nvi {} 1  pvi {} 1  qstick {14} 1  stderr {14} 1  vhf {28} 1
+    vidya {2 5 0.2} 1  hvol {20} 1  vosc {5 10} 1  vwma {20} 1  wad {} 1  rma {14} 1
+    zlema {20} 1  decay {5} 1  edecay {5} 1  lag {1} 1  fisher {10} 2  msw {5} 2
+} 1.5
+# The crossings read two series, as lists: the closes and the opens.
+set closes [tickmetrics::ta::lag $h 0]
+set opens [tickmetrics::ta::lag $h 0 -price o]
+foreach name {crossover crossany} {
+    if {![ta_have $name]} continue
+    lassign [per_call 1 [list {benchfloor::doubles 100000 1} \
+                             "tickmetrics::ta::$name \$closes \$opens"]] f us
+    puts [format "    %-22s %8.1f ms, floor %7.1f ms, ratio %s" $name \
+              [expr {$us / 1000.0}] [expr {$f / 1000.0}] [ratio $us $f]]
+    target "ta::$name / floor" [expr {$us / $f}] 1.5
+}
+tickmetrics::delete_TSIC $h
+
+# Each function of a window over 1,000,000 bars with a period of 20 and of
+# 200, timed over two calls in a row as in (k); the store's kept series are
+# made stale before each run.
+puts "    windows of 20 and of 200 bars over 1,000,000 bars"
+set h [store [make_bars 1000000 17]]
+foreach {name short long} {
+    cvi 20 200  dpo 20 200  fisher 20 200  fosc 20 200  hma 20 200  massi 20 200  msw 20 200
+    qstick 20 200  stderr 20 200  vhf 20 200  vidya {2 20 0.2} {2 200 0.2}  hvol 20 200
+    vosc {5 20} {5 200}  vwma 20 200  rma 20 200  zlema 20 200  lag 20 200
+} {
+    if {![ta_have $name]} continue
+    lassign [per_call 2 [list "tickmetrics::ta::$name \$h $short" \
+                             "tickmetrics::ta::$name \$h $long"] {
+        set oldest [tickmetrics::TSIC_at $h 0]
+        tickmetrics::TSIC_pop_front $h
+        tickmetrics::TSIC_push_front $h $oldest
+    } [expr {min($reps, 3)}]] a b
+    puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
+              [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]
+    target "ta::$name $long / $short, 1,000,000 bars" [expr {$b / $a}] 1.3
+}
+tickmetrics::delete_TSIC $h
+puts ""
+puts "    streaming: push_back one bar, then -at 0, on a store already holding"
+puts "    100,000 bars; microseconds per bar"
+ta_streams {
+    sma {25}  ao {}  cvi {10}  dpo {20}  emv {}  fisher {10}  fosc {14}  hma {9}
+    kvo {34 55}  marketfi {}  massi {25}  msw {5}  nvi {}  pvi {}  qstick {14}  stderr {14}
+    vhf {28}  vidya {2 5 0.2}  hvol {20}  vosc {5 10}  vwma {20}  wad {}  rma {14}  zlema {20}
+    decay {5}  edecay {5}  lag {1}
+}
+
 puts ""
 puts "Targets"
 foreach line $checks {

@@ -216,5 +216,11 @@ extern constinit const std::span<const Function> kCycleFunctions;
 extern constinit const std::span<const Function> kStatisticFunctions;
 extern constinit const std::span<const Function> kMathFunctions;
 extern constinit const std::span<const Function> kPatternFunctions;
+// Those of Tulip Indicators beyond TA-Lib's classic set, by group.
+extern constinit const std::span<const Function> kTulipOverlapFunctions;
+extern constinit const std::span<const Function> kTulipMomentumFunctions;
+extern constinit const std::span<const Function> kTulipVolumeFunctions;
+extern constinit const std::span<const Function> kTulipVolatilityFunctions;
+extern constinit const std::span<const Function> kTulipMathFunctions;
 
 }  // namespace ta

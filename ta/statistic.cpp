@@ -1,6 +1,8 @@
 // TA-Lib's statistic functions.  The window sums slide (see kernels/exact_segments.h):
 // exact for whole numbers, so a variance or a correlation of prices near 2^31
 // keeps every digit.
+#include "ta/statistic.h"
+
 #include "kernels/exact_segments.h"
 #include "ta/function.h"
 #include "ta/wide.h"
@@ -36,7 +38,8 @@ void zero_flat_windows(const double* x, std::size_t n, std::size_t t, double* ou
     }
 }
 
-// t Sxx - Sx^2 of each window of t bars: t^2 times its population variance.
+}  // namespace
+
 std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out) {
     if (n < t) return n;
     // Sums of up to t + 1 distances d and their squares, and t Sxx - Sx^2,
@@ -69,6 +72,8 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
     if (!whole) zero_flat_windows(x, n, t, out);
     return t - 1;
 }
+
+namespace {
 
 // The population variance v / t^2 of t^2 times it at bars [from, n), in place.
 void variances(double* v, std::size_t from, std::size_t n, double t2) {
@@ -121,9 +126,7 @@ std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
     return t - 1;
 }
 
-// What a least-squares line through the window gives: x counts the bars of
-// the window from 0 (the oldest) to t - 1.
-enum class Fit { slope, angle, intercept, end, forecast };
+}  // namespace
 
 // With Sx = t (t - 1) / 2, Sxx = (t - 1) t (2t - 1) / 6 and D = t Sxx - Sx^2,
 // the slope is (t Sxy - Sx Sy) / D and the line's value at x = p is
@@ -176,6 +179,8 @@ std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t
                  });
     return t - 1;
 }
+
+namespace {
 
 template <Fit F>
 std::size_t line(const Inputs& in, const double* params, double* const* out) {

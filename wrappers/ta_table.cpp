@@ -11,9 +11,11 @@
 namespace {
 
 const std::span<const ta::Function>* const kGroups[] = {
-    &ta::kOverlapFunctions,    &ta::kMomentumFunctions, &ta::kVolumeFunctions,
-    &ta::kVolatilityFunctions, &ta::kPriceFunctions,    &ta::kCycleFunctions,
-    &ta::kStatisticFunctions,  &ta::kMathFunctions,     &ta::kPatternFunctions,
+    &ta::kOverlapFunctions,         &ta::kMomentumFunctions,      &ta::kVolumeFunctions,
+    &ta::kVolatilityFunctions,      &ta::kPriceFunctions,         &ta::kCycleFunctions,
+    &ta::kStatisticFunctions,       &ta::kMathFunctions,          &ta::kPatternFunctions,
+    &ta::kTulipOverlapFunctions,    &ta::kTulipMomentumFunctions, &ta::kTulipVolumeFunctions,
+    &ta::kTulipVolatilityFunctions, &ta::kTulipMathFunctions,
 };
 
 constexpr char kPrefix[] = "tickmetrics::ta::";

@@ -1,0 +1,22 @@
+// Window statistics that functions of other groups build on.
+#pragma once
+
+#include <cstddef>
+
+namespace ta {
+
+// t Sxx - Sx^2 of each window of t bars (t^2 times its population variance)
+// into out[t - 1 ..), exact for whole numbers; answers t - 1 (n when n < t).
+// whole: x is known to hold whole numbers of 32 bits.
+std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out);
+
+// What a least-squares line through the window gives: x counts the bars of
+// the window from 0 (the oldest) to t - 1; forecast is its value at t.
+enum class Fit { slope, angle, intercept, end, forecast };
+
+// The fit of the line through each window of t bars of y into out[t - 1 ..);
+// answers t - 1 (n when n < t).
+std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
+                       double* out);
+
+}  // namespace ta

@@ -1,0 +1,75 @@
+// Operators on series that Tulip Indicators has: the crossings of two
+// series, the linear and exponential decays and the lag.
+#include "ta/function.h"
+#include "ta/tulip.h"
+
+#include <algorithm>
+
+namespace ta {
+
+namespace {
+
+using namespace tulip;
+
+constexpr const char* kGroup = "Math Operators";
+
+// 1 at a bar where the first series is above the second and was not above
+// it at the bar before (or, for any crossing, below and not below), else 0;
+// from bar 1.
+template <bool Either>
+std::size_t crossing(const Inputs& in, const double*, double* const* out) {
+    if (in.n < 2) return in.n;
+    const double* a = in.real;
+    const double* b = in.real2;
+    for (std::size_t i = 1; i < in.n; ++i) {
+        // Without a branch: a crossing is as likely as not.
+        const bool up = (a[i] > b[i]) & (a[i - 1] <= b[i - 1]);
+        const bool down = (a[i] < b[i]) & (a[i - 1] >= b[i - 1]);
+        out[0][i] = static_cast<double>(up | (Either & down));
+    }
+    return 1;
+}
+
+// The higher of the value and the decay before, lowered by 1 / t or
+// multiplied by (t - 1) / t; from bar 0, its own output its state.
+template <bool Exponential>
+std::size_t decay(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    if (in.n == 0) return 0;
+    const double t = params[0];
+    const double factor = (t - 1.0) / t;
+    const double step = 1.0 / t;
+    if (from == 0) out[0][0] = in.real[0];
+    double value = out[0][from > 0 ? from - 1 : 0];
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < in.n; ++i) {
+        value = Exponential ? value * factor : value - step;
+        value = std::max(in.real[i], value);
+        out[0][i] = value;
+    }
+    return 0;
+}
+
+// The value t bars before.
+std::size_t lag(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    if (in.n <= t) return in.n;
+    std::copy(in.real, in.real + (in.n - t), out[0] + t);
+    return t;
+}
+
+std::size_t lag_reach(const double* params, const CandleSettings*) { return whole(params[0]); }
+
+constexpr Output kCrossed{"integer", OutputType::integer};
+
+constexpr Function rows[] = {
+    {"crossany", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<true>},
+    {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<false>},
+    recurrence<decay<false>, 1, 0>({"decay", kGroup, kReal, {period(5, 1)}, {Output::other()}}),
+    recurrence<decay<true>, 1, 0>({"edecay", kGroup, kReal, {period(5, 1)}, {kValue}}),
+    {"lag", kGroup, kReal, {period(1, 0)}, {kValue}, lag, lag_reach},
+};
+
+}  // namespace
+
+constinit const std::span<const Function> kTulipMathFunctions{rows};
+
+}  // namespace ta

@@ -1,0 +1,146 @@
+// Averages that Tulip Indicators draws over the prices: Hull's, Chande's
+// variable index dynamic average, the volume-weighted average, Wilder's
+// average and the zero-lag exponential average.
+#include "ta/function.h"
+#include "ta/moving_average.h"
+#include "ta/statistic.h"
+#include "ta/tulip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ta {
+
+namespace {
+
+using namespace tulip;
+
+constexpr const char* kGroup = "Overlap Studies";
+
+// WMA(2 WMA(x, t / 2) - WMA(x, t), floor(sqrt t)), the three averages fed
+// side by side: the first value at bar t - 1 + floor(sqrt t) - 1.
+std::size_t hma(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    const auto root = static_cast<std::size_t>(std::sqrt(static_cast<double>(t)));
+    const std::size_t begin = t + root - 2;
+    if (in.n <= begin) return in.n;
+    WeightedAverage half(t / 2), full(t), hull(root);
+    for (std::size_t i = 0; i < in.n; ++i) {
+        half.feed(in.real[i]);
+        if (full.feed(in.real[i]) && hull.feed(2.0 * half.value() - full.value()))
+            out[0][i] = hull.value();
+    }
+    return begin;
+}
+
+// Seeded with the value at bar L - 2 (L the longer period), then at each
+// bar k (x - previous) + previous with k = alpha x the standard deviation
+// over the short period over that over the long one.  A flat long window
+// leaves k undefined: NaN, and the average goes on from the last value.
+std::size_t vidya(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t s = whole(params[0]);
+    const std::size_t l = whole(params[1]);
+    const double alpha = params[2];
+    const std::size_t longest = std::max(s, l);
+    const std::size_t begin = longest - 2;
+    if (in.n <= begin) return in.n;
+    // The long window's dispersion goes to the output, each element read
+    // before the average takes its place.
+    std::vector<double> short_dispersion(in.n);
+    double* long_dispersion = out[0];
+    dispersion(in.real, in.whole, in.n, s, short_dispersion.data());
+    dispersion(in.real, in.whole, in.n, l, long_dispersion);
+    // The deviations' ratio is sqrt(Ds) / s over sqrt(Dl) / l.
+    const double scale = alpha * static_cast<double>(l) / static_cast<double>(s);
+    const double scale2 = scale * scale;
+    double average = in.real[begin];
+    out[0][begin] = average;
+    for (std::size_t i = begin + 1; i < in.n; ++i) {
+        const double k = std::sqrt(quotient(short_dispersion[i] * scale2, long_dispersion[i]));
+        if (std::isnan(k)) {
+            out[0][i] = kNaN;
+            continue;
+        }
+        average = (1.0 - k) * average + k * in.real[i];
+        out[0][i] = average;
+    }
+    return begin;
+}
+
+// The sum of close x volume over the sum of volume; NaN without volume.
+std::size_t vwma(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    if (in.n < t) return in.n;
+    CompensatedSum traded, volume;
+    for (std::size_t i = 0; i < in.n; ++i) {
+        traded += in.close[i] * in.volume[i];
+        volume += in.volume[i];
+        if (i + 1 < t) continue;
+        out[0][i] = quotient(traded.value(), volume.value());
+        traded -= in.close[i + 1 - t] * in.volume[i + 1 - t];
+        volume -= in.volume[i + 1 - t];
+    }
+    return t - 1;
+}
+
+// Wilder's average, seeded with the mean of the first t values, then
+// (x - previous) / t + previous; its own output is its state.
+std::size_t rma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const int period = static_cast<int>(params[0]);
+    const auto t = static_cast<std::size_t>(period);
+    Blend average(t, 1.0 / period);
+    std::size_t i = 0;
+    if (from > t - 1) {
+        average.resume(out[0][from - 1]);
+        i = from;
+    }
+    for (; i < in.n; ++i)
+        if (average.feed(in.real[i])) out[0][i] = average.value();
+    return std::min(t - 1, in.n);
+}
+
+// The exponential average of 2 x - x `lag` bars before, lag = (t - 1) / 2,
+// seeded with the value at bar lag - 1 (bar 0 when the lag is 0); its own
+// output is its state.
+std::size_t zlema(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const int t = static_cast<int>(params[0]);
+    const std::size_t lag = static_cast<std::size_t>(t - 1) / 2;
+    const std::size_t begin = lag > 0 ? lag - 1 : 0;
+    if (in.n <= begin) return in.n;
+    const double k = smoothing_constant(t);
+    const double* x = in.real;
+    std::size_t i = begin + 1;
+    if (from > begin) {
+        i = from;
+    } else {
+        out[0][begin] = x[begin];
+    }
+    double average = out[0][i - 1];
+    for (; i < in.n; ++i) {
+        average = (1.0 - k) * average + k * (2.0 * x[i] - x[i - lag]);
+        out[0][i] = average;
+    }
+    return begin;
+}
+
+constexpr Function rows[] = {
+    {"hma", kGroup, kReal, {period(9)}, {kValue}, hma},
+    recurrence<rma, 1, 0>({"rma", kGroup, kReal, {period(14, 1)}, {kValue}}),
+    {"vidya",
+     kGroup,
+     kReal,
+     {period("fastperiod", 2, 1),
+      period("slowperiod", 5, 2),
+      {"alpha", ParamType::real, 0.2, 0, 1}},
+     {kValue},
+     vidya},
+    {"vwma", kGroup, kClose | kVolume, {period(20, 1)}, {kValue}, vwma},
+    recurrence<zlema, 1, 0>({"zlema", kGroup, kReal, {period(20)}, {kValue}}),
+};
+
+}  // namespace
+
+constinit const std::span<const Function> kTulipOverlapFunctions{rows};
+
+}  // namespace ta

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace ta {
@@ -124,13 +123,14 @@ std::size_t vhf(const Inputs& in, const double* params, double* const* out) {
     if (in.n <= t) return in.n;
     const double* x = in.real;
     const auto move = [x](std::size_t i) { return std::fabs(x[i] - x[i - 1]); };
-    // Slid by one difference a bar: exact for whole numbers.
+    // The moves' sum slides by one difference a bar, exact for whole
+    // numbers; the bar after the newest move makes a window without any 0.
     double moves = 0.0;
-    for (std::size_t i = 1; i < t; ++i) moves += move(i);
-    // The bar after the newest move, so that a window without any is 0.
     std::size_t after_move = 0;
-    for (std::size_t i = 1; i < t; ++i)
+    for (std::size_t i = 1; i < t; ++i) {
+        moves += move(i);
         if (move(i) != 0.0) after_move = i + 1;
+    }
     window_extremes<double>(x, x, 1, in.n, t, [&](std::size_t i, double highest, double lowest) {
         if (move(i) != 0.0) after_move = i + 1;
         moves += i > t ? move(i) - move(i - t) : move(i);
@@ -183,8 +183,7 @@ void phase_answer(double rp, double ip, double* sine, double* lead) {
 // ip sign(rp) / |S|, and of the turns.  A flat window has no cycle and its
 // phase is undefined: NaN.  The sums after each bar are its state: from a
 // bar past the first answer on it goes on from theirs at the bar before.
-std::size_t msw(const Inputs& in, const double* params, double* const* columns,
-                std::size_t from) {
+std::size_t msw(const Inputs& in, const double* params, double* const* columns, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
     double* const* out = columns;

@@ -2,7 +2,6 @@
 // variable index dynamic average, the volume-weighted average, Wilder's
 // average and the zero-lag exponential average.
 #include "ta/function.h"
-#include "ta/moving_average.h"
 #include "ta/statistic.h"
 #include "ta/tulip.h"
 
@@ -35,8 +34,8 @@ std::size_t hma(const Inputs& in, const double* params, double* const* out) {
 }
 
 // Seeded with the value at bar L - 2 (L the longer period), then at each
-// bar k (x - previous) + previous with k = alpha x the standard deviation
-// over the short period over that over the long one.  A flat long window
+// bar (1 - k) previous + k x with k = alpha x the standard deviation over
+// the short period over that over the long one.  A flat long window
 // leaves k undefined: NaN, and the average goes on from the last value.
 std::size_t vidya(const Inputs& in, const double* params, double* const* out) {
     const std::size_t s = whole(params[0]);
@@ -85,7 +84,7 @@ std::size_t vwma(const Inputs& in, const double* params, double* const* out) {
 }
 
 // Wilder's average, seeded with the mean of the first t values, then
-// (x - previous) / t + previous; its own output is its state.
+// (1 - 1 / t) previous + x / t; its own output is its state.
 std::size_t rma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const int period = static_cast<int>(params[0]);
     const auto t = static_cast<std::size_t>(period);

@@ -747,9 +747,10 @@ puts "    floor: a C command answering lists of as many new doubles"
 puts "    each over 100,000 bars"
 set h [store $bars100k]
 # The two functions of two outputs come last: each run frees the answer of
-# the run before, and its floor's run the floor's before.
+# the run before, and its floor's run the floor's before.  sma, first, is
+# the classic set's measure in the same run.
 ta_whole "" $h 100000 {
-    ao {} 1  cvi {10} 1  dpo {20} 1  emv {} 1  fosc {14} 1  hma {9} 1  kvo {34 55} 1
+    sma {25} 1  ao {} 1  cvi {10} 1  dpo {20} 1  emv {} 1  fosc {14} 1  hma {9} 1  kvo {34 55} 1
     marketfi {} 1  massi {25} 1  nvi {} 1  pvi {} 1  qstick {14} 1  stderr {14} 1  vhf {28} 1
     vidya {2 5 0.2} 1  hvol {20} 1  vosc {5 10} 1  vwma {20} 1  wad {} 1  rma {14} 1
     zlema {20} 1  decay {5} 1  edecay {5} 1  lag {1} 1  fisher {10} 2  msw {5} 2

@@ -71,12 +71,10 @@ public:
 class WeightedAverage {
 public:
     explicit WeightedAverage(std::size_t w)
-        : w_(w), divisor_(static_cast<double>(w) * (static_cast<double>(w) + 1.0) / 2.0) {
-        window_.reset(static_cast<std::int64_t>(w));
-    }
-    // Takes x in; true once w values are in and value() is defined.
-    bool feed(double x) {
-        const double oldest = window_.push(x);
+        : w_(w), divisor_(static_cast<double>(w) * (static_cast<double>(w) + 1.0) / 2.0) {}
+    // Takes x in and the value fed w values before it out (any while fewer
+    // were fed); true once w values are in and value() is defined.
+    bool feed(double x, double oldest) {
         if (seen_ < w_) {
             weighted_ += (static_cast<double>(seen_) + 1.0) * x;
             sum_ += x;
@@ -90,7 +88,6 @@ public:
 
 private:
     std::size_t w_;
-    Recent<double> window_;
     double divisor_;
     std::size_t seen_ = 0;
     double weighted_ = 0.0;

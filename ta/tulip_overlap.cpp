@@ -18,17 +18,23 @@ using namespace tulip;
 constexpr const char* kGroup = "Overlap Studies";
 
 // WMA(2 WMA(x, t / 2) - WMA(x, t), floor(sqrt t)), the three averages fed
-// side by side: the first value at bar t - 1 + floor(sqrt t) - 1.
+// side by side, the last from a ring of its inputs: the first value at bar
+// t - 1 + floor(sqrt t) - 1.
 std::size_t hma(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
+    const std::size_t h = t / 2;
     const auto root = static_cast<std::size_t>(std::sqrt(static_cast<double>(t)));
     const std::size_t begin = t + root - 2;
     if (in.n <= begin) return in.n;
-    WeightedAverage half(t / 2), full(t), hull(root);
+    const double* x = in.real;
+    WeightedAverage half(h), full(t), hull(root);
+    Recent<double> inputs;
+    inputs.reset(static_cast<std::int64_t>(root));
     for (std::size_t i = 0; i < in.n; ++i) {
-        half.feed(in.real[i]);
-        if (full.feed(in.real[i]) && hull.feed(2.0 * half.value() - full.value()))
-            out[0][i] = hull.value();
+        half.feed(x[i], i >= h ? x[i - h] : 0.0);
+        if (!full.feed(x[i], i >= t ? x[i - t] : 0.0)) continue;
+        const double d = 2.0 * half.value() - full.value();
+        if (hull.feed(d, inputs.push(d))) out[0][i] = hull.value();
     }
     return begin;
 }

@@ -5,3 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 .ci/install-packages valgrind
 tests/leaks.sh
+# And under the Tcl 9 that .ci/run built, whose answers are series values.
+if [[ -n ${TCLSH9:-} ]]; then
+  BUILD=build-tcl9 TCLSH=$TCLSH9 tests/leaks.sh
+fi

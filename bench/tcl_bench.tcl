@@ -630,6 +630,16 @@ ta_whole "" $h 100000 {
     trange {} 1  mom {10} 1  rocr100 {10} 1
 } 1.5
 tickmetrics::delete_TSIC $h
+puts "    those beyond TA-Lib's classic set from technicalindicators and their authors,"
+puts "    over 100,000 bars"
+set h [store $bars100k]
+ta_whole "" $h 100000 {
+    ha {} 4  efi {} 1  ichimoku {} 4  ce {} 2  supertrend {} 2  tsi {} 2  vortex {} 2
+    kdj {} 3  coppock {} 1  chop {} 1  stc {} 1  crsi {} 1  ulcer {} 1  zscore {} 1
+    pvt {} 1  pvo {} 3  ac {} 1  adr {} 1  rvol {} 1  er {} 1  eri {} 2  percentb {} 1
+    bbw {} 1
+} 1.5
+tickmetrics::delete_TSIC $h
 puts "    period 200 over 1,000,000 bars"
 set h [store [make_bars 1000000 11]]
 ta_whole " 1M" $h 1000000 {

@@ -152,8 +152,13 @@ using Resume = std::size_t (*)(const Inputs& in, const double* params, double* c
 // chosen type): the state columns it keeps under them.
 using StateColumns = int (*)(const double* params);
 
+// For a function whose outputs start at different bars: the bars after the
+// first defined one for which output k is still undefined, under the
+// call's parameters.
+using Lead = std::size_t (*)(const double* params, int output);
+
 inline constexpr int kMaxParams = 8;
-inline constexpr int kMaxOutputs = 3;
+inline constexpr int kMaxOutputs = 4;
 inline constexpr int kMaxHidden = 48;
 
 struct Function {
@@ -167,9 +172,13 @@ struct Function {
     Resume resume = nullptr;               // null: not a recurrence that goes on from its state
     int hidden = 0;                        // the state columns resume writes after the outputs
     StateColumns state_columns = nullptr;  // null: always `hidden` of them, else at most
+    Lead lead = nullptr;                   // null: every output from the first defined bar
 
     // The state columns of a call with these parameters.
     int hidden_under(const double* p) const { return state_columns ? state_columns(p) : hidden; }
+
+    // The bars after the first defined one before output k's first.
+    std::size_t lead_of(const double* p, int k) const { return lead ? lead(p, k) : 0; }
 
     int param_count() const {
         int k = 0;
@@ -222,5 +231,13 @@ extern constinit const std::span<const Function> kTulipMomentumFunctions;
 extern constinit const std::span<const Function> kTulipVolumeFunctions;
 extern constinit const std::span<const Function> kTulipVolatilityFunctions;
 extern constinit const std::span<const Function> kTulipMathFunctions;
+// Those that the technicalindicators library has, by group.
+extern constinit const std::span<const Function> kTechnicalOverlapFunctions;
+extern constinit const std::span<const Function> kTechnicalVolumeFunctions;
+// Those defined by their authors alone, by group.
+extern constinit const std::span<const Function> kAuthorOverlapFunctions;
+extern constinit const std::span<const Function> kAuthorMomentumFunctions;
+extern constinit const std::span<const Function> kAuthorVolumeFunctions;
+extern constinit const std::span<const Function> kAuthorVolatilityFunctions;
 
 }  // namespace ta

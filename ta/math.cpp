@@ -23,24 +23,9 @@ constexpr Compute combine = per_bar<of_both<f>>;
 
 std::size_t period(const double* params) { return static_cast<std::size_t>(params[0]); }
 
-// The sum of each window of t bars, exact in segments: exactly while the
-// windows hold summable whole numbers (below 2^40, so t of them fit in 64
-// bits), in doubles from the first that holds anything else on.
+// The sum of each window of t bars, exact in segments.
 std::size_t sum(const Inputs& in, const double* params, double* const* out) {
-    const double* x = in.real;
-    const std::size_t n = in.n, t = period(params);
-    if (n < t) return n;
-    kernels::by_exactness(
-        {x}, in.whole, n, t, t - 1, {}, kernels::Poison::kept,
-        [&](auto a, std::size_t from, std::size_t to) {
-            using A = decltype(a);
-            typename A::Sum s{};
-            kernels::slide(
-                t, from, to, [&](std::size_t i) { s += A::of(x[i]); },
-                [&](std::size_t i, std::size_t j) { A::replace(s, A::of(x[i]), A::of(x[j])); },
-                [&](std::size_t i) { out[0][i] = kernels::to_double(A::value(s)); });
-        });
-    return t - 1;
+    return kernels::window_sum(in.real, in.whole, in.n, period(params), out[0]);
 }
 
 template <Extreme which>

@@ -1,7 +1,7 @@
 // Operators on series that Tulip Indicators has: the crossings of two
 // series, the linear and exponential decays and the lag.
 #include "ta/function.h"
-#include "ta/tulip.h"
+#include "ta/beyond.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 constexpr const char* kGroup = "Math Operators";
 

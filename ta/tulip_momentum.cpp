@@ -4,7 +4,7 @@
 // filter and the MESA sine wave.
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/tulip.h"
+#include "ta/beyond.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,23 +12,28 @@
 
 namespace ta {
 
+// The sums of high and of low over both windows slide side by side.
+std::size_t beyond::awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow,
+                                       double* out) {
+    const std::size_t begin = std::max(fast, slow) - 1;
+    if (in.n <= begin) return in.n;
+    const double f = 0.5 / static_cast<double>(fast), s = 0.5 / static_cast<double>(slow);
+    window_sums<2, 2>({in.high, in.low}, {fast, slow}, 0, in.n,
+                      [&](std::size_t i, const double* sum) {
+                          if (i >= begin) out[i] = (sum[0] + sum[2]) * f - (sum[1] + sum[3]) * s;
+                      });
+    return begin;
+}
+
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 constexpr const char* kGroup = "Momentum Indicators";
 
-// SMA(median price, 5) - SMA(median price, 34), from bar 33: the sums of
-// high and of low over both windows slide side by side.
+// SMA(median price, 5) - SMA(median price, 34), from bar 33.
 std::size_t ao(const Inputs& in, const double*, double* const* out) {
-    constexpr std::size_t kFast = 5, kSlow = 34;
-    if (in.n < kSlow) return in.n;
-    window_sums<2, 2>(
-        {in.high, in.low}, {kFast, kSlow}, 0, in.n, [&](std::size_t i, const double* sum) {
-            if (i + 1 < kSlow) return;
-            out[0][i] = (sum[0] + sum[2]) * (0.5 / kFast) - (sum[1] + sum[3]) * (0.5 / kSlow);
-        });
-    return kSlow - 1;
+    return awesome_oscillator(in, 5, 34, out[0]);
 }
 
 // The value t / 2 + 1 bars back less the SMA of the t bars ending here: the

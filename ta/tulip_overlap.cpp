@@ -3,7 +3,7 @@
 // average and the zero-lag exponential average.
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/tulip.h"
+#include "ta/beyond.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 constexpr const char* kGroup = "Overlap Studies";
 

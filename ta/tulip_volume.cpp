@@ -3,7 +3,7 @@
 // the negative and positive volume indices, the volume oscillator and
 // Williams' accumulation/distribution.
 #include "ta/function.h"
-#include "ta/tulip.h"
+#include "ta/beyond.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 constexpr const char* kGroup = "Volume Indicators";
 

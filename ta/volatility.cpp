@@ -1,4 +1,5 @@
 // TA-Lib's volatility functions: the true range and its Wilder average.
+#include "ta/volatility.h"
 #include "kernels/seeded_average.h"
 #include "ta/bar_quantities.h"
 #include "ta/function.h"
@@ -7,16 +8,6 @@
 
 namespace ta {
 
-namespace {
-
-std::size_t trange(const Inputs& in, const double*, double* const* out) {
-    for (std::size_t i = 1; i < in.n; ++i) out[0][i] = true_range(in, i);
-    return in.n < 1 ? in.n : 1;
-}
-
-// Wilder's average of period t: at bar t the mean of the true ranges of bars
-// 1 .. t, then (previous (t - 1) + TR) / t; from bar `from` on when it lies
-// past bar t, going on from the average at the bar before.
 std::size_t average_true_range(const Inputs& in, std::size_t t, double* out, std::size_t from) {
     if (in.n <= t) return in.n;
     kernels::WilderStage average(t);
@@ -28,6 +19,13 @@ std::size_t average_true_range(const Inputs& in, std::size_t t, double* out, std
     for (; i < in.n; ++i)
         if (average.feed(true_range(in, i))) out[i] = average.value();
     return t;
+}
+
+namespace {
+
+std::size_t trange(const Inputs& in, const double*, double* const* out) {
+    for (std::size_t i = 1; i < in.n; ++i) out[0][i] = true_range(in, i);
+    return in.n < 1 ? in.n : 1;
 }
 
 std::size_t atr(const Inputs& in, const double* params, double* const* out, std::size_t from) {

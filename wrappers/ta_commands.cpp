@@ -309,7 +309,7 @@ public:
     Answer& operator=(const Answer&) = delete;
 
     Tcl_Obj* element(int output, std::int64_t j) const {
-        if (j < series_.begin) return null_;
+        if (j < begin(output)) return null_;
         return value(output, series_.values[output][j - series_.begin]);
     }
 
@@ -322,7 +322,7 @@ public:
         auto to = std::make_unique<SeriesBuilder>(
             n, is_integer(output) ? SeriesKind::rounded : SeriesKind::real,
             call_.options.range.null, call_.options.range.nan, index ? series_.first : 0);
-        const std::int64_t defined = std::clamp(series_.begin, bars.first, bars.last + 1);
+        const std::int64_t defined = std::clamp(begin(output), bars.first, bars.last + 1);
         for (std::int64_t j = bars.first; j < defined; ++j) {
             to->set_null(static_cast<std::size_t>(j - bars.first));
         }
@@ -352,6 +352,12 @@ public:
     }
 
 private:
+    // The first element of the output that is defined.
+    std::int64_t begin(int output) const {
+        return series_.begin +
+               static_cast<std::int64_t>(call_.function->lead_of(call_.params, output));
+    }
+
     bool is_integer(int output) const {
         return call_.function->outputs[output].type != ta::OutputType::real;
     }

@@ -11,11 +11,26 @@
 namespace {
 
 const std::span<const ta::Function>* const kGroups[] = {
-    &ta::kOverlapFunctions,         &ta::kMomentumFunctions,      &ta::kVolumeFunctions,
-    &ta::kVolatilityFunctions,      &ta::kPriceFunctions,         &ta::kCycleFunctions,
-    &ta::kStatisticFunctions,       &ta::kMathFunctions,          &ta::kPatternFunctions,
-    &ta::kTulipOverlapFunctions,    &ta::kTulipMomentumFunctions, &ta::kTulipVolumeFunctions,
-    &ta::kTulipVolatilityFunctions, &ta::kTulipMathFunctions,
+    &ta::kOverlapFunctions,
+    &ta::kMomentumFunctions,
+    &ta::kVolumeFunctions,
+    &ta::kVolatilityFunctions,
+    &ta::kPriceFunctions,
+    &ta::kCycleFunctions,
+    &ta::kStatisticFunctions,
+    &ta::kMathFunctions,
+    &ta::kPatternFunctions,
+    &ta::kTulipOverlapFunctions,
+    &ta::kTulipMomentumFunctions,
+    &ta::kTulipVolumeFunctions,
+    &ta::kTulipVolatilityFunctions,
+    &ta::kTulipMathFunctions,
+    &ta::kTechnicalOverlapFunctions,
+    &ta::kTechnicalVolumeFunctions,
+    &ta::kAuthorOverlapFunctions,
+    &ta::kAuthorMomentumFunctions,
+    &ta::kAuthorVolumeFunctions,
+    &ta::kAuthorVolatilityFunctions,
 };
 
 constexpr char kPrefix[] = "tickmetrics::ta::";

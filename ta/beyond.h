@@ -1,6 +1,6 @@
-// What the functions that Tulip Indicators also has share: their parameter
-// rows, the quotients their definitions leave undefined and a weighted
-// average fed one value at a time.
+// What the functions beyond TA-Lib's classic set share: their parameter
+// rows, the quotients their definitions leave undefined, a weighted average
+// fed one value at a time and a few series that several of them read.
 #pragma once
 
 #include "kernels/exact_segments.h"
@@ -10,12 +10,15 @@
 #include "ta/function.h"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string_view>
 #include <vector>
 
-namespace ta::tulip {
+namespace ta::beyond {
 
 using kernels::CompensatedSum;
 using kernels::EmaStage;
@@ -23,16 +26,22 @@ using kernels::Recent;
 using kernels::SeededAverage;
 using kernels::smoothing_constant;
 using kernels::window_extremes;
+using kernels::window_sum;
 using kernels::window_sums;
 
 inline constexpr double kMaxPeriod = 100000;
 inline constexpr Output kValue{"real"};
+inline constexpr Output kRatio = Output::ratio();
 
 constexpr Param period(const char* name, double fallback, double min) {
     return {name, ParamType::integer, fallback, min, kMaxPeriod};
 }
 constexpr Param period(double fallback, double min = 2) {
     return period("timeperiod", fallback, min);
+}
+// A factor of a band's or a stop's distance, from 0 on.
+constexpr Param multiplier(const char* name, double fallback) {
+    return {name, ParamType::real, fallback, 0, kMaxPeriod};
 }
 
 inline std::size_t whole(double p) { return static_cast<std::size_t>(p); }
@@ -94,4 +103,40 @@ private:
     double sum_ = 0.0;
 };
 
-}  // namespace ta::tulip
+// A series of n elements computed from each bar: f(i) for every bar i from
+// `from` on, the elements before it 0.
+template <class F>
+std::vector<double> series(std::size_t n, std::size_t from, F f) {
+    std::vector<double> x(n);
+    for (std::size_t i = from; i < n; ++i) x[i] = f(i);
+    return x;
+}
+
+// The exponential average over t bars of x from bar `from` on, seeded with
+// the mean of its first t values, into out from bar from + t - 1 on, which
+// it answers (n when there is none).  A NaN value is answered as NaN and
+// passed over, the average going on from its value before.
+inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, std::size_t t,
+                              double* out) {
+    const std::size_t begin = from + t - 1;
+    if (n <= begin) return n;
+    EmaStage average(static_cast<int>(t));
+    for (std::size_t i = from; i < n; ++i) {
+        const bool defined = !std::isnan(x[i]) && average.feed(x[i]);
+        if (i >= begin) out[i] = defined ? average.value() : kNaN;
+    }
+    return begin;
+}
+
+// SMA(median price, fast) - SMA(median price, slow) into out, from bar
+// max(fast, slow) - 1, which it answers (n when there is none).
+std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out);
+
+// The row of a group's table with this name (which the table has).
+inline const Function& row_named(std::span<const Function> group, std::string_view name) {
+    for (const Function& f : group)
+        if (name == f.name) return f;
+    return group.front();
+}
+
+}  // namespace ta::beyond

@@ -1,0 +1,80 @@
+// Volume measures defined by their authors alone: the price volume trend,
+// the percentage volume oscillator and the relative volume.
+#include "ta/beyond.h"
+#include "ta/function.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ta {
+
+namespace {
+
+using namespace beyond;
+
+constexpr const char* kGroup = "Volume Indicators";
+
+// From 0 at bar 0, each bar's volume times the close's change as a share of
+// the close before, summed.  A zero close before leaves the change
+// undefined: NaN, and the sum goes on from its value before.
+std::size_t pvt(const Inputs& in, const double*, double* const* out) {
+    double trend = 0.0;
+    for (std::size_t i = 0; i < in.n; ++i) {
+        const double change =
+            i == 0 ? 0.0 : in.volume[i] * quotient(in.close[i] - in.close[i - 1], in.close[i - 1]);
+        if (std::isnan(change)) {
+            out[0][i] = kNaN;
+            continue;
+        }
+        trend += change;
+        out[0][i] = trend;
+    }
+    return 0;
+}
+
+// 100 (EMA(volume, fast) - EMA(volume, slow)) / EMA(volume, slow), its EMA
+// over the signal period and their difference, all three from the signal's
+// first bar as MACD's; NaN without volume.
+std::size_t pvo(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t fast = whole(params[0]), slow = whole(params[1]), g = whole(params[2]);
+    const std::size_t line = std::max(fast, slow) - 1;
+    const std::size_t begin = line + g - 1;
+    if (in.n <= begin) return in.n;
+    std::vector<double> fast_average(in.n), slow_average(in.n);
+    ema_series(in.volume, 0, in.n, fast, fast_average.data());
+    ema_series(in.volume, 0, in.n, slow, slow_average.data());
+    for (std::size_t i = line; i < in.n; ++i)
+        out[0][i] = 100.0 * quotient(fast_average[i] - slow_average[i], slow_average[i]);
+    ema_series(out[0], line, in.n, g, out[1]);
+    for (std::size_t i = begin; i < in.n; ++i) out[2][i] = out[0][i] - out[1][i];
+    return begin;
+}
+
+// The bar's volume over the mean volume of the t bars before it: from bar
+// t, NaN after t bars without volume.
+std::size_t rvol(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    if (in.n <= t) return in.n;
+    std::vector<double> sum(in.n);
+    window_sum(in.volume, in.whole, in.n, t, sum.data());
+    const double w = static_cast<double>(t);
+    for (std::size_t i = t; i < in.n; ++i) out[0][i] = quotient(w * in.volume[i], sum[i - 1]);
+    return t;
+}
+
+constexpr Function rows[] = {
+    {"pvo",
+     kGroup,
+     kVolume,
+     {period("fastperiod", 12, 1), period("slowperiod", 26, 1), period("signalperiod", 9, 1)},
+     {Output::ratio("pvo"), Output::ratio("signal"), Output::ratio("hist")},
+     pvo},
+    {"pvt", kGroup, kClose | kVolume, {}, {Output::volume()}, pvt},
+    {"rvol", kGroup, kVolume, {period(20, 1)}, {kRatio}, rvol},
+};
+
+}  // namespace
+
+constinit const std::span<const Function> kAuthorVolumeFunctions{rows};
+
+}  // namespace ta

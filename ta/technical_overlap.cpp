@@ -1,0 +1,132 @@
+// Overlays that the technicalindicators library draws over the prices:
+// Heikin-Ashi's bars, Hosoda's Ichimoku cloud and LeBeau's chandelier exits.
+#include "ta/beyond.h"
+#include "ta/function.h"
+#include "ta/volatility.h"
+#include "ta/window_extremes.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ta {
+
+namespace {
+
+using namespace beyond;
+
+constexpr const char* kGroup = "Overlap Studies";
+
+// The close is (O + H + L + C) / 4; the open the middle of the bar before's
+// open and close, (O + C) / 2 at bar 0; the high and low the bar's, widened
+// to take in that open and close.
+std::size_t ha(const Inputs& in, const double*, double* const* out) {
+    double open = 0.0, close = 0.0;
+    for (std::size_t i = 0; i < in.n; ++i) {
+        open = i == 0 ? (in.open[0] + in.close[0]) / 2.0 : (open + close) / 2.0;
+        close = (in.open[i] + in.high[i] + in.low[i] + in.close[i]) / 4.0;
+        out[0][i] = open;
+        out[1][i] = std::max({in.high[i], open, close});
+        out[2][i] = std::min({in.low[i], open, close});
+        out[3][i] = close;
+    }
+    return 0;
+}
+
+// The middle of the range of the t bars ending at each bar, (highest high +
+// lowest low) / 2, from bar t - 1.
+std::vector<double> middle_of_range(const Inputs& in, std::size_t t) {
+    std::vector<double> middle(in.n);
+    window_extremes<double>(in.high, in.low, 0, in.n, t,
+                            [&](std::size_t i, double highest, double lowest) {
+                                middle[i] = (highest + lowest) / 2.0;
+                            });
+    return middle;
+}
+
+// The bar of each line's first value: those of the conversion, base and
+// span periods, span A the later of the first two's.
+std::size_t ichimoku_start(const double* params, int output) {
+    const std::size_t c = whole(params[0]), b = whole(params[1]), s = whole(params[2]);
+    const std::size_t period[] = {c, b, std::max(c, b), s};
+    return period[output] - 1;
+}
+
+// The first defined bar's: the earliest line's.
+std::size_t ichimoku_first(const double* params) {
+    std::size_t first = ichimoku_start(params, 0);
+    for (int k = 1; k < 4; ++k) first = std::min(first, ichimoku_start(params, k));
+    return first;
+}
+
+std::size_t ichimoku_lead(const double* params, int output) {
+    return ichimoku_start(params, output) - ichimoku_first(params);
+}
+
+// The conversion and base lines are the middles of the ranges of the
+// conversion and base periods, span A their mean and span B the middle of
+// the range of the span period, each answered at the bar it is computed
+// from (a chart shifts the spans forward by the base period) and each from
+// its own first bar (ichimoku_lead).
+std::size_t ichimoku(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t c = whole(params[0]), b = whole(params[1]), s = whole(params[2]);
+    const std::size_t first = ichimoku_first(params);
+    if (in.n <= first) return in.n;
+    const std::vector<double> conversion = middle_of_range(in, c);
+    const std::vector<double> base = middle_of_range(in, b);
+    const std::vector<double> span = middle_of_range(in, s);
+    for (std::size_t i = first; i < in.n; ++i) {
+        out[0][i] = conversion[i];
+        out[1][i] = base[i];
+        out[2][i] = (conversion[i] + base[i]) / 2.0;
+        out[3][i] = span[i];
+    }
+    return first;
+}
+
+// The long exit hangs m ATR(t) below the highest high of the t bars, the
+// short exit m ATR(t) above the lowest low; from bar t, ATR's first.
+std::size_t ce(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    const double m = params[1];
+    std::vector<double> atr(in.n);
+    const std::size_t begin = average_true_range(in, t, atr.data());
+    if (begin >= in.n) return in.n;
+    window_extremes<double>(in.high, in.low, 1, in.n, t,
+                            [&](std::size_t i, double highest, double lowest) {
+                                out[0][i] = highest - m * atr[i];
+                                out[1][i] = lowest + m * atr[i];
+                            });
+    return begin;
+}
+
+constexpr Function rows[] = {
+    {"ce",
+     kGroup,
+     kHigh | kLow | kClose,
+     {period(22, 1), multiplier("multiplier", 3)},
+     {{"long"}, {"short"}},
+     ce},
+    {"ha",
+     "Price Transform",
+     kOpen | kHigh | kLow | kClose,
+     {},
+     {{"open"}, {"high"}, {"low"}, {"close"}},
+     ha},
+    {"ichimoku",
+     kGroup,
+     kHigh | kLow,
+     {period("conversionperiod", 9, 1), period("baseperiod", 26, 1), period("spanperiod", 52, 1)},
+     {{"conversion"}, {"base"}, {"spana"}, {"spanb"}},
+     ichimoku,
+     nullptr,
+     nullptr,
+     0,
+     nullptr,
+     ichimoku_lead},
+};
+
+}  // namespace
+
+constinit const std::span<const Function> kTechnicalOverlapFunctions{rows};
+
+}  // namespace ta

@@ -333,7 +333,11 @@ constexpr Function rows[] = {
      {period("longperiod", 25, 1), period("shortperiod", 13, 1), period("signalperiod", 13, 1)},
      {Output::ratio("tsi"), Output::ratio("signal")},
      tsi},
-    {"vortex", kGroup, kHigh | kLow | kClose, {period(14, 1)}, {Output::ratio("plus"), Output::ratio("minus")},
+    {"vortex",
+     kGroup,
+     kHigh | kLow | kClose,
+     {period(14, 1)},
+     {Output::ratio("plus"), Output::ratio("minus")},
      vortex},
 };
 

@@ -1,7 +1,7 @@
 // Operators on series that Tulip Indicators has: the crossings of two
 // series, the linear and exponential decays and the lag.
-#include "ta/function.h"
 #include "ta/beyond.h"
+#include "ta/function.h"
 
 #include <algorithm>
 

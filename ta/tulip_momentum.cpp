@@ -2,9 +2,9 @@
 // awesome oscillator, the detrended price oscillator, Ehlers' Fisher
 // transform, the forecast oscillator, the Q stick, the vertical horizontal
 // filter and the MESA sine wave.
+#include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/beyond.h"
 
 #include <algorithm>
 #include <cmath>

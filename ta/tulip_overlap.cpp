@@ -1,9 +1,9 @@
 // Averages that Tulip Indicators draws over the prices: Hull's, Chande's
 // variable index dynamic average, the volume-weighted average, Wilder's
 // average and the zero-lag exponential average.
+#include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/beyond.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Volatility measures that Tulip Indicators has beyond TA-Lib's classic set:
 // Chaikin's volatility, Dorsey's mass index, the annualized volatility of
 // the returns and the standard error of the mean.
+#include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/beyond.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // the ease of movement, Klinger's oscillator, the market facilitation index,
 // the negative and positive volume indices, the volume oscillator and
 // Williams' accumulation/distribution.
-#include "ta/function.h"
 #include "ta/beyond.h"
+#include "ta/function.h"
 
 #include <algorithm>
 #include <cmath>

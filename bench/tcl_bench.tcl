@@ -582,6 +582,25 @@ tickmetrics::delete_TSIC $h
 # The functions on hand: a row names one that is not yet, and is skipped.
 proc ta_have {name} { expr {$name in [tickmetrics::ta::info]} }
 
+# Each function of a window of store h with the parameters of a short and
+# of a long window (name short long ...), timed over count calls in a row,
+# the median of the repetitions; the store's kept series are made stale
+# before each run.  The long against the short is held to 1.3.
+proc period_ratios {h count repetitions cases} {
+    foreach {name short long} $cases {
+        if {![ta_have $name]} continue
+        lassign [per_call $count [list "tickmetrics::ta::$name \$h $short" \
+                                      "tickmetrics::ta::$name \$h $long"] {
+            set oldest [tickmetrics::TSIC_at $h 0]
+            tickmetrics::TSIC_pop_front $h
+            tickmetrics::TSIC_push_front $h $oldest
+        } $repetitions] a b
+        puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
+                  [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]
+        target "ta::$name $long / $short, 1,000,000 bars" [expr {$b / $a}] 1.3
+    }
+}
+
 # Whole series of rows {name words lists} over store h against the floor of
 # as many new doubles, each row and all together held to `limit`.
 proc ta_whole {label h n rows limit} {
@@ -629,6 +648,13 @@ ta_whole "" $h 100000 {
     stoch {14 3 sma 3 sma} 2  willr {14} 1  cci {20} 1  ultosc {7 14 28} 1  mfi {14} 1
     trange {} 1  mom {10} 1  rocr100 {10} 1
 } 1.5
+puts "    the functions defined by their authors over 100,000 bars"
+ta_whole "" $h 100000 {
+    percentile {20 50} 1  cumsum {} 1  crossunder {$h} 1  barssince {} 1  drawdown {} 2
+    abs {} 1  round {} 1  trunc {} 1  rvi {10} 2  cg {10} 1  frama {16} 1  cksp {10 1 9} 2
+    mcgd {10 0.6} 1  wavetrend {10 21} 2  sqzmom {20 2.0 20 1.5} 2  qqe {14 5 4.236} 2
+    lrsi {0.5} 1  fractal {2} 2  tdseq {} 2
+} 1.5
 tickmetrics::delete_TSIC $h
 puts "    those beyond TA-Lib's classic set from technicalindicators and their authors,"
 puts "    over 100,000 bars"
@@ -645,6 +671,15 @@ set h [store [make_bars 1000000 11]]
 ta_whole " 1M" $h 1000000 {
     sma {200} 1  ema {200} 1  stddev {200} 1  max {200} 1  willr {200} 1  rsi {200} 1
 } 1.5
+tickmetrics::delete_TSIC $h
+
+puts "    the author-defined functions of a window, period 200 against period 20"
+puts "    over 1,000,000 bars"
+set h [store [make_bars 1000000 11]]
+period_ratios $h 1 3 {
+    percentile {20} {200}  cg {20} {200}  frama {20} {200}  rvi {20} {200}
+    cksp {20 1 20} {200 1 200}  sqzmom {20 2 20 1.5} {200 2 200 1.5}
+}
 tickmetrics::delete_TSIC $h
 
 # Each stream appends bars one at a time to a store of 100,000 bars and asks
@@ -707,7 +742,9 @@ ta_streams {
     sma {25}  ema {25}  kama {30}  t3 {5}  mama {}  rsi {14}  atr {14}  natr {14}
     adx {14}  macd {12 26 9}  ppo {}  apo {}  trix {30}  sar {}  sarext {}
     ad {}  adosc {}  obv {}  stochrsi {}  ht_dcperiod {}  ht_sine {}
-    ht_trendmode {}  ma {30 7}
+    ht_trendmode {}  ma {30 7}  cumsum {}  drawdown {}  mcgd {}  lrsi {}  frama {}  cksp {}
+    wavetrend {}  qqe {}  tdseq {}  percentile {}  fractal {}  pivots {}  rvi {}  cg {}
+    sqzmom {}
 }
 
 # The candlestick patterns: each whole series over 100,000 bars against the
@@ -783,21 +820,10 @@ tickmetrics::delete_TSIC $h
 # made stale before each run.
 puts "    windows of 20 and of 200 bars over 1,000,000 bars"
 set h [store [make_bars 1000000 17]]
-foreach {name short long} {
+period_ratios $h 2 [expr {min($reps, 3)}] {
     cvi 20 200  dpo 20 200  fisher 20 200  fosc 20 200  hma 20 200  massi 20 200  msw 20 200
     qstick 20 200  stderr 20 200  vhf 20 200  vidya {2 20 0.2} {2 200 0.2}  hvol 20 200
     vosc {5 20} {5 200}  vwma 20 200  rma 20 200  zlema 20 200  lag 20 200
-} {
-    if {![ta_have $name]} continue
-    lassign [per_call 2 [list "tickmetrics::ta::$name \$h $short" \
-                             "tickmetrics::ta::$name \$h $long"] {
-        set oldest [tickmetrics::TSIC_at $h 0]
-        tickmetrics::TSIC_pop_front $h
-        tickmetrics::TSIC_push_front $h $oldest
-    } [expr {min($reps, 3)}]] a b
-    puts [format "    %-14s %-10s %8.1f ms  %-12s %8.1f ms  %5.2f x" $name $short \
-              [expr {$a / 1000.0}] $long [expr {$b / 1000.0}] [expr {$b / $a}]]
-    target "ta::$name $long / $short, 1,000,000 bars" [expr {$b / $a}] 1.3
 }
 tickmetrics::delete_TSIC $h
 puts ""

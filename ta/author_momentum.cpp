@@ -1,16 +1,20 @@
 // Oscillators defined by their authors alone: Blau's true strength index,
 // Botes and Siepman's vortex, the KDJ stochastic, Coppock's curve, Schaff's
-// trend cycle, Connors' RSI, Kaufman's efficiency ratio, Elder's ray and
-// Williams' accelerator.
+// trend cycle, Connors' RSI, Kaufman's efficiency ratio, Elder's ray,
+// Williams' accelerator, Ehlers' relative vigor index, centre of gravity and
+// Laguerre RSI, LazyBear's wave trend and squeeze momentum, the QQE and
+// DeMark's sequential.
 #include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/momentum.h"
 #include "ta/moving_average.h"
+#include "ta/statistic.h"
 #include "ta/wide.h"
 #include "ta/window_extremes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -291,6 +295,266 @@ std::size_t ac(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
+// a + 2b + 2c + d of a series at bars i, i - 1, i - 2, i - 3 (Ehlers'
+// symmetric weights, their sum 6 left out), from bar 3.
+template <class F>
+std::vector<double> symmetric(std::size_t n, F f) {
+    return series(n, 3,
+                  [&](std::size_t i) { return f(i) + 2.0 * f(i - 1) + 2.0 * f(i - 2) + f(i - 3); });
+}
+
+// The sum over t bars of the weighted C - O over that of the weighted H - L,
+// from bar t + 2 (NaN where the ranges sum to 0); the signal its weighted
+// mean over 4 bars, from bar t + 5, where both start.
+std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    const std::size_t first = t + 2, begin = t + 5;
+    if (in.n <= begin) return in.n;
+    const std::vector<double> body =
+        symmetric(in.n, [&](std::size_t i) { return in.close[i] - in.open[i]; });
+    const std::vector<double> range =
+        symmetric(in.n, [&](std::size_t i) { return in.high[i] - in.low[i]; });
+    std::vector<double> vigor(in.n), ranges(in.n);
+    window_sum(body.data() + 3, false, in.n - 3, t, vigor.data() + 3);
+    window_sum(range.data() + 3, false, in.n - 3, t, ranges.data() + 3);
+    for (std::size_t i = first; i < in.n; ++i) vigor[i] = quotient(vigor[i], ranges[i]);
+    const std::vector<double> signal = symmetric(in.n, [&](std::size_t i) { return vigor[i]; });
+    for (std::size_t i = begin; i < in.n; ++i) {
+        out[0][i] = vigor[i];
+        out[1][i] = signal[i] / 6.0;
+    }
+    return begin;
+}
+
+// -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
+// t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
+// From bar t - 1, NaN where the values sum to 0.
+std::size_t cg(const Inputs& in, const double* params, double* const* out) {
+    const int t = static_cast<int>(params[0]);
+    const std::size_t begin = static_cast<std::size_t>(t) - 1;
+    if (in.n <= begin) return in.n;
+    std::vector<double> sum(in.n);
+    moving_average(kWma, t, in.real, in.n, out[0]);
+    window_sum(in.real, in.whole, in.n, static_cast<std::size_t>(t), sum.data());
+    const double w = static_cast<double>(t);
+    for (std::size_t i = begin; i < in.n; ++i)
+        out[0][i] = quotient(out[0][i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);
+    return begin;
+}
+
+// The Laguerre filter of x in four stages, L0 = (1 - g) x + g L0',
+// Lk = -g L(k-1) + L(k-1)' + g Lk', all from x at bar 0, and
+// CU / (CU + CD), CU the sum of the rises L(k-1) - Lk among the three
+// stages, CD that of the falls; NaN where all four are level.  From bar 1
+// (at bar 0 the four are level).  The stages are its state columns.
+std::size_t lrsi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    if (in.n < 2) return in.n;
+    const double g = params[0];
+    std::array<double, 4> l{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        l[k] = from > 1 ? out[1 + k][from - 1] : in.real[0];
+        out[1 + k][0] = in.real[0];
+    }
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < in.n; ++i) {
+        const std::array<double, 4> before = l;
+        l[0] = (1.0 - g) * in.real[i] + g * before[0];
+        for (std::size_t k = 1; k < 4; ++k) l[k] = -g * l[k - 1] + before[k - 1] + g * before[k];
+        double up = 0.0, down = 0.0;
+        for (std::size_t k = 1; k < 4; ++k) {
+            const double d = l[k - 1] - l[k];
+            (d >= 0.0 ? up : down) += std::fabs(d);
+        }
+        out[0][i] = quotient(up, up + down);
+        for (std::size_t k = 0; k < 4; ++k) out[1 + k][i] = l[k];
+    }
+    return 1;
+}
+
+// ap the typical price, esa = EMA(ap, n1), d = EMA(|ap - esa|, n1),
+// ci = (ap - esa) / (0.015 d), wt1 = EMA(ci, n2) and wt2 = SMA(wt1, 4),
+// each average seeded with the mean of its first values; from wt2's first
+// bar, 2 (n1 - 1) + n2 + 2.  NaN where d is 0, the average going on.  The
+// three averages and wt1 are its state columns.
+std::size_t wavetrend(const Inputs& in, const double* params, double* const* out,
+                      std::size_t from) {
+    const int n1 = static_cast<int>(params[0]);
+    const int n2 = static_cast<int>(params[1]);
+    const std::size_t begin =
+        2 * static_cast<std::size_t>(n1 - 1) + static_cast<std::size_t>(n2) + 2;
+    if (in.n <= begin) return in.n;
+    EmaStage esa(n1), d(n1), wt(n2);
+    double* state[] = {out[2], out[3], out[4]};
+    double* wt1 = out[5];
+    std::size_t i = 0;
+    if (from > begin) {
+        i = from;
+        esa.resume(state[0][i - 1]);
+        d.resume(state[1][i - 1]);
+        wt.resume(state[2][i - 1]);
+    }
+    for (; i < in.n; ++i) {
+        const double ap = typical_price(in, i);
+        wt1[i] = kNaN;
+        if (esa.feed(ap) && d.feed(std::fabs(ap - esa.value()))) {
+            const double ci = quotient(ap - esa.value(), 0.015 * d.value());
+            if (!std::isnan(ci) && wt.feed(ci)) wt1[i] = wt.value();
+        }
+        state[0][i] = esa.value();
+        state[1][i] = d.value();
+        state[2][i] = wt.value();
+        if (i < begin) continue;
+        out[0][i] = wt1[i];
+        out[1][i] = (wt1[i] + wt1[i - 1] + wt1[i - 2] + wt1[i - 3]) / 4.0;
+    }
+    return begin;
+}
+
+// The squeeze: 1 while Bollinger's bands, SMA(C, b) +- m the population
+// deviation over b bars, lie inside Keltner's, SMA(C, k) +- f SMA(TR, k),
+// else 0.  The momentum: the k-bar linear regression's value at the bar of
+// C - ((highest H + lowest L) / 2 + SMA(C, k)) / 2 over k bars.  From the
+// later of bars b - 1, k and 2k - 2.
+std::size_t sqzmom(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t b = whole(params[0]), k = whole(params[2]);
+    const double m = params[1], f = params[3];
+    const std::size_t begin = std::max({b - 1, k, 2 * k - 2});
+    if (in.n <= begin) return in.n;
+    const double wb = static_cast<double>(b), wk = static_cast<double>(k);
+    std::vector<double> deviation(in.n), band_sum(in.n), keltner_sum(in.n), range_sum(in.n);
+    dispersion(in.close, in.whole, in.n, b, deviation.data());
+    window_sum(in.close, in.whole, in.n, b, band_sum.data());
+    window_sum(in.close, in.whole, in.n, k, keltner_sum.data());
+    const std::vector<double> tr =
+        series(in.n, 1, [&](std::size_t i) { return true_range(in, i); });
+    window_sum(tr.data() + 1, false, in.n - 1, k, range_sum.data() + 1);
+    std::vector<double> value(in.n), momentum(in.n);
+    window_extremes<double>(
+        in.high, in.low, 0, in.n, k, [&](std::size_t i, double high, double low) {
+            value[i] = in.close[i] - ((high + low) / 2.0 + keltner_sum[i] / wk) / 2.0;
+        });
+    regression(value.data() + k - 1, false, in.n - k + 1, k, Fit::end, momentum.data() + k - 1);
+    for (std::size_t i = begin; i < in.n; ++i) {
+        const double basis = band_sum[i] / wb, spread = m * std::sqrt(deviation[i]) / wb;
+        const double middle = keltner_sum[i] / wk, width = f * range_sum[i] / wk;
+        const bool inside = basis - spread > middle - width && basis + spread < middle + width;
+        out[0][i] = momentum[i];
+        out[1][i] = inside ? 1.0 : 0.0;
+    }
+    return begin;
+}
+
+// r = EMA(RSI(x, t), s), each average seeded with the mean of its first
+// values; dar = f EMA(EMA(|r - r'|, w), w) with w = 2t - 1; the bands
+// r -+ dar, the long one never falling while r stays above it, the short
+// one never rising while r stays below it; the trend 1 once r is above the
+// short band before, -1 once below the long band before; the signal the
+// long band in an up trend, else the short one.  From the first dar, bar
+// t + s + 2w - 2, where the trend is 1.  The RSI with its averages, the three
+// averages, the bands and the trend are its state columns.
+std::size_t qqe(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const std::size_t t = whole(params[0]);
+    const int s = static_cast<int>(params[1]);
+    const double factor = params[2];
+    const int w = static_cast<int>(2 * t - 1);
+    const std::size_t begin = t + static_cast<std::size_t>(s) + 2 * static_cast<std::size_t>(w) - 2;
+    if (in.n <= begin) return in.n;
+    if (from <= begin) from = 0;
+    // The state columns: the RSI and its two averages, the three averages,
+    // the bands and the trend.
+    double* rsi = out[2];
+    double* averages[kRsiStateColumns] = {out[3], out[4]};
+    double* stage[] = {out[5], out[6], out[7]};
+    double* band[] = {out[8], out[9], out[10]};
+    rsi_series(in.real, in.n, t, rsi, averages, from, in.build);
+    EmaStage r(s), ma(w), dar(w);
+    double before = kNaN, up = 0.0, down = 0.0, trend = 1.0;
+    std::size_t i = t;
+    if (from > begin) {
+        i = from;
+        r.resume(stage[0][i - 1]);
+        ma.resume(stage[1][i - 1]);
+        dar.resume(stage[2][i - 1]);
+        before = stage[0][i - 1];
+        up = band[0][i - 1], down = band[1][i - 1], trend = band[2][i - 1];
+    }
+    for (; i < in.n; ++i) {
+        // A NaN is not fed to an average, and leaves the bar without a line.
+        double line = kNaN;
+        if (!std::isnan(rsi[i]) && r.feed(rsi[i])) line = r.value();
+        const double move = std::fabs(line - before);
+        if (!std::isnan(move) && ma.feed(move)) dar.feed(ma.value());
+        before = line;
+        stage[0][i] = r.value(), stage[1][i] = ma.value(), stage[2][i] = dar.value();
+        if (i >= begin) {
+            const double width = factor * dar.value();
+            if (i == begin) {
+                up = line - width, down = line + width;
+            } else {
+                const double previous = out[0][i - 1];
+                if (line > down) {
+                    trend = 1.0;
+                } else if (line < up) {
+                    trend = -1.0;
+                }
+                up = previous > up && line > up ? std::max(up, line - width) : line - width;
+                down = previous < down && line < down ? std::min(down, line + width) : line + width;
+            }
+            out[0][i] = line;
+            out[1][i] = trend > 0.0 ? up : down;
+        }
+        band[0][i] = up, band[1][i] = down, band[2][i] = trend;
+    }
+    return begin;
+}
+
+// DeMark's sequential, + for a buy, - for a sell.  The setup counts the bars
+// in a row whose close is below (above) the close four bars before, 1 to 9
+// and again from 1, 0 on any other bar.  A setup's ninth bar starts its
+// countdown (a buy's ends a sell's, and starts afresh one running): from that
+// bar on, the bars whose close is at or below the low (at or above the high)
+// two bars before count, 1 to 13, the thirteenth only with its low at or below
+// (high at or above) the close of the eighth; the countdown answers each bar
+// that counts, 0 the others, and stops at 13.  From bar 4.  The side, the
+// count and the eighth close are its state columns.
+std::size_t tdseq(const Inputs& in, const double*, double* const* out, std::size_t from) {
+    constexpr std::size_t kBack = 4;
+    if (in.n <= kBack) return in.n;
+    const double* c = in.close;
+    int setup = 0, side = 0, count = 0;
+    double eighth = 0.0;
+    std::size_t i = kBack;
+    if (from > kBack) {
+        i = from;
+        setup = static_cast<int>(out[0][i - 1]);
+        side = static_cast<int>(out[2][i - 1]);
+        count = static_cast<int>(out[3][i - 1]);
+        eighth = out[4][i - 1];
+    }
+    for (; i < in.n; ++i) {
+        const int move = c[i] < c[i - kBack] ? 1 : c[i] > c[i - kBack] ? -1 : 0;
+        setup = move == 0 ? 0 : setup * move > 0 ? move * (std::abs(setup) % 9 + 1) : move;
+        if (std::abs(setup) == 9) {
+            side = move;
+            count = 0;
+        }
+        out[0][i] = setup;
+        out[1][i] = 0.0;
+        const bool counts =
+            side != 0 && (side > 0 ? c[i] <= in.low[i - 2] : c[i] >= in.high[i - 2]);
+        const bool qualified =
+            count != 12 || (side > 0 ? in.low[i] <= eighth : in.high[i] >= eighth);
+        if (counts && qualified) {
+            if (++count == 8) eighth = c[i];
+            out[1][i] = side * count;
+            if (count == 13) side = 0;
+        }
+        out[2][i] = side;
+        out[3][i] = count;
+        out[4][i] = eighth;
+    }
+    return kBack;
+}
+
 constexpr Function rows[] = {
     {"ac",
      kGroup,
@@ -339,6 +603,41 @@ constexpr Function rows[] = {
      {period(14, 1)},
      {Output::ratio("plus"), Output::ratio("minus")},
      vortex},
+    {"cg", "Cycle Indicators", kReal, {period(10)}, {Output::ratio()}, cg},
+    recurrence<lrsi, 1, 4>(
+        {"lrsi", kGroup, kReal, {{"gamma", ParamType::real, 0.5, 0, 1}}, {Output::ratio()}}),
+    recurrence<qqe, 2, 9>({"qqe",
+                           kGroup,
+                           kReal,
+                           {period("rsiperiod", 14, 2),
+                            period("smoothing", 5, 1),
+                            {"factor", ParamType::real, 4.236, 0, 1e6}},
+                           {Output::ratio("line"), Output::ratio("signal")}}),
+    {"rvi",
+     kGroup,
+     kOpen | kHigh | kLow | kClose,
+     {period(10, 1)},
+     {Output::ratio("rvi"), Output::ratio("signal")},
+     rvi},
+    {"sqzmom",
+     kGroup,
+     kHigh | kLow | kClose,
+     {period("bbperiod", 20, 1),
+      {"bbmultiplier", ParamType::real, 2.0, 0, 1e6},
+      period("kcperiod", 20, 2),
+      {"kcmultiplier", ParamType::real, 1.5, 0, 1e6}},
+     {{"momentum"}, {"squeeze", OutputType::integer}},
+     sqzmom},
+    recurrence<tdseq, 2, 3>({"tdseq",
+                             kGroup,
+                             kHigh | kLow | kClose,
+                             {},
+                             {{"setup", OutputType::integer}, {"countdown", OutputType::integer}}}),
+    recurrence<wavetrend, 2, 4>({"wavetrend",
+                                 kGroup,
+                                 kHigh | kLow | kClose,
+                                 {period("channelperiod", 10, 1), period("averageperiod", 21, 1)},
+                                 {Output::ratio("wt1"), Output::ratio("wt2")}}),
 };
 
 }  // namespace

@@ -1,8 +1,14 @@
-// Overlays defined by their authors alone: Seban's Supertrend.
+// Overlays defined by their authors alone: Seban's Supertrend, Ehlers'
+// fractal adaptive average, McGinley's dynamic, Chande and Kroll's stops,
+// Williams' fractals and the pivot levels.
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/volatility.h"
+#include "ta/window_extremes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace ta {
@@ -10,6 +16,8 @@ namespace ta {
 namespace {
 
 using namespace beyond;
+
+constexpr const char* kGroup = "Overlap Studies";
 
 // The bands lie m ATR(t) above and below (high + low) / 2, ATR as atr answers
 // it; each final band only tightens (the upper falls, the lower rises) while
@@ -41,6 +49,198 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
     return begin;
 }
 
+// The range (highest high - lowest low) of the t bars ending at each bar
+// from from + t - 1 on.
+std::vector<double> window_range(const Inputs& in, std::size_t from, std::size_t t) {
+    std::vector<double> range(in.n);
+    window_extremes<double>(in.high, in.low, from, in.n, t,
+                            [&](std::size_t i, double high, double low) { range[i] = high - low; });
+    return range;
+}
+
+// Over the t bars, h = floor(t / 2) the newer half and t - h the older:
+// N1 = range of the older / (t - h), N2 = range of the newer / h,
+// N3 = range of all t / t, the dimension D = ln((N1 + N2) / N3) / ln 2,
+// alpha = exp(-4.6 (D - 1)) within 0.01 .. 1 and the average
+// alpha C + (1 - alpha) previous, from the close at bar t - 1.  A flat
+// window leaves D undefined: NaN, the average going on from its value before,
+// which is its state column.
+std::size_t frama(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const std::size_t t = whole(params[0]);
+    const std::size_t h = t / 2;
+    if (in.n < t) return in.n;
+    // The ranges of the windows that end from bar `first` on.
+    const std::size_t start = from > t ? from : t;
+    const std::size_t first = start - t;
+    const std::vector<double> all = window_range(in, first, t);
+    const std::vector<double> newer = window_range(in, first, h);
+    const std::vector<double> older = window_range(in, first, t - h);
+    const double wt = static_cast<double>(t), wh = static_cast<double>(h);
+    const double wo = static_cast<double>(t - h);
+    double average = from > t ? out[1][from - 1] : in.close[t - 1];
+    out[0][t - 1] = out[1][t - 1] = in.close[t - 1];
+    for (std::size_t i = start; i < in.n; ++i) {
+        const double n12 = older[i - h] / wo + newer[i] / wh;
+        const double n3 = all[i] / wt;
+        out[1][i] = average;
+        if (!(n12 > 0.0 && n3 > 0.0)) {
+            out[0][i] = kNaN;
+            continue;
+        }
+        const double dimension = std::log(n12 / n3) / std::numbers::ln2;
+        const double alpha = std::clamp(std::exp(-4.6 * (dimension - 1.0)), 0.01, 1.0);
+        average = alpha * in.close[i] + (1.0 - alpha) * average;
+        out[0][i] = out[1][i] = average;
+    }
+    return t - 1;
+}
+
+// M + (x - M) / (k t (x / M)^4), M the value before, from x at bar 0; NaN
+// where M or x is 0, the dynamic going on from its value before, which is
+// its state column.
+std::size_t mcgd(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    if (in.n == 0) return 0;
+    const double kt = params[1] * params[0];
+    const double* x = in.real;
+    double dynamic = from > 0 ? out[1][from - 1] : x[0];
+    for (std::size_t i = from; i < in.n; ++i) {
+        if (i > 0) {
+            const double ratio = quotient(x[i], dynamic);
+            const double step = quotient(x[i] - dynamic, kt * ratio * ratio * ratio * ratio);
+            if (std::isnan(step)) {
+                out[0][i] = kNaN;
+                out[1][i] = dynamic;
+                continue;
+            }
+            dynamic = finite_or_nan(dynamic + step);
+        }
+        out[0][i] = dynamic;
+        out[1][i] = dynamic;
+    }
+    return 0;
+}
+
+// The first stops over p bars, highest high - x ATR(p) and lowest low +
+// x ATR(p), from bar p; the long stop the highest of the first over q bars,
+// the short stop the lowest of the second, from bar p + q - 1.  The ATR and
+// the first stops are its state columns.
+std::size_t cksp(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const std::size_t p = whole(params[0]);
+    const double x = params[1];
+    const std::size_t q = whole(params[2]);
+    const std::size_t begin = p + q - 1;
+    if (in.n <= begin) return in.n;
+    if (from <= begin) from = 0;
+    double* atr = out[2];
+    double* high = out[3];
+    double* low = out[4];
+    average_true_range(in, p, atr, from);
+    // The first stops from bar max(from, p) on, the stops from max(from, begin).
+    const std::size_t first = std::max(from, p);
+    window_extremes<double>(in.high, in.low, first + 1 - p, in.n, p,
+                            [&](std::size_t i, double highest, double lowest) {
+                                high[i] = highest - x * atr[i];
+                                low[i] = lowest + x * atr[i];
+                            });
+    window_extremes<double>(high, low, std::max(from, begin) + 1 - q, in.n, q,
+                            [&](std::size_t i, double highest, double lowest) {
+                                out[0][i] = highest;
+                                out[1][i] = lowest;
+                            });
+    return begin;
+}
+
+// Bar c = i - p is an up fractal where its high is above the highs of the p
+// bars on each side (a down fractal: its low below their lows), answered at
+// bar i, which confirms it: the high (the low) there, no value elsewhere;
+// from bar 2p.
+std::size_t fractal(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t p = whole(params[0]);
+    if (in.n <= 2 * p) return in.n;
+    std::vector<double> highest(in.n), lowest(in.n);
+    window_extremes<double>(in.high, in.low, 0, in.n, p,
+                            [&](std::size_t i, double high, double low) {
+                                highest[i] = high;
+                                lowest[i] = low;
+                            });
+    for (std::size_t i = 2 * p; i < in.n; ++i) {
+        const std::size_t c = i - p;
+        const double high = in.high[c], low = in.low[c];
+        const bool up = high > highest[c - 1] && high > highest[i];
+        const bool down = low < lowest[c - 1] && low < lowest[i];
+        out[0][i] = up ? high : kAbsent;
+        out[1][i] = down ? low : kAbsent;
+    }
+    return 2 * p;
+}
+
+std::size_t fractal_reach(const double* params, const CandleSettings*) {
+    return 2 * whole(params[0]);
+}
+
+enum PivotMethod { kClassic, kFibonacci, kCamarilla, kWoodie, kDemark };
+constexpr const char* kPivotMethods[] = {"classic", "fibonacci", "camarilla",
+                                         "woodie",  "demark",    nullptr};
+
+// The levels pp r1 r2 r3 s1 s2 s3 of the bar before's O H L C, R its range:
+// classic pp = (H + L + C) / 3, r1 = 2pp - L, s1 = 2pp - H, r2 = pp + R,
+// s2 = pp - R, r3 = H + 2(pp - L), s3 = L - 2(H - pp); Woodie's the same
+// from pp = (H + L + 2C) / 4; Fibonacci's pp -+ 0.382 R, 0.618 R and R;
+// Camarilla's C -+ 1.1 R / 12, / 6 and / 4 about the classic pp; DeMark's
+// X = 2H + L + C after a rise (C > O), H + 2L + C after a fall, H + L + 2C
+// else, pp = X / 4, r1 = X / 2 - L, s1 = X / 2 - H and no other level.
+// From bar 1.
+std::size_t pivots(const Inputs& in, const double* params, double* const* out) {
+    if (in.n < 2) return in.n;
+    const auto method = static_cast<PivotMethod>(params[0]);
+    for (std::size_t i = 1; i < in.n; ++i) {
+        const double o = in.open[i - 1], h = in.high[i - 1], l = in.low[i - 1];
+        const double c = in.close[i - 1], r = h - l;
+        double pp = (h + l + c) / 3.0;
+        double level[7];  // pp r1 r2 r3 s1 s2 s3
+        switch (method) {
+        case kFibonacci:
+            level[1] = pp + 0.382 * r, level[2] = pp + 0.618 * r, level[3] = pp + r;
+            level[4] = pp - 0.382 * r, level[5] = pp - 0.618 * r, level[6] = pp - r;
+            break;
+        case kCamarilla:
+            level[1] = c + 1.1 * r / 12.0, level[2] = c + 1.1 * r / 6.0,
+            level[3] = c + 1.1 * r / 4.0;
+            level[4] = c - 1.1 * r / 12.0, level[5] = c - 1.1 * r / 6.0,
+            level[6] = c - 1.1 * r / 4.0;
+            break;
+        case kDemark: {
+            const double x = c > o ? 2.0 * h + l + c : c < o ? h + 2.0 * l + c : h + l + 2.0 * c;
+            pp = x / 4.0;
+            level[1] = x / 2.0 - l, level[4] = x / 2.0 - h;
+            level[2] = level[3] = level[5] = level[6] = kAbsent;
+            break;
+        }
+        default:
+            if (method == kWoodie) pp = (h + l + 2.0 * c) / 4.0;
+            level[1] = 2.0 * pp - l, level[2] = pp + r, level[3] = h + 2.0 * (pp - l);
+            level[4] = 2.0 * pp - h, level[5] = pp - r, level[6] = l - 2.0 * (h - pp);
+        }
+        level[0] = pp;
+        for (std::size_t k = 0; k < 7; ++k) out[k][i] = level[k];
+    }
+    return 1;
+}
+
+std::size_t pivots_reach(const double*, const CandleSettings*) { return 1; }
+
+constexpr Function pivot_row() {
+    Function row{"pivots",
+                 kGroup,
+                 kOpen | kHigh | kLow | kClose,
+                 {},
+                 {{"pp"}, {"r1"}, {"r2"}, {"r3"}, {"s1"}, {"s2"}, {"s3"}},
+                 pivots,
+                 pivots_reach};
+    row.choice = {"method", kPivotMethods};
+    return row;
+}
+
 constexpr Function rows[] = {
     {"supertrend",
      "Overlap Studies",
@@ -48,6 +248,21 @@ constexpr Function rows[] = {
      {period(10, 1), multiplier("multiplier", 3)},
      {{"line"}, {"direction", OutputType::integer}},
      supertrend},
+    recurrence<cksp, 2, 3>({"cksp",
+                            kGroup,
+                            kHigh | kLow | kClose,
+                            {period("atrperiod", 10, 1),
+                             {"multiplier", ParamType::real, 1, 0, 1e6},
+                             period("stopperiod", 9, 1)},
+                            {{"long"}, {"short"}}}),
+    recurrence<frama, 1, 1>({"frama", kGroup, kHigh | kLow | kClose, {period(16)}, {kValue}}),
+    {"fractal", kGroup, kHigh | kLow, {period(2, 1)}, {{"up"}, {"down"}}, fractal, fractal_reach},
+    pivot_row(),
+    recurrence<mcgd, 1, 1>({"mcgd",
+                            kGroup,
+                            kReal,
+                            {period(10, 1), {"factor", ParamType::real, 0.6, 0.01, 100}},
+                            {kValue}}),
 };
 
 }  // namespace

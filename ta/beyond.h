@@ -51,6 +51,15 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // a / b, NaN where b is 0: a quotient that the definition leaves undefined.
 inline double quotient(double a, double b) { return b != 0.0 ? a / b : kNaN; }
 
+// v, or NaN where it overflowed a double.
+inline double finite_or_nan(double v) { return std::isinf(v) ? kNaN : v; }
+
+// An element past the first defined bar that has no value (a fractal's
+// bars between fractals): a NaN of its own bits, which the commands answer
+// as the null value, not as -nanvalue.
+inline constexpr std::uint64_t kAbsentBits = 0x7ff8'0000'0000'0a0bULL;
+inline constexpr double kAbsent = std::bit_cast<double>(kAbsentBits);
+
 // a where c holds, else b, without a branch (for a choice as likely as not,
 // which a branch would mispredict half the time).
 inline double choose(bool c, double a, double b) {
@@ -132,6 +141,29 @@ inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, 
 // max(fast, slow) - 1, which it answers (n when there is none).
 std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out);
 
+// The way one series crosses another at a bar.
+enum class Cross { over, under, any };
+
+// 1 at a bar where the first series is above the second and was not above
+// it at the bar before (under: below and not below; any: either), else 0;
+// from bar 1.
+template <Cross C>
+std::size_t crossing(const Inputs& in, const double*, double* const* out) {
+    if (in.n < 2) return in.n;
+    constexpr bool kUp = C != Cross::under, kDown = C != Cross::over;
+    const double* a = in.real;
+    const double* b = in.real2;
+    for (std::size_t i = 1; i < in.n; ++i) {
+        // Without a branch: a crossing is as likely as not.
+        const bool up = (a[i] > b[i]) & (a[i - 1] <= b[i - 1]);
+        const bool down = (a[i] < b[i]) & (a[i - 1] >= b[i - 1]);
+        out[0][i] = static_cast<double>((kUp & up) | (kDown & down));
+    }
+    return 1;
+}
+
+inline constexpr Output kCrossed{"integer", OutputType::integer};
+
 // The row of a group's table with this name (which the table has).
 inline const Function& row_named(std::span<const Function> group, std::string_view name) {
     for (const Function& f : group)
@@ -140,3 +172,10 @@ inline const Function& row_named(std::span<const Function> group, std::string_vi
 }
 
 }  // namespace ta::beyond
+
+namespace ta {
+
+// Whether v is the marker of an element without a value.
+inline bool absent(double v) { return std::bit_cast<std::uint64_t>(v) == beyond::kAbsentBits; }
+
+}  // namespace ta

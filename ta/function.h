@@ -157,8 +157,16 @@ using StateColumns = int (*)(const double* params);
 // call's parameters.
 using Lead = std::size_t (*)(const double* params, int output);
 
+// A named choice of a function, given as the option -NAME VALUE: its value
+// is one of the names of `values` (null-terminated), the first by default,
+// and reaches the computation as its index, after the parameters.
+struct Choice {
+    const char* name = nullptr;
+    const char* const* values = nullptr;
+};
+
 inline constexpr int kMaxParams = 8;
-inline constexpr int kMaxOutputs = 4;
+inline constexpr int kMaxOutputs = 7;
 inline constexpr int kMaxHidden = 48;
 
 struct Function {
@@ -173,6 +181,7 @@ struct Function {
     int hidden = 0;                        // the state columns resume writes after the outputs
     StateColumns state_columns = nullptr;  // null: always `hidden` of them, else at most
     Lead lead = nullptr;                   // null: every output from the first defined bar
+    Choice choice = {};                    // a row with one has under kMaxParams parameters
 
     // The state columns of a call with these parameters.
     int hidden_under(const double* p) const { return state_columns ? state_columns(p) : hidden; }
@@ -185,6 +194,8 @@ struct Function {
         while (k < kMaxParams && params[k].name) ++k;
         return k;
     }
+    // The values a computation reads: the parameters, then the choice.
+    int value_count() const { return param_count() + (choice.name ? 1 : 0); }
     int output_count() const {
         int k = 0;
         while (k < kMaxOutputs && outputs[k].name) ++k;
@@ -239,5 +250,7 @@ extern constinit const std::span<const Function> kAuthorOverlapFunctions;
 extern constinit const std::span<const Function> kAuthorMomentumFunctions;
 extern constinit const std::span<const Function> kAuthorVolumeFunctions;
 extern constinit const std::span<const Function> kAuthorVolatilityFunctions;
+extern constinit const std::span<const Function> kAuthorStatisticFunctions;
+extern constinit const std::span<const Function> kAuthorMathFunctions;
 
 }  // namespace ta

@@ -11,16 +11,6 @@ namespace ta {
 
 namespace {
 
-template <auto f>
-constexpr auto of_real = [](const Inputs& in, std::size_t i) { return f(in.real[i]); };
-template <auto f>
-constexpr auto of_both = [](const Inputs& in, std::size_t i) { return f(in.real[i], in.real2[i]); };
-
-template <auto f>
-constexpr Compute transform = per_bar<of_real<f>>;
-template <auto f>
-constexpr Compute combine = per_bar<of_both<f>>;
-
 std::size_t period(const double* params) { return static_cast<std::size_t>(params[0]); }
 
 // The sum of each window of t bars, exact in segments.

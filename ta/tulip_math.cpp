@@ -13,23 +13,6 @@ using namespace beyond;
 
 constexpr const char* kGroup = "Math Operators";
 
-// 1 at a bar where the first series is above the second and was not above
-// it at the bar before (or, for any crossing, below and not below), else 0;
-// from bar 1.
-template <bool Either>
-std::size_t crossing(const Inputs& in, const double*, double* const* out) {
-    if (in.n < 2) return in.n;
-    const double* a = in.real;
-    const double* b = in.real2;
-    for (std::size_t i = 1; i < in.n; ++i) {
-        // Without a branch: a crossing is as likely as not.
-        const bool up = (a[i] > b[i]) & (a[i - 1] <= b[i - 1]);
-        const bool down = (a[i] < b[i]) & (a[i - 1] >= b[i - 1]);
-        out[0][i] = static_cast<double>(up | (Either & down));
-    }
-    return 1;
-}
-
 // The higher of the value and the decay before, lowered by 1 / t or
 // multiplied by (t - 1) / t; from bar 0, its own output its state.
 template <bool Exponential>
@@ -58,11 +41,9 @@ std::size_t lag(const Inputs& in, const double* params, double* const* out) {
 
 std::size_t lag_reach(const double* params, const CandleSettings*) { return whole(params[0]); }
 
-constexpr Output kCrossed{"integer", OutputType::integer};
-
 constexpr Function rows[] = {
-    {"crossany", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<true>},
-    {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<false>},
+    {"crossany", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::any>},
+    {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::over>},
     recurrence<decay<false>, 1, 0>({"decay", kGroup, kReal, {period(5, 1)}, {Output::other()}}),
     recurrence<decay<true>, 1, 0>({"edecay", kGroup, kReal, {period(5, 1)}, {kValue}}),
     {"lag", kGroup, kReal, {period(1, 0)}, {kValue}, lag, lag_reach},

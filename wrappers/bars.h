@@ -39,6 +39,9 @@ int Bars_Info(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Scale(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Column(Tcl_Interp* interp, const BarsCall& call);
 int Bars_Align(Tcl_Interp* interp, const BarsCall& call);
+int Bars_HeikinAshi(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Renko(Tcl_Interp* interp, const BarsCall& call);
+int Bars_Vwap(Tcl_Interp* interp, const BarsCall& call);
 
 // Shared by the operations: an error with a message of its own and the code
 // {TICKMETRICS kind}, and the list of times in ISO form.
@@ -56,6 +59,9 @@ enum class TimeOrder { kBars, kAligned };
 // alone stands for its midnight.
 int Bars_ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, const char* name, TimeOrder order,
                    std::vector<std::int64_t>& out);
+// The times of a TIMES word, one per bar of a source of `bars` bars
+// ({TICKMETRICS LISTLENGTH} else), ascending.
+int Bars_ReadBarTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out);
 
 // The option names of each operation, in the order of BarsCall::options.
 namespace bars_options {
@@ -65,6 +71,8 @@ inline constexpr const char* write[] = {"-header", "-separator", "-scale", "-vol
                                         "-format", "-store",     nullptr};
 inline constexpr const char* column[] = {"-from", "-to", nullptr};
 inline constexpr const char* align[] = {"-mode", "-nullvalue", nullptr};
+inline constexpr const char* renko[] = {"-box", nullptr};
+inline constexpr const char* vwap[] = {"-anchor", "-bands", nullptr};
 inline constexpr const char* none[] = {nullptr};
 }  // namespace bars_options
 

@@ -2,10 +2,7 @@
 #include "bars/resample.h"
 #include "wrappers/bars.h"
 
-namespace {
-
-// The times of TIMES in seconds, one per bar of the source, ascending.
-int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out) {
+int Bars_ReadBarTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out) {
     Tcl_Size count = 0;
     if (Tcl_ListObjLength(interp, list, &count) != TCL_OK) {
         Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
@@ -19,6 +16,8 @@ int ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int6
     }
     return Bars_ReadTimes(interp, list, "times", TimeOrder::kBars, out);
 }
+
+namespace {
 
 // Whether each group is labelled with the start of its span (-label start)
 // rather than with its first bar's time (-label first, the default).
@@ -93,7 +92,7 @@ int Bars_Resample(Tcl_Interp* interp, const BarsCall& call) {
     int size = 0;
     source->size(size);
     std::vector<std::int64_t> times;
-    if (ReadTimes(interp, call.words[2], size, times) != TCL_OK) return TCL_ERROR;
+    if (Bars_ReadBarTimes(interp, call.words[2], size, times) != TCL_OK) return TCL_ERROR;
     const std::array<const bars::Column*, bars::kFieldCount> columns = {
         &source->series('o'), &source->series('h'), &source->series('l'), &source->series('c'),
         &source->series('v')};

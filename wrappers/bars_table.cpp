@@ -54,6 +54,11 @@ constexpr BarsRow kRows[] = {
      "object type ?-from P? ?-to P?"},
     {"tickmetrics::bars::align", Bars_Align, 3, 0, bars_options::align,
      "values times onto ?-mode asof|closed? ?-nullvalue TEXT?"},
+    {"tickmetrics::bars::heikinashi", Bars_HeikinAshi, 2, 0, bars_options::none, "source target"},
+    {"tickmetrics::bars::renko", Bars_Renko, 3, 0, bars_options::renko,
+     "source target times -box N"},
+    {"tickmetrics::bars::vwap", Bars_Vwap, 2, 0, bars_options::vwap,
+     "source times ?-anchor day|week|month|year? ?-bands MULTIPLIERS?"},
 };
 
 template <std::size_t... I>

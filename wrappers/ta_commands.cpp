@@ -5,6 +5,7 @@
 
 #include "kernels/price_units.h"
 #include "runtime/series_value.h"
+#include "ta/beyond.h"
 
 #include <algorithm>
 #include <array>
@@ -78,8 +79,10 @@ int ColumnsOf(const TaCall& call) {
 
 // A real element: the -nanvalue word for a NaN where one is given; a NaN of
 // either sign is answered as NaN.
-Tcl_Obj* Real(double v, Tcl_Obj* nan) {
+// An element without a value (ta::absent) is the null value.
+Tcl_Obj* Real(double v, Tcl_Obj* nan, Tcl_Obj* null) {
     if (!std::isnan(v)) return Tcl_NewDoubleObj(v);
+    if (ta::absent(v)) return null;
     return nan ? nan : Tcl_NewDoubleObj(std::numeric_limits<double>::quiet_NaN());
 }
 
@@ -184,7 +187,7 @@ private:
 std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* candle) {
     const ta::Function* row = call.function;
     const char price = row->inputs & ta::kReal ? call.options.price : 0;
-    const std::size_t params = sizeof(double) * static_cast<std::size_t>(row->param_count());
+    const std::size_t params = sizeof(double) * static_cast<std::size_t>(row->value_count());
     const std::int64_t scale = call.sources[0].store->scale();
     std::vector<unsigned char> key(sizeof row + params + 1 + sizeof scale +
                                    (candle ? sizeof *candle : 0));
@@ -314,8 +317,8 @@ public:
     }
 
     // The series of bars first..last of one output, made a value by the
-    // caller: the bars before the first defined one null, a NaN of either
-    // sign as NaN.
+    // caller: the bars before the first defined one and the elements
+    // without a value null, a NaN of either sign as NaN.
     std::unique_ptr<SeriesBuilder> column(int output, const RangeBars& bars) const {
         const auto n = static_cast<std::size_t>(bars.last + 1 - bars.first);
         const bool index = call_.function->outputs[output].type == ta::OutputType::index;
@@ -330,8 +333,9 @@ public:
         const double* end = v + (bars.last + 1 - defined);
         double* out = to->reals() + (defined - bars.first);
         constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-        while (v < end) {
+        for (auto k = static_cast<std::size_t>(defined - bars.first); v < end; ++k) {
             const double x = *v++;
+            if (ta::absent(x)) to->set_null(k);
             *out++ = std::isnan(x) ? kNan : x;
         }
         return to;
@@ -367,7 +371,7 @@ private:
             const bool index = call_.function->outputs[output].type == ta::OutputType::index;
             return integer(static_cast<Tcl_WideInt>(v) + (index ? series_.first : 0));
         }
-        return Real(v, call_.options.range.nan);
+        return Real(v, call_.options.range.nan, null_);
     }
 
     // An integer's value; the small ones (a pattern's answers) shared by

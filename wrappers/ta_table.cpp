@@ -31,10 +31,12 @@ const std::span<const ta::Function>* const kGroups[] = {
     &ta::kAuthorMomentumFunctions,
     &ta::kAuthorVolumeFunctions,
     &ta::kAuthorVolatilityFunctions,
+    &ta::kAuthorStatisticFunctions,
+    &ta::kAuthorMathFunctions,
 };
 
 constexpr char kPrefix[] = "tickmetrics::ta::";
-constexpr std::size_t kMaxCommands = 256;
+constexpr std::size_t kMaxCommands = 512;
 constexpr std::size_t kNameRoom = 64;
 
 char command_names[kMaxCommands][kNameRoom];
@@ -93,6 +95,18 @@ Tcl_Obj* Output(const ta::Output& o) {
     return Tcl_NewListObj(static_cast<Tcl_Size>(std::size(words)), words);
 }
 
+// A choice: its option's name, its values, the first the default.
+Tcl_Obj* Choice(const ta::Choice& c) {
+    Tcl_Obj* values = Tcl_NewListObj(0, nullptr);
+    for (const char* const* v = c.values; *v; ++v) {
+        Tcl_ListObjAppendElement(nullptr, values, Text(*v));
+    }
+    Tcl_Obj* words[] = {Text("name"),    Tcl_ObjPrintf("-%s", c.name),
+                        Text("values"),  values,
+                        Text("default"), Text(c.values[0])};
+    return Tcl_NewListObj(static_cast<Tcl_Size>(std::size(words)), words);
+}
+
 Tcl_Obj* Describe(const ta::Function& row) {
     Tcl_Obj* parameters = Tcl_NewListObj(0, nullptr);
     for (int k = 0; k < row.param_count(); ++k) {
@@ -104,7 +118,13 @@ Tcl_Obj* Describe(const ta::Function& row) {
     }
     Tcl_Obj* words[] = {Text("group"),      Text(row.group), Text("inputs"),  Inputs(row),
                         Text("parameters"), parameters,      Text("outputs"), outputs};
-    return Tcl_NewListObj(static_cast<Tcl_Size>(std::size(words)), words);
+    Tcl_Obj* info = Tcl_NewListObj(static_cast<Tcl_Size>(std::size(words)), words);
+    if (row.choice.name) {
+        Tcl_Obj* choice = Choice(row.choice);
+        Tcl_ListObjAppendElement(nullptr, info, Text("options"));
+        Tcl_ListObjAppendElement(nullptr, info, Tcl_NewListObj(1, &choice));
+    }
+    return info;
 }
 
 Tcl_Obj* Names() {

@@ -60,12 +60,18 @@ int Fail(Tcl_Interp* interp, const char* kind) {
 
 // An option's name typed as a word; a value made by a command (a list, a
 // number) has no text yet and is never one, so that asking costs nothing.
-bool IsOption(Tcl_Obj* word, const OptionRow* options) {
+// Whether a word is the option of the row's choice, -NAME.
+bool IsChoice(Tcl_Obj* word, const ta::Function& row) {
+    return row.choice.name && word->bytes && word->bytes[0] == '-' &&
+           std::strcmp(word->bytes + 1, row.choice.name) == 0;
+}
+
+bool IsOption(Tcl_Obj* word, const OptionRow* options, const ta::Function& row) {
     if (!word->bytes) return false;
     for (const OptionRow* o = options; o->name; ++o) {
         if (std::strcmp(word->bytes, o->name) == 0) return true;
     }
-    return false;
+    return IsChoice(word, row);
 }
 
 // The shortest text of a bound that reads back as it, integers as integers.
@@ -97,6 +103,11 @@ std::string Usage(const ta::Function& row) {
         usage += " ?";
         usage += row.params[k].name;
         usage += '?';
+    }
+    if (row.choice.name) {
+        usage += " ?-";
+        usage += row.choice.name;
+        usage += " NAME?";
     }
     for (const OptionRow* o = OptionsOf(row); o->name; ++o) {
         usage += " ?";
@@ -149,11 +160,43 @@ int ParseOption(Tcl_Interp* interp, const OptionRow* options, int i, int objc,
     return Param_Type(interp, objv[i + 1], &out->price);
 }
 
-int ParseOptions(Tcl_Interp* interp, const OptionRow* options, int first, int objc,
-                 Tcl_Obj* const objv[], TaOptions* out) {
+// The value of the row's choice: the index of its name, else
+// {TICKMETRICS PARAM} listing the names.
+int ParseChoice(Tcl_Interp* interp, const ta::Choice& choice, Tcl_Obj* word, double* out) {
+    int index = 0;
+    if (Tcl_GetIndexFromObj(nullptr, word, choice.values, choice.name, TCL_EXACT, &index) ==
+        TCL_OK) {
+        *out = index;
+        return TCL_OK;
+    }
+    std::string names;
+    for (const char* const* v = choice.values; *v; ++v) {
+        if (v != choice.values) names += v[1] ? ", " : " or ";
+        names += *v;
+    }
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad %s \"%s\": must be %s", choice.name,
+                                           Tcl_GetString(word), names.c_str()));
+    return Fail(interp, "PARAM");
+}
+
+int ParseOptions(Tcl_Interp* interp, const ta::Function& row, int first, int objc,
+                 Tcl_Obj* const objv[], TaCall* call) {
+    const OptionRow* options = OptionsOf(row);
     for (int i = first; i < objc;) {
-        int used = 0;
-        if (ParseOption(interp, options, i, objc, objv, out, &used) != TCL_OK) return TCL_ERROR;
+        int used = 2;
+        if (IsChoice(objv[i], row)) {
+            if (i + 1 == objc) {
+                Tcl_SetObjResult(interp,
+                                 Tcl_ObjPrintf("value for \"-%s\" missing", row.choice.name));
+                return Fail(interp, "ARGS");
+            }
+            if (ParseChoice(interp, row.choice, objv[i + 1], &call->params[row.param_count()]) !=
+                TCL_OK) {
+                return TCL_ERROR;
+            }
+        } else if (ParseOption(interp, options, i, objc, objv, &call->options, &used) != TCL_OK) {
+            return TCL_ERROR;
+        }
         i += used;
     }
     return TCL_OK;
@@ -393,11 +436,10 @@ int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* con
     call->source_count = SourceCount(row);
     const OptionRow* options = OptionsOf(row);
     int start = 1;
-    while (start < objc && !IsOption(objv[start], options)) ++start;
+    while (start < objc && !IsOption(objv[start], options, row)) ++start;
     const int words = start - 1;
-    if (ParseOptions(interp, options, start, objc, objv, &call->options) != TCL_OK) {
-        return TCL_ERROR;
-    }
+    if (row.choice.name) call->params[row.param_count()] = 0;
+    if (ParseOptions(interp, row, start, objc, objv, call) != TCL_OK) return TCL_ERROR;
     // A function of a store's prices reads one store or one list per series.
     const bool prices = (row.inputs & kPrices) != 0;
     if (prices && words >= 1) {

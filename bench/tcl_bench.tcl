@@ -683,7 +683,9 @@ period_ratios $h 1 3 {
 tickmetrics::delete_TSIC $h
 
 # Each stream appends bars one at a time to a store of 100,000 bars and asks
-# -at 0 after each; the recurrences are held to 3 times the stream of sma.
+# -at 0 after each, once the function has been asked twice (nothing kept,
+# then its whole series kept); the others are held to 3 times the stream of
+# sma.
 proc ta_streams {rows} {
     set bars [make_bars 200 9]
     set us {}
@@ -693,6 +695,8 @@ proc ta_streams {rows} {
         set times {}
         for {set r 0} {$r < $::reps} {incr r} {
             set h [store $::bars100k]
+            tickmetrics::ta::$name $h {*}$words -at 0
+            tickmetrics::ta::$name $h {*}$words -at 0
             set t [time {
                 foreach {o hi lo c v} $bars {
                     tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
@@ -835,6 +839,81 @@ ta_streams {
     vhf {28}  vidya {2 5 0.2}  hvol {20}  vosc {5 10}  vwma {20}  wad {}  rma {14}  zlema {20}
     decay {5}  edecay {5}  lag {1}
 }
+
+# --- (n) every function's stream, whatever the store's length -------------
+
+# Every function of tickmetrics::ta with its defaults (a function of two
+# series reads the store twice) streamed on one store of n bars: push_back
+# one bar then -at 0, and the newest bar revised (pop_back, push_back) then
+# -at 0, each the median per bar over the repetitions of 100 bars, against
+# the stream of series::sma c 25 -at 0 on the same store.  The 100 bars are
+# taken off again after each run, so that the store keeps its length.
+proc every_stream {n limit} {
+    set h [store [make_bars $n 21]]
+    set bars [make_bars 100 22]
+    set script {
+        foreach {o hi lo c v} $bars {
+            tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+            @ASK@
+        }
+    }
+    set revise {
+        foreach {o hi lo c v} $bars {
+            tickmetrics::TSIC_pop_back $h
+            tickmetrics::TSIC_push_back $h [list $o $hi $lo $c $v]
+            @ASK@
+        }
+    }
+    set drop {
+        for {set i 0} {$i < 100} {incr i} {
+            tickmetrics::TSIC_pop_back $h
+        }
+    }
+    set calls [list series::sma {tickmetrics::series::sma $h c 25 -at 0}]
+    foreach f [tickmetrics::ta::info] {
+        set sources [expr {"real2" in [dict get [tickmetrics::ta::info $f] inputs] ? 2 : 1}]
+        lappend calls $f "tickmetrics::ta::$f [join [lrepeat $sources {$h}]] -at 0"
+    }
+    set worst 0.0
+    set worst_revised 0.0
+    foreach {name ask} $calls {
+        # The first two calls: nothing kept, then the whole series kept.
+        eval $ask
+        eval $ask
+        set pushed {}
+        set revised {}
+        for {set r 0} {$r < $::reps} {incr r} {
+            lappend pushed [lindex [time [string map [list @ASK@ $ask] $script] 1] 0]
+            lappend revised [lindex [time [string map [list @ASK@ $ask] $revise] 1] 0]
+            eval $drop
+        }
+        set us [expr {[median $pushed] / 100.0}]
+        set us_revised [expr {[median $revised] / 100.0}]
+        if {$name eq "series::sma"} {
+            set base $us
+            continue
+        }
+        if {$us / $base > $worst} {
+            set worst [expr {$us / $base}]
+            set slowest $name
+        }
+        if {$us_revised / $base > $worst_revised} {
+            set worst_revised [expr {$us_revised / $base}]
+            set slowest_revised $name
+        }
+    }
+    tickmetrics::delete_TSIC $h
+    puts [format "    %7d bars: series::sma %.2f us a bar; slowest stream %s %.2f x, revised %s %.2f x" \
+              $n $base $slowest $worst $slowest_revised $worst_revised]
+    target "ta::* slowest stream / series::sma's, [expr {$n / 1000}]k bars" $worst $limit
+    target "ta::* slowest revised / series::sma's, [expr {$n / 1000}]k bars" $worst_revised $limit
+}
+
+puts ""
+puts "(n) every function of tickmetrics::ta streamed with -at 0 on a store of 20,000 and"
+puts "    of 200,000 bars, against series::sma's stream on the same store"
+every_stream 20000 2.0
+every_stream 200000 3.0
 
 puts ""
 puts "Targets"

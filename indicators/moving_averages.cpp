@@ -135,9 +135,8 @@ int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e
         line[static_cast<std::size_t>(i - first)] = fast.answer(f) - slow.answer(s);
     }
 
-    double sum = 0.0;
-    for (std::int64_t i = e; i >= first; --i) sum = line[static_cast<std::size_t>(i - first)] + sum;
-    if (macd) *macd = line[static_cast<std::size_t>(e - first)];
-    if (signal) *signal = sum / static_cast<double>(sig);
+    const auto at = [first](std::int64_t i) { return line[static_cast<std::size_t>(i - first)]; };
+    if (macd) *macd = at(e);
+    if (signal) *signal = macd_signal(at, e, sig);
     return 0;
 }

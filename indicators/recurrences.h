@@ -19,6 +19,15 @@
 #include <cstdint>
 #include <utility>
 
+// The MACD signal at bar e: the mean of the MACD line over the sig bars
+// ending there, summed newest first; line(i) is the line at bar i.
+template <typename Line>
+double macd_signal(const Line& line, std::int64_t e, int sig) {
+    double sum = 0.0;
+    for (std::int64_t i = e; i > e - sig; --i) sum = line(i) + sum;
+    return sum / static_cast<double>(sig);
+}
+
 // The state of r at bar e: the seed, then one step per later bar.
 template <typename R>
 typename R::State walk(const R& r, std::int64_t e) {

@@ -115,6 +115,10 @@ public:
         if (i + 1 >= t_) sum_ -= x_[i + 1 - t_];
         return sum;
     }
+    // The t - 1 newest values' sum it keeps between bars, and going on from
+    // one it kept once.
+    double carried() const { return sum_; }
+    void resume(double carried) { sum_ = carried; }
 
 private:
     const double* x_;

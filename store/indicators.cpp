@@ -2,8 +2,12 @@
 // picks its series and hands them to the calculator.
 #include "store/tsic.h"
 
+#include "indicators/recurrences.h"
+
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace {
 
@@ -11,6 +15,15 @@ int Status(int calc_result) { return calc_result == 0 ? TSIC_OK : TSIC_CALC_ERRO
 
 // The indicators whose recurrence states are kept.
 enum Recurrence : int { kEma, kDema, kTema, kTrix, kAtr, kKeltner, kSupertrend, kSar, kObv, kAd };
+
+// What the states of a recurrence are kept under: its indicator, the series
+// it reads (where it reads a chosen one) and its parameters.
+KeptSeries::Key Key(Recurrence indicator, int which = 0, int t = 0, int n = 0, double a = 0.0,
+                    double b = 0.0) {
+    KeptSeries::Key key;
+    key.add('s').add(static_cast<int>(indicator)).add(which).add(t).add(n).add(a).add(b);
+    return key;
+}
 
 // A vector output receives the computed values only on success.
 template <typename T>
@@ -22,24 +35,69 @@ int Fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) 
 
 }  // namespace
 
+// The words of a recurrence's state, one column each.
+template <typename State>
+constexpr int kStateWords = static_cast<int>(sizeof(State) / sizeof(double));
+
+template <typename State>
+State StateAt(const double* const* columns, std::size_t i) {
+    State state;
+    for (int k = 0; k < kStateWords<State>; ++k)
+        std::memcpy(reinterpret_cast<unsigned char*>(&state) + k * sizeof(double), columns[k] + i,
+                    sizeof(double));
+    return state;
+}
+
+template <typename State>
+void PutState(double* const* columns, std::size_t i, const State& state) {
+    for (int k = 0; k < kStateWords<State>; ++k)
+        std::memcpy(columns[k] + i,
+                    reinterpret_cast<const unsigned char*>(&state) + k * sizeof(double),
+                    sizeof(double));
+}
+
+template <typename R>
+const KeptSeries::Series* TSIC::states(const KeptSeries::Key& key, const R& r, std::int64_t e) {
+    using State = typename R::State;
+    static_assert(std::is_trivially_copyable_v<State> && sizeof(State) % sizeof(double) == 0);
+    // From the seed on, one step a bar, each from the state of the bar before.
+    const auto walk = [&r](double* const* columns, std::size_t kept, std::size_t,
+                           std::size_t bars) {
+        const auto seed = static_cast<std::size_t>(r.seed_index());
+        std::size_t i = kept;
+        if (kept <= seed) {
+            PutState(columns, seed, r.seed());
+            i = seed + 1;
+        }
+        for (State state = StateAt<State>(columns, i - 1); i < bars; ++i) {
+            state = r.next(state, static_cast<std::int64_t>(i));
+            PutState(columns, i, state);
+        }
+        return seed;
+    };
+    return kept_.series(key, kStateWords<State>, static_cast<std::size_t>(e + 1), walk);
+}
+
 template <typename R, typename Answer>
-bool TSIC::kept(const KeptStates::Key& key, const R& r, std::int64_t e, Answer& out) const {
+bool TSIC::kept(const KeptSeries::Key& key, const R& r, std::int64_t e, Answer& out) {
     if (!r.defined(e)) return false;
-    const auto states = kept_.sequence(key, r, e, close_.capacity());
-    if (!states) return false;
-    out = r.answer(states[e]);
+    const KeptSeries::Series* s = states(key, r, e);
+    if (!s) return false;
+    const double* columns[kStateWords<typename R::State>];
+    for (int k = 0; k < kStateWords<typename R::State>; ++k) columns[k] = s->column(k);
+    out = r.answer(StateAt<typename R::State>(columns, static_cast<std::size_t>(e)));
     return true;
 }
 
-bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) const {
-    return kept({kEma, series_number(type), t}, Ema(t, select(type)), e, out);
+bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) {
+    return kept(Key(kEma, series_number(type), t), Ema(t, select(type)), e, out);
 }
 
 int TSIC::stdev(char type, int t, double& out) const {
     return Status(calc.stdev(t, select(type), eval_index(), &out));
 }
 
-int TSIC::ema(char type, int t, double& out) const {
+int TSIC::ema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
     // A single bar, or the seed alone, is an average of one window.
     if (t > 1 && e > t - 1 && kept_ema(type, t, e, out)) return TSIC_OK;
@@ -50,7 +108,7 @@ int TSIC::sma(char type, int t, double& out) const {
     return Status(calc.sma(t, select(type), eval_index(), &out));
 }
 
-int TSIC::conv_ema(char type, int s, int l, double& out) const {
+int TSIC::conv_ema(char type, int s, int l, double& out) {
     const std::int64_t e = eval_index();
     double a = 0.0, b = 0.0;
     const bool kept_short = kept_ema(type, s, e, a);
@@ -77,24 +135,20 @@ int TSIC::bollingerband(char type, int t, std::vector<double>& out) const {
     return Fill(rc, out, {b[0], b[1], b[2], b[3], b[4], b[5]});
 }
 
-int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) const {
+int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) {
     const std::int64_t e = eval_index();
     double value = 0.0, signal = 0.0;
     if (t1 >= 1 && t2 >= 1 && sig >= 1 && e < static_cast<std::int64_t>(close_.size()) &&
         e - std::max<std::int64_t>(t1, t2) - sig + 2 >= 0) {
         const int c = series_number('c');
-        const auto fast = kept_.sequence({kEma, c, t1}, Ema(t1, close_), e, close_.capacity());
-        const auto slow = kept_.sequence({kEma, c, t2}, Ema(t2, close_), e, close_.capacity());
+        const KeptSeries::Series* fast = states(Key(kEma, c, t1), Ema(t1, close_), e);
+        const KeptSeries::Series* slow = states(Key(kEma, c, t2), Ema(t2, close_), e);
         if (fast && slow) {
-            // The MACD line over the last sig bars, summed newest first.
-            double sum = 0.0;
-            for (std::int64_t i = e; i > e - sig; --i) {
-                const double line = fast[i].average - slow[i].average;
-                if (i == e) value = line;
-                sum = line + sum;
-            }
-            signal = sum / static_cast<double>(sig);
-            return Fill(0, out, {value, signal});
+            const auto line = [fast, slow](std::int64_t i) {
+                const auto bar = static_cast<std::size_t>(i);
+                return fast->column(0)[bar] - slow->column(0)[bar];
+            };
+            return Fill(0, out, {line(e), macd_signal(line, e, sig)});
         }
     }
     int rc = calc.macd(t1, t2, sig, close_, e, &value, &signal);
@@ -192,22 +246,22 @@ int TSIC::vwma(char type, int t, double& out) const {
     return Status(calc.vwma(t, select(type), volume_, eval_index(), &out));
 }
 
-int TSIC::dema(char type, int t, double& out) const {
+int TSIC::dema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept({kDema, series_number(type), t}, Dema(t, select(type)), e, out)) return TSIC_OK;
+    if (kept(Key(kDema, series_number(type), t), Dema(t, select(type)), e, out)) return TSIC_OK;
     return Status(calc.dema(t, select(type), e, &out));
 }
 
-int TSIC::tema(char type, int t, double& out) const {
+int TSIC::tema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept({kTema, series_number(type), t}, Tema(t, select(type)), e, out)) return TSIC_OK;
+    if (kept(Key(kTema, series_number(type), t), Tema(t, select(type)), e, out)) return TSIC_OK;
     return Status(calc.tema(t, select(type), e, &out));
 }
 
-int TSIC::trix(char type, int t, int n, std::vector<double>& out) const {
+int TSIC::trix(char type, int t, int n, std::vector<double>& out) {
     const std::int64_t e = eval_index();
     Trix::Answer a{};
-    if (!kept({kTrix, series_number(type), t, n}, Trix(t, n, select(type)), e, a) &&
+    if (!kept(Key(kTrix, series_number(type), t, n), Trix(t, n, select(type)), e, a) &&
         calc.trix(t, n, select(type), e, &a.trix, &a.signal) != 0)
         return TSIC_CALC_ERROR;
     return Fill(0, out, {a.trix, a.signal});
@@ -217,25 +271,25 @@ int TSIC::cmo(char type, int t, double& out) const {
     return Status(calc.cmo(t, select(type), eval_index(), &out));
 }
 
-int TSIC::atr(int t, double& out) const {
+int TSIC::atr(int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept({kAtr, 0, t}, Atr(t, high_, low_, close_), e, out)) return TSIC_OK;
+    if (kept(Key(kAtr, 0, t), Atr(t, high_, low_, close_), e, out)) return TSIC_OK;
     return Status(calc.atr(t, high_, low_, close_, e, &out));
 }
 
 // The kept states do not depend on mult, which only scales the bands.
-int TSIC::keltner(int t, double mult, std::vector<double>& out) const {
+int TSIC::keltner(int t, double mult, std::vector<double>& out) {
     const std::int64_t e = eval_index();
     Keltner::Answer a{};
-    if (!kept({kKeltner, 0, t}, Keltner(t, mult, high_, low_, close_), e, a) &&
+    if (!kept(Key(kKeltner, 0, t), Keltner(t, mult, high_, low_, close_), e, a) &&
         calc.keltner(t, mult, high_, low_, close_, e, &a.upper, &a.middle, &a.lower) != 0)
         return TSIC_CALC_ERROR;
     return Fill(0, out, {a.upper, a.middle, a.lower});
 }
 
-int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) const {
+int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) {
     const std::int64_t e = eval_index();
-    if (kept({kSupertrend, 0, t, 0, mult}, Supertrend(t, mult, high_, low_, close_), e, out))
+    if (kept(Key(kSupertrend, 0, t, 0, mult), Supertrend(t, mult, high_, low_, close_), e, out))
         return TSIC_OK;
     std::pair<double, int> answer;
     if (calc.supertrend(t, mult, high_, low_, close_, e, &answer.first, &answer.second) != 0)
@@ -244,9 +298,9 @@ int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) const {
     return TSIC_OK;
 }
 
-int TSIC::sar(double step, double max, double& out) const {
+int TSIC::sar(double step, double max, double& out) {
     const std::int64_t e = eval_index();
-    if (kept({kSar, 0, 0, 0, step, max}, Sar(step, max, high_, low_), e, out)) return TSIC_OK;
+    if (kept(Key(kSar, 0, 0, 0, step, max), Sar(step, max, high_, low_), e, out)) return TSIC_OK;
     return Status(calc.sar(step, max, high_, low_, e, &out));
 }
 
@@ -256,15 +310,15 @@ int TSIC::aroon(int t, std::vector<double>& out) const {
     return Fill(rc, out, {up, down, oscillator});
 }
 
-int TSIC::obv(std::int64_t& out) const {
+int TSIC::obv(std::int64_t& out) {
     const std::int64_t e = eval_index();
-    if (kept({kObv}, Obv(close_, volume_), e, out)) return TSIC_OK;
+    if (kept(Key(kObv), Obv(close_, volume_), e, out)) return TSIC_OK;
     return Status(calc.obv(close_, volume_, e, &out));
 }
 
-int TSIC::ad(double& out) const {
+int TSIC::ad(double& out) {
     const std::int64_t e = eval_index();
-    if (kept({kAd}, Ad(high_, low_, close_, volume_), e, out)) return TSIC_OK;
+    if (kept(Key(kAd), Ad(high_, low_, close_, volume_), e, out)) return TSIC_OK;
     return Status(calc.ad(high_, low_, close_, volume_, e, &out));
 }
 

@@ -36,31 +36,31 @@ int TSIC::series_number(char type) {
     }
 }
 
-const std::vector<double>* TSIC::doubles(char type) const {
-    const auto k = static_cast<std::size_t>(series_number(type));
-    if (!asked_[k]) {
-        asked_[k] = true;
-        return nullptr;
-    }
+const double* TSIC::doubles(char type, bool* whole) {
     const Series& from = select(type);
-    std::vector<double>& to = doubles_[k];
-    const std::size_t kept = to.size();
-    if (kept < from.size()) {
-        // Room grown by doubling, so that bars appended one at a time cost
-        // no copy of the whole series each.
-        if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
-        const std::int64_t scale = k == 4 ? 1 : scale_;
-        for (std::size_t i = kept; i < from.size(); ++i)
-            to.push_back(kernels::PriceOfTicks(from[i], scale));
-    }
-    return &to;
+    const std::int64_t scale = type == 'v' ? 1 : scale_;
+    // The prices, and beside them the count of the bars up to each whose
+    // price is no whole number of price units.
+    const auto convert = [&from, scale](double* const* column, std::size_t kept, std::size_t,
+                                        std::size_t bars) {
+        double fractional = kept ? column[1][kept - 1] : 0.0;
+        for (std::size_t i = kept; i < bars; ++i) {
+            column[0][i] = kernels::PriceOfTicks(from[i], scale);
+            column[1][i] = fractional += from[i] % scale != 0 ? 1.0 : 0.0;
+        }
+        return std::size_t{0};
+    };
+    const KeptSeries::Series* kept = kept_.series(
+        KeptSeries::Key().add('p').add(series_number(type)), 2, from.size(), convert);
+    if (whole) *whole = kept && (from.empty() || kept->column(1)[from.size() - 1] == 0.0);
+    return kept ? kept->column(0) : nullptr;
 }
 
 void TSIC::set_scale(std::int64_t ticks_per_unit) {
     if (ticks_per_unit == scale_) return;
     scale_ = ticks_per_unit;
-    // The prices kept in the old unit, the volume as it was.
-    for (std::size_t k = 0; k < 4; ++k) std::vector<double>().swap(doubles_[k]);
+    // Every price reads otherwise: what is kept of them is stale.
+    on_change(BarChange::rewritten);
 }
 
 std::int64_t TSIC::eval_index() const {
@@ -87,45 +87,27 @@ int TSIC::setlist(const int* list, int len) {
 }
 
 int TSIC::clear() {
-    kept_.drop();
-    columns_.drop();
-    doubles_ = {};
-    asked_ = {};
-    ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
+    on_change(BarChange::rewritten);
     return TSIC_OK;
 }
 
 void TSIC::replace(std::array<Series, 5>& bars) {
-    kept_.drop();
-    columns_.drop();
-    ++rewrites_;
-    doubles_ = {};
-    asked_ = {};
     Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
     for (std::size_t k = 0; k < bars.size(); ++k) series[k]->swap(bars[k]);
+    on_change(BarChange::rewritten);
     pos = 0;
 }
 
 int TSIC::push_front(const int* list, int len) {
     if (len != kFields) return TSIC_LISTLENGTH_ERROR;
     reserve(1);
-    kept_.drop();
-    ++rewrites_;
     open_.insert(open_.begin(), list[0]);
     high_.insert(high_.begin(), list[1]);
     low_.insert(low_.begin(), list[2]);
     close_.insert(close_.begin(), list[3]);
     volume_.insert(volume_.begin(), list[4]);
-    for (std::size_t k = 0; k < doubles_.size(); ++k) {
-        std::vector<double>& d = doubles_[k];
-        if (d.empty()) continue;
-        try {
-            d.insert(d.begin(), kernels::PriceOfTicks(list[k], k == 4 ? 1 : scale_));
-        } catch (const std::bad_alloc&) {
-            std::vector<double>().swap(d);
-        }
-    }
+    on_change(BarChange::rewritten);
     return TSIC_OK;
 }
 
@@ -137,27 +119,22 @@ int TSIC::push_back(const int* list, int len) {
     low_.push_back(list[2]);
     close_.push_back(list[3]);
     volume_.push_back(list[4]);
+    on_change(BarChange::appended);
     return TSIC_OK;
 }
 
 int TSIC::pop_front() {
     if (open_.empty()) return TSIC_OK;
-    kept_.drop();
-    ++rewrites_;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->erase(series->begin());
-    for (std::vector<double>& d : doubles_) {
-        if (!d.empty()) d.erase(d.begin());
-    }
+    on_change(BarChange::rewritten);
     return TSIC_OK;
 }
 
 int TSIC::pop_back() {
     if (open_.empty()) return TSIC_OK;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
-    kept_.trim(close_.size());
-    columns_.trim(close_.size());
-    for (std::vector<double>& d : doubles_) d.resize(std::min(d.size(), close_.size()));
+    on_change(BarChange::newest_removed);
     return TSIC_OK;
 }
 

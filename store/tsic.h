@@ -9,12 +9,13 @@
 
 #include "indicators/indicator_calc.h"
 #include "indicators/windows.h"
-#include "store/kept_columns.h"
-#include "store/kept_states.h"
+#include "store/kept_series.h"
 #include "store/status.h"
+#include "ta/function.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,18 +46,31 @@ public:
     // read-only to the computations that read whole series.
     const Series& series(char type) const { return select(type); }
     // The same series as doubles, a price in price units (the double
-    // nearest to ticks / scale) and the volume as it is, kept with the store
-    // from the second time it is asked for (null the first time, so that a
-    // one-off reader keeps no memory): carried on over appended bars,
-    // trimmed, shortened or lengthened with the bars removed or put in front,
-    // let go when every bar is replaced or the scale changes.  May throw
-    // std::bad_alloc, leaving what is kept as it was.
-    const std::vector<double>* doubles(char type) const;
-    // The whole series that callers keep with the store (trimmed when the
-    // newest bars are removed), and the count of the changes other than
-    // appending or removing the newest bars, each of which makes them stale.
-    KeptColumns& kept_columns() const { return columns_; }
-    std::uint64_t rewrites() const { return rewrites_; }
+    // nearest to ticks / scale) and the volume as it is, one per bar, kept
+    // with the store's series: null when nothing is kept for the call (the
+    // first time it is asked for).  Setting the scale makes them stale.
+    // whole, when given, tells whether every one is a whole number (false
+    // when nothing is kept).
+    const double* doubles(char type, bool* whole = nullptr);
+
+    // A TA-Lib function's series over the store's bars: the price read as
+    // its real inputs and, for a pattern, its candle settings.
+    struct TaRequest {
+        const ta::Function* function = nullptr;
+        const double* params = nullptr;
+        char price = 'c';
+        const ta::CandleSettings* candle = nullptr;
+    };
+    // Its output columns at every bar, defined from bar begin on.
+    struct TaSeries {
+        std::size_t begin = 0;
+        const double* outputs[ta::kMaxOutputs] = {};
+    };
+    // The series kept with the store, computed over the bars not yet kept
+    // (a recurrence from its state, a function of a bounded window from the
+    // bars the new ones read, any other from the first bar), or computed
+    // over every bar into `own` when nothing is kept for the call.
+    TaSeries ta_series(const TaRequest& request, std::unique_ptr<double[]>& own);
     // Ticks per price unit: how the integer prices read as prices (1 for a
     // new store).  Setting it changes no bar.
     std::int64_t scale() const { return scale_; }
@@ -64,13 +78,13 @@ public:
 
     // Moving averages and deviation.
     int stdev(char type, int t, double& out) const;
-    int ema(char type, int t, double& out) const;
+    int ema(char type, int t, double& out);
     int sma(char type, int t, double& out) const;
-    int conv_ema(char type, int s, int l, double& out) const;
+    int conv_ema(char type, int s, int l, double& out);
     int conv_sma(char type, int s, int l, double& out) const;
     int bollingerband(int t, std::vector<double>& out) const;
     int bollingerband(char type, int t, std::vector<double>& out) const;
-    int macd(int t1, int t2, int sig, std::vector<double>& out) const;
+    int macd(int t1, int t2, int sig, std::vector<double>& out);
 
     // Momentum oscillators.
     int momentum(int n, double& out) const;
@@ -104,17 +118,17 @@ public:
     // Further indicators, reached through the series commands.
     int wma(char type, int t, double& out) const;
     int vwma(char type, int t, double& out) const;
-    int dema(char type, int t, double& out) const;
-    int tema(char type, int t, double& out) const;
-    int trix(char type, int t, int n, std::vector<double>& out) const;  // trix, signal
+    int dema(char type, int t, double& out);
+    int tema(char type, int t, double& out);
+    int trix(char type, int t, int n, std::vector<double>& out);  // trix, signal
     int cmo(char type, int t, double& out) const;
-    int atr(int t, double& out) const;
-    int keltner(int t, double mult, std::vector<double>& out) const;        // upper, middle, lower
-    int supertrend(int t, double mult, std::pair<double, int>& out) const;  // line, trend
-    int sar(double step, double max, double& out) const;
+    int atr(int t, double& out);
+    int keltner(int t, double mult, std::vector<double>& out);        // upper, middle, lower
+    int supertrend(int t, double mult, std::pair<double, int>& out);  // line, trend
+    int sar(double step, double max, double& out);
     int aroon(int t, std::vector<double>& out) const;  // up, down, oscillator
-    int obv(std::int64_t& out) const;
-    int ad(double& out) const;
+    int obv(std::int64_t& out);
+    int ad(double& out);
     int cmf(int t, double& out) const;
     int stochrsi(int t, int k, double& out) const;
     int ichimoku(int a, int b, int n, std::vector<double>& out) const;  // conversion, base,
@@ -165,41 +179,56 @@ public:
     // of at pos, which stays as it is: a walk over many bars moves this.
     class Evaluation {
     public:
-        explicit Evaluation(const TSIC& store) : store_(store) {}
+        explicit Evaluation(TSIC& store) : store_(store) {}
         Evaluation(const Evaluation&) = delete;
         Evaluation& operator=(const Evaluation&) = delete;
         ~Evaluation() { store_.at_ = kAtPos; }
         void at(std::int64_t e) { store_.at_ = e; }
 
     private:
-        const TSIC& store_;
+        TSIC& store_;
     };
 
 private:
-    // The recurrence states computed so far; they change no result, only how
-    // fast it is had.
-    mutable KeptStates kept_;
-    mutable KeptColumns columns_;
-    // The series asked for as doubles, each holding the first size() bars of
-    // its series (empty when not asked for).
-    mutable std::array<std::vector<double>, 5> doubles_;
-    mutable std::array<bool, 5> asked_{};
-    std::uint64_t rewrites_ = 0;
+    // The series computed over the bars and kept; they change no result,
+    // only how fast it is had.
+    KeptSeries kept_;
+    // The bars a function of a bounded window computes again to carry its
+    // series on, reused from call to call.
+    std::vector<double> tail_;
     std::int64_t scale_ = 1;
     // The index an Evaluation has set, or kAtPos.
     static constexpr std::int64_t kAtPos = INT64_MIN;
-    mutable std::int64_t at_ = kAtPos;
+    std::int64_t at_ = kAtPos;
 
     const Series& select(char type) const;
     static int series_number(char type);
+    // Every change of the bars, told to what is kept.
+    void on_change(BarChange kind) { kept_.on_change(kind, close_.size()); }
+    // The states of recurrence r from its seed to bar e at least, kept under
+    // key; null when nothing is kept for the call.
+    template <typename R>
+    const KeptSeries::Series* states(const KeptSeries::Key& key, const R& r, std::int64_t e);
     // The answer of recurrence r at bar e from its kept states; false when r
     // does not define bar e or nothing is kept for it (the caller asks the
     // calculator).
     template <typename R, typename Answer>
-    bool kept(const KeptStates::Key& key, const R& r, std::int64_t e, Answer& out) const;
-    bool kept_ema(char type, int t, std::int64_t e, double& out) const;
+    bool kept(const KeptSeries::Key& key, const R& r, std::int64_t e, Answer& out);
+    bool kept_ema(char type, int t, std::int64_t e, double& out);
     std::int64_t eval_index() const;
     void reserve(std::size_t bars);
+    // The inputs of a ta request over the first n bars of the store: its
+    // prices as kept doubles, or copies into `copies` (the caller's).
+    ta::Inputs ta_inputs(const TaRequest& request, std::unique_ptr<double[]>& copies);
+    // The columns of a ta request from bar `kept` on, those before it (defined
+    // from bar begin on) kept: answers the first defined bar.
+    std::size_t ta_make(const TaRequest& request, const ta::Inputs& in, double* const* columns,
+                        std::size_t kept, std::size_t begin);
+    // The outputs of a function of a bounded window from bar `kept` on, from
+    // its series computed again over the bars from `from` on; false when
+    // that series does not reach bar kept or its memory cannot be had.
+    bool carry(const TaRequest& request, const ta::Inputs& in, double* const* columns,
+               std::size_t kept, std::size_t from);
 };
 
 template <typename Read>
@@ -225,6 +254,7 @@ int TSIC::setlist_read(int len, Read&& read) {
         // Within the room reserved above: cannot fail.
         for (int k = 0; k < fields; ++k) series[k]->push_back(bar[k]);
     }
+    on_change(BarChange::appended);
     pos = 0;
     return TSIC_OK;
 }

@@ -1,6 +1,8 @@
 // The candle settings and the thresholds of the pattern rules.
 #include "ta/candle.h"
 
+#include <algorithm>
+
 namespace ta {
 
 constinit const CandleSettings kDefaultCandleSettings{{

@@ -127,6 +127,19 @@ struct Inputs {
     Build build = widest_build();
 };
 
+// The prices of a store a function may read: the input's bit, the price's
+// letter and the series of Inputs it is read into.
+struct PriceInput {
+    unsigned bit;
+    char price;
+    const double* Inputs::*field;
+};
+inline constexpr PriceInput kPriceInputs[] = {{kOpen, 'o', &Inputs::open},
+                                              {kHigh, 'h', &Inputs::high},
+                                              {kLow, 'l', &Inputs::low},
+                                              {kClose, 'c', &Inputs::close},
+                                              {kVolume, 'v', &Inputs::volume}};
+
 // params holds one value per Param of the row, in order, each checked
 // against its range (integers and moving-average types as whole numbers);
 // out holds one column of n elements per Output.
@@ -134,9 +147,38 @@ using Compute = std::size_t (*)(const Inputs& in, const double* params, double* 
 
 // For a function whose value at a bar reads no more than a fixed number of
 // the bars before it: that number, under the call's parameters and candle
-// settings.  Its series over bars appended later is then its series over
-// that many bars before them and the new bars.
+// settings.
 using Reach = std::size_t (*)(const double* params, const CandleSettings* candle);
+
+// For a function whose value at a bar reads a bounded stretch of the bars
+// before it (a window, one bar's transform, a pattern's candles), over whole
+// numbers (a store's prices): the bar from which its series is computed
+// again to go on past the first `kept` bars, so that its values from bar
+// kept on are those of its whole series; 0 when that is from the first bar.
+using Restart = std::size_t (*)(const double* params, const CandleSettings* candle,
+                                std::size_t kept);
+
+// The restart of a function whose value at a bar reads R bars before it.
+template <Reach R>
+std::size_t reach_back(const double* params, const CandleSettings* candle, std::size_t kept) {
+    const std::size_t reach = R(params, candle);
+    return kept > reach ? kept - reach : 0;
+}
+
+// The reaches met most: none (one bar's transform), one bar, the window of
+// timeperiod bars ending at the bar, and timeperiod bars before it.
+inline std::size_t no_reach(const double*, const CandleSettings*) { return 0; }
+inline std::size_t one_bar(const double*, const CandleSettings*) { return 1; }
+inline std::size_t period_window(const double* params, const CandleSettings*) {
+    return static_cast<std::size_t>(params[0]) - 1;
+}
+inline std::size_t period_back(const double* params, const CandleSettings*) {
+    return static_cast<std::size_t>(params[0]);
+}
+inline constexpr Restart kPerBar = reach_back<no_reach>;
+inline constexpr Restart kOneBarBack = reach_back<one_bar>;
+inline constexpr Restart kPeriodWindow = reach_back<period_window>;
+inline constexpr Restart kPeriodBack = reach_back<period_back>;
 
 // For a recurrence: its series from bar `from` on, computed from the
 // columns at the bars before it, and answering its first defined bar as
@@ -176,7 +218,7 @@ struct Function {
     Param params[kMaxParams] = {};
     Output outputs[kMaxOutputs] = {};
     Compute compute = nullptr;             // null only in a row that recurrence() completes
-    Reach reach = nullptr;                 // null: a value may read every bar before it
+    Restart restart = nullptr;             // null: a value may read every bar before it
     Resume resume = nullptr;               // null: not a recurrence that goes on from its state
     int hidden = 0;                        // the state columns resume writes after the outputs
     StateColumns state_columns = nullptr;  // null: always `hidden` of them, else at most

@@ -23,9 +23,12 @@ std::size_t extreme(const Inputs& in, const double* params, double* const* out) 
     return window_extreme_values(in.real, in.n, period(params), which, out[0]);
 }
 
+// The indices go on from those written before bar from: they are their own
+// state.
 template <Extreme which>
-std::size_t extreme_index(const Inputs& in, const double* params, double* const* out) {
-    return window_extreme_indices(in.real, in.n, period(params), which, out[0]);
+std::size_t extreme_index(const Inputs& in, const double* params, double* const* out,
+                          std::size_t from) {
+    return window_extreme_indices(in.real, in.n, period(params), which, out[0], from);
 }
 
 std::size_t minmax(const Inputs& in, const double* params, double* const* out) {
@@ -33,9 +36,10 @@ std::size_t minmax(const Inputs& in, const double* params, double* const* out) {
     return window_extreme_values(in.real, in.n, period(params), Extreme::highest, out[1]);
 }
 
-std::size_t minmaxindex(const Inputs& in, const double* params, double* const* out) {
-    window_extreme_indices(in.real, in.n, period(params), Extreme::lowest, out[0]);
-    return window_extreme_indices(in.real, in.n, period(params), Extreme::highest, out[1]);
+std::size_t minmaxindex(const Inputs& in, const double* params, double* const* out,
+                        std::size_t from) {
+    window_extreme_indices(in.real, in.n, period(params), Extreme::lowest, out[0], from);
+    return window_extreme_indices(in.real, in.n, period(params), Extreme::highest, out[1], from);
 }
 
 constexpr const char* kTransform = "Math Transform";
@@ -47,33 +51,36 @@ constexpr Output kIndex{"integer", OutputType::index};
 
 // clang-format off
 constexpr Function rows[] = {
-    {"acos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::acos(x); }>},
-    {"asin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::asin(x); }>},
-    {"atan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::atan(x); }>},
-    {"ceil", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::ceil(x); }>},
-    {"cos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::cos(x); }>},
-    {"cosh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::cosh(x); }>},
-    {"exp", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::exp(x); }>},
-    {"floor", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::floor(x); }>},
-    {"ln", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::log(x); }>},
-    {"log10", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::log10(x); }>},
-    {"sin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sin(x); }>},
-    {"sinh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sinh(x); }>},
-    {"sqrt", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sqrt(x); }>},
-    {"tan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tan(x); }>},
-    {"tanh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tanh(x); }>},
-    {"add", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a + b; }>},
-    {"div", kOperator, kReal | kReal2, {}, {Output::ratio()}, combine<[](double a, double b) { return a / b; }>},
-    {"max", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::highest>},
-    {"maxindex", kOperator, kReal, {kPeriod}, {kIndex}, extreme_index<Extreme::highest>},
-    {"min", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::lowest>},
-    {"minindex", kOperator, kReal, {kPeriod}, {kIndex}, extreme_index<Extreme::lowest>},
-    {"minmax", kOperator, kReal, {kPeriod}, {{"min"}, {"max"}}, minmax},
-    {"minmaxindex", kOperator, kReal, {kPeriod},
-     {{"minidx", OutputType::index}, {"maxidx", OutputType::index}}, minmaxindex},
-    {"mult", kOperator, kReal | kReal2, {}, {kOther}, combine<[](double a, double b) { return a * b; }>},
-    {"sub", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a - b; }>},
-    {"sum", kOperator, kReal, {kPeriod}, {kValue}, sum},
+    {"acos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::acos(x); }>, kPerBar},
+    {"asin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::asin(x); }>, kPerBar},
+    {"atan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::atan(x); }>, kPerBar},
+    {"ceil", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::ceil(x); }>, kPerBar},
+    {"cos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::cos(x); }>, kPerBar},
+    {"cosh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::cosh(x); }>, kPerBar},
+    {"exp", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::exp(x); }>, kPerBar},
+    {"floor", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::floor(x); }>, kPerBar},
+    {"ln", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::log(x); }>, kPerBar},
+    {"log10", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::log10(x); }>, kPerBar},
+    {"sin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sin(x); }>, kPerBar},
+    {"sinh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sinh(x); }>, kPerBar},
+    {"sqrt", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::sqrt(x); }>, kPerBar},
+    {"tan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tan(x); }>, kPerBar},
+    {"tanh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tanh(x); }>, kPerBar},
+    {"add", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a + b; }>, kPerBar},
+    {"div", kOperator, kReal | kReal2, {}, {Output::ratio()}, combine<[](double a, double b) { return a / b; }>, kPerBar},
+    {"max", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::highest>, kPeriodWindow},
+    recurrence<extreme_index<Extreme::highest>, 1, 0>(
+        {"maxindex", kOperator, kReal, {kPeriod}, {kIndex}}),
+    {"min", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::lowest>, kPeriodWindow},
+    recurrence<extreme_index<Extreme::lowest>, 1, 0>(
+        {"minindex", kOperator, kReal, {kPeriod}, {kIndex}}),
+    {"minmax", kOperator, kReal, {kPeriod}, {{"min"}, {"max"}}, minmax, kPeriodWindow},
+    recurrence<minmaxindex, 2, 0>(
+        {"minmaxindex", kOperator, kReal, {kPeriod},
+         {{"minidx", OutputType::index}, {"maxidx", OutputType::index}}}),
+    {"mult", kOperator, kReal | kReal2, {}, {kOther}, combine<[](double a, double b) { return a * b; }>, kPerBar},
+    {"sub", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a - b; }>, kPerBar},
+    {"sum", kOperator, kReal, {kPeriod}, {kValue}, sum, kPeriodWindow},
 };
 // clang-format on
 

@@ -197,25 +197,28 @@ std::size_t compute_imi(const Inputs& in, const double* p, double* const* out) {
     return t - 1;
 }
 
-// The flows q V with q = H + L + C of bars [1, n), rising or falling with q.
-void tripled_flows(const Inputs& in, double* rising, double* falling) {
-    for (std::size_t i = 1; i < in.n; ++i) {
+// The flows q V with q = H + L + C of bars [base + 1, n), rising or falling
+// with q, at their bar less base.
+void tripled_flows(const Inputs& in, std::size_t base, double* rising, double* falling) {
+    for (std::size_t i = base + 1; i < in.n; ++i) {
         const double before = in.high[i - 1] + in.low[i - 1] + in.close[i - 1];
         const double now = in.high[i] + in.low[i] + in.close[i];
         const double flow = now * in.volume[i];
-        rising[i] = now > before ? flow : 0.0;
-        falling[i] = now < before ? flow : 0.0;
+        rising[i - base] = now > before ? flow : 0.0;
+        falling[i - base] = now < before ? flow : 0.0;
     }
 }
 
-// The share of the rising flows in all flows at bars [from, to), in place of
-// the rising ones; less than 1 in typical prices times volumes (3 in q)
-// answers 0, relative to the typical price below a price of 1.
+// The share of the rising flows in all flows (both, from bar base on) at bars
+// [from, to), in place of the rising ones; less than 1 in typical prices
+// times volumes (3 in q) answers 0, relative to the typical price below a
+// price of 1.
 void flow_shares(const double* high, const double* low, const double* close, const double* both,
-                 std::size_t from, std::size_t to, double* mfi) {
+                 std::size_t base, std::size_t from, std::size_t to, double* mfi) {
     for (std::size_t i = from; i < to; ++i) {
         const double least = tolerance(3.0, (high[i] + low[i] + close[i]) / 3.0);
-        mfi[i] = both[i] < least || both[i] == 0.0 ? 0.0 : 100.0 * (mfi[i] / both[i]);
+        const double all = both[i - base];
+        mfi[i] = all < least || all == 0.0 ? 0.0 : 100.0 * (mfi[i] / all);
     }
 }
 
@@ -223,30 +226,34 @@ void flow_shares(const double* high, const double* low, const double* close, con
 // + C, three times the typical price and compared as it is: whole numbers,
 // so the windows' sums are exact while every flow times t stays below 2^53,
 // and the share of the rising ones is one rounded quotient.  Answers the
-// bars from t on up to the first larger flow, and the first bar it leaves.
-std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* falling,
-                      double* both, double* mfi) {
+// bars from `first` (t, or a later bar) on up to the first larger flow, and
+// the first bar it leaves; the flows and sums are held from bar first - t on.
+std::size_t exact_mfi(const Inputs& in, std::size_t t, std::size_t first, double* rising,
+                      double* falling, double* both, double* mfi) {
+    const std::size_t base = first - t;
     const double limit = 0x1p53 / static_cast<double>(t);
-    const auto larger = [&](std::size_t i) { return std::fabs(rising[i] + falling[i]) > limit; };
-    wide<tripled_flows>(in.build, in, rising, falling);
+    const auto larger = [&](std::size_t i) {
+        return std::fabs(rising[i - base] + falling[i - base]) > limit;
+    };
+    wide<tripled_flows>(in.build, in, base, rising, falling);
     double up = 0.0, down = 0.0;
-    for (std::size_t i = 1; i <= t; ++i) {
-        if (larger(i)) return t;
-        up += rising[i];
-        down += falling[i];
+    for (std::size_t i = base + 1; i <= first; ++i) {
+        if (larger(i)) return first;
+        up += rising[i - base];
+        down += falling[i - base];
     }
     // The rising flows and all flows of each window, then their quotients in
     // a pass of their own.
-    mfi[t] = up;
-    both[t] = up + down;
-    std::size_t end = t + 1;
+    mfi[first] = up;
+    both[first - base] = up + down;
+    std::size_t end = first + 1;
     for (; end < in.n && !larger(end); ++end) {
-        up += rising[end] - rising[end - t];
-        down += falling[end] - falling[end - t];
+        up += rising[end - base] - rising[end - t - base];
+        down += falling[end - base] - falling[end - t - base];
         mfi[end] = up;
-        both[end] = up + down;
+        both[end - base] = up + down;
     }
-    wide<flow_shares>(in.build, in.high, in.low, in.close, both, t, end, mfi);
+    wide<flow_shares>(in.build, in.high, in.low, in.close, both, base, first, end, mfi);
     return end;
 }
 
@@ -254,35 +261,61 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, double* rising, double* f
 // typical price rose as a share of those of the bars where it rose or fell,
 // over the last t bars; 0 where those flows sum to less than 1 (relative to
 // the typical price below a price of 1: TA-Lib 0.4 takes 1 whatever the unit
-// of price).
-std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out) {
+// of price).  Its state column tells the bars answered by exact sums: from
+// such a bar on they go on from the window's flows, past a larger flow the
+// doubles start from the first bar.
+std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const std::size_t t = bars(p[0]);
     if (in.n <= t) return in.n;
-    const std::unique_ptr<double[]> flows(new double[3 * in.n]);
-    double* rising = flows.get();
-    double* falling = rising + in.n;
-    // Past the bars answered exactly (none but a store's), from bar 1 on in
-    // doubles as TA-Lib slides them.
-    const std::size_t exact =
-        in.whole ? exact_mfi(in, t, rising, falling, falling + in.n, out[0]) : t;
-    if (exact == in.n) return t;
-    // The typical prices go into the falling flows first; from the newest bar
-    // back, each bar's flow takes the place of its price once read.
-    double* price = falling;
-    for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
-    for (std::size_t i = in.n - 1; i >= 1; --i) {
-        const double now = price[i], before = price[i - 1];
-        const double flow = now * in.volume[i];
-        rising[i] = now > before ? flow : 0.0;
-        falling[i] = now < before ? flow : 0.0;
+    double* const exactly = out[1];
+    std::size_t first = in.whole && from > t && exactly[from - 1] != 0.0 ? from : t;
+    for (;;) {
+        const std::size_t base = first - t, m = in.n - base;
+        const std::unique_ptr<double[]> flows(new double[3 * m]);
+        double* rising = flows.get();
+        double* falling = rising + m;
+        // Past the bars answered exactly (none but a store's), from bar 1 on
+        // in doubles as TA-Lib slides them.
+        const std::size_t exact =
+            in.whole ? exact_mfi(in, t, first, rising, falling, falling + m, out[0]) : t;
+        std::fill(exactly + first, exactly + std::max(first, exact), 1.0);
+        std::fill(exactly + std::max(first, exact), exactly + in.n, 0.0);
+        if (exact == in.n) return t;
+        if (base > 0) {
+            first = t;
+            continue;
+        }
+        // The typical prices go into the falling flows first; from the newest
+        // bar back, each bar's flow takes the place of its price once read.
+        double* price = falling;
+        for (std::size_t i = 0; i < in.n; ++i) price[i] = typical_price(in, i);
+        for (std::size_t i = in.n - 1; i >= 1; --i) {
+            const double now = price[i], before = price[i - 1];
+            const double flow = now * in.volume[i];
+            rising[i] = now > before ? flow : 0.0;
+            falling[i] = now < before ? flow : 0.0;
+        }
+        window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
+            if (i < exact) return;
+            const double both = sum[0] + sum[1];
+            const double least = tolerance(1.0, typical_price(in, i));
+            out[0][i] = both < least || both == 0.0 ? 0.0 : 100.0 * (sum[0] / both);
+        });
+        return t;
     }
-    window_sums<2, 1>({rising, falling}, {t}, 1, in.n, [&](std::size_t i, const double* sum) {
-        if (i < exact) return;
-        const double both = sum[0] + sum[1];
-        const double least = tolerance(1.0, typical_price(in, i));
-        out[0][i] = both < least || both == 0.0 ? 0.0 : 100.0 * (sum[0] / both);
-    });
-    return t;
+}
+
+// The ultimate oscillator's value reads its longest span of bars before it.
+std::size_t longest_period(const double* p, const CandleSettings*) {
+    return bars(std::max({p[0], p[1], p[2]}));
+}
+
+// The commodity channel index sums each window as a ring of t slots, bar j in
+// slot j mod t: computed again from a bar that is a multiple of t, before
+// the window of the first bar to go on from, its sums take the same order.
+std::size_t cci_restart(const double* p, const CandleSettings*, std::size_t kept) {
+    const std::size_t t = bars(p[0]);
+    return kept >= t ? (kept + 1 - t) / t * t : 0;
 }
 
 constexpr const char* kGroup = "Momentum Indicators";
@@ -312,15 +345,16 @@ constexpr Function rows[] = {
      kHL,
      {period("timeperiod", 14)},
      {Output::ratio("aroondown"), Output::ratio("aroonup")},
-     compute_aroon},
-    {"aroonosc", kGroup, kHL, {period("timeperiod", 14)}, {Output::ratio()}, compute_aroonosc},
-    {"bop", kGroup, kOpen | kHLC, {}, {Output::ratio()}, compute_bop},
-    {"cci", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}, compute_cci},
+     compute_aroon,
+     kPeriodBack},
+    {"aroonosc", kGroup, kHL, {period("timeperiod", 14)}, {Output::ratio()}, compute_aroonosc, kPeriodBack},
+    {"bop", kGroup, kOpen | kHLC, {}, {Output::ratio()}, compute_bop, kPerBar},
+    {"cci", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}, compute_cci, cci_restart},
     recurrence<compute_cmo, 1, kRsiStateColumns>(
         {"cmo", kGroup, kReal, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_dx, 1, kDirectionalStateColumns>(
         {"dx", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}}),
-    {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {Output::ratio()}, compute_imi},
+    {"imi", kGroup, kOpen | kClose, {period("timeperiod", 14)}, {Output::ratio()}, compute_imi, kPeriodWindow},
     recurrence<compute_macd, 3, kMacdStateColumns>(
         {"macd",
          kGroup,
@@ -337,12 +371,13 @@ constexpr Function rows[] = {
         macdext_state),
     recurrence<compute_macdfix, 3, kMacdStateColumns>(
         {"macdfix", kGroup, kReal, {period("signalperiod", 9, 1)}, {kMacd, kSignal, kHistogram}}),
-    {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {Output::ratio()}, compute_mfi},
+    recurrence<compute_mfi, 1, 1>(
+        {"mfi", kGroup, kHLC | kVolume, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_minus_di, 1, kDirectionalStateColumns>(
         {"minus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {Output::ratio()}}),
     recurrence<compute_minus_dm, 1, kDirectionalStateColumns>(
         {"minus_dm", kGroup, kHL, {period("timeperiod", 14, 1)}, {{"real"}}}),
-    {"mom", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_mom},
+    {"mom", kGroup, kReal, {period("timeperiod", 10, 1)}, {{"real"}}, compute_mom, kPeriodBack},
     recurrence<compute_plus_di, 1, kDirectionalStateColumns>(
         {"plus_di", kGroup, kHLC, {period("timeperiod", 14, 1)}, {Output::ratio()}}),
     recurrence<compute_plus_dm, 1, kDirectionalStateColumns>(
@@ -354,10 +389,10 @@ constexpr Function rows[] = {
          {period("fastperiod", 12), period("slowperiod", 26), matype("matype")},
          {Output::ratio()}},
         two_averages_state),
-    {"roc", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_roc},
-    {"rocp", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocp},
-    {"rocr", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocr},
-    {"rocr100", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocr100},
+    {"roc", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_roc, kPeriodBack},
+    {"rocp", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocp, kPeriodBack},
+    {"rocr", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocr, kPeriodBack},
+    {"rocr100", kGroup, kReal, {period("timeperiod", 10, 1)}, {Output::ratio()}, compute_rocr100, kPeriodBack},
     recurrence<compute_rsi, 1, kRsiStateColumns>(
         {"rsi", kGroup, kReal, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_stoch, 2, kStochStateColumns>(
@@ -390,8 +425,9 @@ constexpr Function rows[] = {
      kHLC,
      {period("timeperiod1", 7, 1), period("timeperiod2", 14, 1), period("timeperiod3", 28, 1)},
      {Output::ratio()},
-     compute_ultosc},
-    {"willr", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}, compute_willr},
+     compute_ultosc,
+     reach_back<longest_period>},
+    {"willr", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}, compute_willr, kPeriodWindow},
 };
 
 }  // namespace

@@ -32,12 +32,20 @@ void keep_stages(const Stage* stages, int k, double* const* state, std::size_t i
     for (int j = 0; j < k; ++j) state[j][i] = stages[j].value();
 }
 
-std::size_t simple(int t, const double* x, std::size_t n, double* out) {
+// Its state is the sum it carries to the next bar.
+std::size_t simple(int t, const double* x, std::size_t n, double* out, double* const* state,
+                   std::size_t from) {
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     TrailingSum sum(x, t);
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    if (state && from > begin) {
+        sum.resume(state[0][from - 1]);
+        i = from;
+    }
+    for (; i < n; ++i) {
         const double s = sum.add(i);
         if (i >= begin) out[i] = s / t;
+        if (state) state[0][i] = sum.carried();
     }
     return first_output_bar(begin, n);
 }
@@ -54,12 +62,20 @@ std::size_t exponential(int t, const double* x, std::size_t n, double* out, bool
 
 // Weights t for the newest bar down to 1 for the oldest of the window; the
 // weighted sum slides by t x[i] less the plain sum of the window before.
-std::size_t weighted(int t, const double* x, std::size_t n, double* out) {
+// Its state is both sums.
+std::size_t weighted(int t, const double* x, std::size_t n, double* out, double* const* state,
+                     std::size_t from) {
     const std::size_t w = static_cast<std::size_t>(t);
     const double divisor = t * (t + 1.0) / 2.0;
     double weighted_sum = 0.0;
     double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    if (state && from >= w) {
+        weighted_sum = state[0][from - 1];
+        sum = state[1][from - 1];
+        i = from;
+    }
+    for (; i < n; ++i) {
         if (i < w) {
             weighted_sum += (i + 1.0) * x[i];
             sum += x[i];
@@ -68,6 +84,10 @@ std::size_t weighted(int t, const double* x, std::size_t n, double* out) {
             sum += x[i] - x[i - w];
         }
         if (i + 1 >= w) out[i] = weighted_sum / divisor;
+        if (state) {
+            state[0][i] = weighted_sum;
+            state[1][i] = sum;
+        }
     }
     return first_output_bar(w - 1, n);
 }
@@ -104,7 +124,9 @@ std::size_t triple_exponential(int t, const double* x, std::size_t n, double* ou
 // odd t, t / 2 and t / 2 + 1 for an even one, so triangular weights over t
 // bars.  The outer sum slides by the inner sum now less the one p2 bars ago,
 // which a second inner sum lagging p2 bars behind gives.
-std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
+// Its state is the three sums.
+std::size_t triangular(int t, const double* x, std::size_t n, double* out, double* const* state,
+                       std::size_t from) {
     const int p1 = t % 2 ? (t + 1) / 2 : t / 2;
     const int p2 = t % 2 ? p1 : p1 + 1;
     const std::size_t inner_begin = static_cast<std::size_t>(p1) - 1;
@@ -113,7 +135,14 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
     const double divisor = static_cast<double>(p1) * p2;
     TrailingSum inner(x, p1), lagging(x, p1);
     double outer = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    if (state && from > begin) {
+        inner.resume(state[0][from - 1]);
+        lagging.resume(state[1][from - 1]);
+        outer = state[2][from - 1];
+        i = from;
+    }
+    for (; i < n; ++i) {
         const double s = inner.add(i);
         if (i >= inner_begin) outer += s;
         if (i >= lag) {
@@ -121,6 +150,11 @@ std::size_t triangular(int t, const double* x, std::size_t n, double* out) {
             if (i - lag >= inner_begin) outer -= old;
         }
         if (i >= begin) out[i] = outer / divisor;
+        if (state) {
+            state[0][i] = inner.carried();
+            state[1][i] = lagging.carried();
+            state[2][i] = outer;
+        }
     }
     return first_output_bar(begin, n);
 }
@@ -211,12 +245,12 @@ std::size_t moving_average(int m, int t, const double* x, std::size_t n, double*
         return 0;
     }
     switch (m) {
-    case kSma: return simple(t, x, n, out);
+    case kSma: return simple(t, x, n, out, state, from);
     case kEma: return exponential(t, x, n, out, state != nullptr, from);
-    case kWma: return weighted(t, x, n, out);
+    case kWma: return weighted(t, x, n, out, state, from);
     case kDema: return double_exponential(t, x, n, out, state, from);
     case kTema: return triple_exponential(t, x, n, out, state, from);
-    case kTrima: return triangular(t, x, n, out);
+    case kTrima: return triangular(t, x, n, out, state, from);
     case kKama: return kaufman(t, x, n, out, state, from);
     case kMama: return mama(kMamaFastLimit, kMamaSlowLimit, x, n, out, nullptr, state, from);
     default: return t3(t, kT3VolumeFactor, x, n, out, state, from);

@@ -17,13 +17,16 @@ std::size_t moving_average_lookback(int m, int t);
 // The average of type m and period t of x[0..n) into out[0..n) from its first
 // defined bar on, which it answers (n when there is none).  With state
 // columns (moving_average_state_columns(m) of them, n elements each; state
-// is not null even when there are none), the recurrences (EMA, DEMA, TEMA,
-// KAMA, MAMA, T3) keep their state after each bar there and compute only
-// the bars from `from` on, going on from the state of the bar before when
-// from lies past the first defined bar; the others compute every bar.
+// is not null even when there are none), each average keeps its state after
+// each bar there (the sums of the windowed ones, SMA, WMA and TRIMA) and
+// computes only the bars from `from` on, going on from the state of the bar
+// before when from lies past the first defined bar.
 inline constexpr int kMaxAverageStateColumns = kMamaStateColumns;
 constexpr int moving_average_state_columns(int m) {
     switch (m) {
+    case kSma: return 1;
+    case kWma: return 2;
+    case kTrima: return 3;
     case kDema: return 2;
     case kTema: return 3;
     case kKama: return 1;

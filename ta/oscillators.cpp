@@ -59,17 +59,30 @@ void fast_k_from(const double* high, const double* low, const double* close, std
 
 // The simple averages of period dk of k from bar k_from on, the slow %K, and
 // of period dd of it, the slow %D, in one pass: each sum slides as sma's
-// does.  The slow %K goes into shown as well from the slow %D's first bar.
+// does, and what each carries to the next bar goes to its state column as
+// sma's does.  The slow %K goes into shown as well from the slow %D's first
+// bar.
 void simple_slow_lines(const double* k, std::size_t k_from, std::size_t n, int dk, int dd,
-                       double* slow_k, double* slow_d, double* shown) {
+                       double* slow_k, double* slow_d, double* shown, double* k_state,
+                       double* d_state) {
     const std::size_t slow_from = k_from + static_cast<std::size_t>(dk) - 1;
     const std::size_t begin = slow_from + static_cast<std::size_t>(dd) - 1;
     TrailingSum k_sum(k + k_from, dk), slow_sum(slow_k + slow_from, dd);
-    const auto bar = [&](std::size_t i) {
+    const auto k_add = [&](std::size_t i) {
         const double s = k_sum.add(i - k_from);
+        k_state[i] = k_sum.carried();
+        return s;
+    };
+    const auto d_add = [&](std::size_t i) {
+        const double d = slow_sum.add(i - slow_from);
+        d_state[i] = slow_sum.carried();
+        return d;
+    };
+    const auto bar = [&](std::size_t i) {
+        const double s = k_add(i);
         if (i < slow_from) return;
         slow_k[i] = s / dk;
-        const double d = slow_sum.add(i - slow_from);
+        const double d = d_add(i);
         if (i < begin) return;
         slow_d[i] = d / dd;
         shown[i] = slow_k[i];
@@ -81,12 +94,12 @@ void simple_slow_lines(const double* k, std::size_t k_from, std::size_t n, int d
     using Pair = double __attribute__((vector_size(16)));
     const double k_period = dk, d_period = dd;
     for (; i + 1 < n; i += 2) {
-        const double s = k_sum.add(i - k_from);
-        const Pair slow = Pair{s, k_sum.add(i + 1 - k_from)} / k_period;
+        const double s = k_add(i);
+        const Pair slow = Pair{s, k_add(i + 1)} / k_period;
         slow_k[i] = shown[i] = slow[0];
         slow_k[i + 1] = shown[i + 1] = slow[1];
-        const double d = slow_sum.add(i - slow_from);
-        const Pair slowest = Pair{d, slow_sum.add(i + 1 - slow_from)} / d_period;
+        const double d = d_add(i);
+        const Pair slowest = Pair{d, d_add(i + 1)} / d_period;
         slow_d[i] = slowest[0];
         slow_d[i + 1] = slowest[1];
     }
@@ -148,8 +161,10 @@ std::size_t compute_stoch(const Inputs& in, const double* p, double* const* out,
     double* const k = out[2];
     double* const slow_k = out[3];
     fast_k_from(in.high, in.low, in.close, 0, in.n, t, k_as_one_quotient(in, {mk, md}), k, from);
-    if (mk == kSma && md == kSma && dk > 1 && dd > 1) {
-        simple_slow_lines(k, k_from, in.n, dk, dd, slow_k, out[1], out[0]);
+    // The whole series of two simple averages in one pass; from a later bar
+    // on, each goes on from its sum.
+    if (from == 0 && mk == kSma && md == kSma && dk > 1 && dd > 1) {
+        simple_slow_lines(k, k_from, in.n, dk, dd, slow_k, out[1], out[0], out[4], out[5]);
         return begin;
     }
     line_average(mk, dk, k, k_from, in.n, slow_k, out + 4, from);

@@ -80,7 +80,7 @@ const Function& stddev_row() {
 // bar on, so that it lags behind the bands by the bars between the two.  The
 // deviation and the state of the average are kept as state columns: from
 // bar `from` on the average goes on from its state and the deviation is
-// taken again over the whole series (a window's).
+// taken over the windows of the bars from there.
 std::size_t bbands(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const int t = whole(p[0]), m = whole(p[3]);
     const std::size_t n = in.n;
@@ -96,8 +96,11 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out, std::s
     for (int k = 0; k < moving_average_state_columns(m); ++k) state[k] = out[4 + k] + lag;
     moving_average(m, t, in.real, n - lag, middle + lag, state, from > lag ? from - lag : 0);
     // The deviation over the bars from begin - (t - 1) on: the same windows,
-    // its first value on bar begin.
-    const std::size_t skip = begin - window;
+    // its first value on bar begin.  Of whole numbers a window's deviation
+    // reads that window alone: from bar `from` on, only the windows of the
+    // bars from there are taken.
+    const std::size_t first = begin - window;
+    const std::size_t skip = in.whole && from > begin ? from - window : first;
     Inputs tail = in;
     tail.n = n - skip;
     tail.real = in.real + skip;
@@ -114,21 +117,69 @@ std::size_t bbands(const Inputs& in, const double* p, double* const* out, std::s
 
 int bbands_state(const double* p) { return 1 + moving_average_state_columns(whole(p[3])); }
 
-// The simple average over t bars of term(i), written from bar t - 1 on.
+// The averages over windows whose sums of a store's prices (whole numbers of
+// 32 bits) stay exact in doubles, so that a value depends on its window
+// alone: a window reaching t bars back, and the largest of the sums in units
+// of the largest price.  Past 2^53 the sums round, and the series is
+// computed again from the first bar.
+std::size_t exact_window_restart(std::size_t t, double terms, std::size_t kept) {
+    if (terms * 0x1p31 > 0x1p53) return 0;
+    return kept > t - 1 ? kept - (t - 1) : 0;
+}
+
+// WMA's weighted sum holds t (t + 1) / 2 prices; TRIMA's outer sum p1 p2.
+std::size_t weighted_restart(double t, std::size_t kept) {
+    return exact_window_restart(static_cast<std::size_t>(t), t * (t + 1.0) / 2.0, kept);
+}
+std::size_t triangular_restart(double t, std::size_t kept) {
+    const double p1 = std::floor((t + 1.0) / 2.0), p2 = t - p1 + 1.0;
+    return exact_window_restart(static_cast<std::size_t>(t), p1 * p2, kept);
+}
+
+std::size_t wma_restart(const double* p, const CandleSettings*, std::size_t kept) {
+    return weighted_restart(p[0], kept);
+}
+std::size_t trima_restart(const double* p, const CandleSettings*, std::size_t kept) {
+    return triangular_restart(p[0], kept);
+}
+
+// Each bar of mavp reads the window of its own period, at most maxperiod:
+// windowed for the averages of a window, from the first bar for the others.
+std::size_t mavp_restart(const double* p, const CandleSettings*, std::size_t kept) {
+    const double longest = std::max(p[0], p[1]);
+    switch (whole(p[2])) {
+    case kSma: return exact_window_restart(static_cast<std::size_t>(longest), longest, kept);
+    case kWma: return weighted_restart(longest, kept);
+    case kTrima: return triangular_restart(longest, kept);
+    default: return 0;
+    }
+}
+
+// The simple average over t bars of term(i), written from bar t - 1 on.  The
+// sum after each bar goes to the column state, and from bar `from` past the
+// first output on the average goes on from the sum of the bar before.
 template <class Term>
-std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out) {
+std::size_t window_mean(std::size_t t, std::size_t n, Term term, double* out, double* state,
+                        std::size_t from) {
     double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    if (from >= t) {
+        sum = state[from - 1];
+        i = from;
+    }
+    for (; i < n; ++i) {
         sum += term(i);
         if (i >= t) sum -= term(i - t);
         if (i + 1 >= t) out[i] = sum / static_cast<double>(t);
+        state[i] = sum;
     }
     return first_output_bar(t - 1, n);
 }
 
 // Headley's acceleration bands: the averages of the high widened and of the
 // low narrowed by 4 (h - l) / (h + l) of themselves, around that of the close.
-std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
+// The three sums are its state.
+std::size_t accbands(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const std::size_t t = static_cast<std::size_t>(whole(p[0]));
     const double *h = in.high, *l = in.low, *c = in.close;
     // A bar whose high and low sum to 0 widens nothing, as in TA-Lib.
@@ -137,11 +188,11 @@ std::size_t accbands(const Inputs& in, const double* p, double* const* out) {
         return sum != 0.0 ? 4.0 * (h[i] - l[i]) / sum : 0.0;
     };
     window_mean(
-        t, in.n, [&](std::size_t i) { return h[i] * (1.0 + width(i)); }, out[0]);
+        t, in.n, [&](std::size_t i) { return h[i] * (1.0 + width(i)); }, out[0], out[3], from);
     window_mean(
-        t, in.n, [&](std::size_t i) { return c[i]; }, out[1]);
+        t, in.n, [&](std::size_t i) { return c[i]; }, out[1], out[4], from);
     return window_mean(
-        t, in.n, [&](std::size_t i) { return l[i] * (1.0 - width(i)); }, out[2]);
+        t, in.n, [&](std::size_t i) { return l[i] * (1.0 - width(i)); }, out[2], out[5], from);
 }
 
 // A bar's period: its number truncated, then brought into [lo, hi]; a number
@@ -215,12 +266,11 @@ constexpr Param limit(const char* name, double fallback) {
 }
 
 constexpr Function rows[] = {
-    {"accbands",
-     kGroup,
-     kHigh | kLow | kClose,
-     {period(20)},
-     {kBands[0], kBands[1], kBands[2]},
-     accbands},
+    recurrence<accbands, 3, 3>({"accbands",
+                                kGroup,
+                                kHigh | kLow | kClose,
+                                {period(20)},
+                                {kBands[0], kBands[1], kBands[2]}}),
     recurrence<bbands, 3, 1 + kMaxAverageStateColumns>(
         {"bbands",
          kGroup,
@@ -248,9 +298,10 @@ constexpr Function rows[] = {
       {"maxperiod", ParamType::integer, 30, 2, kMaxPeriod},
       matype()},
      {kLine},
-     mavp},
-    {"midpoint", kGroup, kReal, {period(14)}, {kLine}, midpoint},
-    {"midprice", kGroup, kHigh | kLow, {period(14)}, {kLine}, midprice},
+     mavp,
+     mavp_restart},
+    {"midpoint", kGroup, kReal, {period(14)}, {kLine}, midpoint, kPeriodWindow},
+    {"midprice", kGroup, kHigh | kLow, {period(14)}, {kLine}, midprice, kPeriodWindow},
     recurrence<sar, 1, kSarStateColumns>(
         {"sar", kGroup, kHigh | kLow, {real("acceleration", 0.02), real("maximum", 0.2)}, {kLine}}),
     recurrence<sarext, 1, kSarStateColumns>(
@@ -262,7 +313,7 @@ constexpr Function rows[] = {
           real("accelerationmaxlong", 0.2), real("accelerationinitshort", 0.02),
           real("accelerationshort", 0.02), real("accelerationmaxshort", 0.2)},
          {kLine}}),
-    {"sma", kGroup, kReal, {period(30)}, {kLine}, average<kSma>},
+    {"sma", kGroup, kReal, {period(30)}, {kLine}, average<kSma>, kPeriodWindow},
     recurrence<tillson, 1, moving_average_state_columns(kT3)>(
         {"t3",
          kGroup,
@@ -270,8 +321,8 @@ constexpr Function rows[] = {
          {period(5), {"vfactor", ParamType::real, kT3VolumeFactor, 0, 1}},
          {kLine}}),
     resumed_row<kTema>("tema"),
-    {"trima", kGroup, kReal, {period(30)}, {kLine}, average<kTrima>},
-    {"wma", kGroup, kReal, {period(30)}, {kLine}, average<kWma>},
+    {"trima", kGroup, kReal, {period(30)}, {kLine}, average<kTrima>, trima_restart},
+    {"wma", kGroup, kReal, {period(30)}, {kLine}, average<kWma>, wma_restart},
 };
 
 }  // namespace

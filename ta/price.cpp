@@ -20,10 +20,16 @@ constexpr const char* kGroup = "Price Transform";
 constexpr Output kValue{"real"};
 
 constexpr Function rows[] = {
-    {"avgprice", kGroup, kOpen | kHigh | kLow | kClose, {}, {kValue}, per_bar<average_price>},
-    {"medprice", kGroup, kHigh | kLow, {}, {kValue}, per_bar<median_price>},
-    {"typprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<typical_price>},
-    {"wclprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<weighted_close>},
+    {"avgprice",
+     kGroup,
+     kOpen | kHigh | kLow | kClose,
+     {},
+     {kValue},
+     per_bar<average_price>,
+     kPerBar},
+    {"medprice", kGroup, kHigh | kLow, {}, {kValue}, per_bar<median_price>, kPerBar},
+    {"typprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<typical_price>, kPerBar},
+    {"wclprice", kGroup, kHigh | kLow | kClose, {}, {kValue}, per_bar<weighted_close>, kPerBar},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace ta {
 
 using kernels::by_exactness;
 using kernels::CompensatedSum;
+using kernels::Exact128;
 using kernels::Poison;
 using kernels::reference;
 using kernels::slide;
@@ -133,49 +134,59 @@ std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
 // (Sy Sxx - Sx Sxy + p (t Sxy - Sx Sy)) / D.  Sxy slides by the bars' ages:
 // each new bar ages every bar in the window by one.
 std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
-                       double* out) {
+                       double* out, std::size_t from = 0) {
     if (n < t) return n;
+    // The bars [first, to) of a run whose sums measure the bars from c.
+    const auto fit_run = [&](auto a, std::size_t first, std::size_t to, double c) {
+        using A = decltype(a);
+        using V = typename A::Value;
+        // aged: the sum of each bar's age times its value.
+        typename A::Sum sy{}, aged{};
+        const V w = t;
+        const V sx = w * (w - 1) / 2;
+        const V sxx = (w - 1) * w * (2 * w - 1) / 6;
+        const double d = to_double(w * sxx - sx * sx);
+        const double p = fit == Fit::intercept ? 0.0
+                         : fit == Fit::end     ? static_cast<double>(t - 1)
+                                               : static_cast<double>(t);
+        const auto enter = [&](std::size_t i) {
+            aged += A::value(sy);
+            sy += A::of(y[i] - c);
+        };
+        slide(
+            t, first, to, enter,
+            [&](std::size_t i, std::size_t j) {
+                enter(i);
+                aged -= w * A::of(y[j] - c);
+                sy -= A::of(y[j] - c);
+            },
+            [&](std::size_t i) {
+                const V s = A::value(sy);
+                const V sxy = (w - 1) * s - A::value(aged);
+                const double slope = to_double(w * sxy - sx * s) / d;
+                if (fit == Fit::slope) {
+                    out[i] = slope;
+                } else if (fit == Fit::angle) {
+                    out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
+                } else {
+                    const double base = to_double(s * sxx - sx * sxy);
+                    out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
+                }
+            });
+    };
+    // Whole numbers are one run measured from the first bar: from bar `from`
+    // on, its sums are taken afresh over the window, in 128 bits, which hold
+    // them whatever the distances.
+    if (whole && from >= t) {
+        fit_run(Exact128{}, from, n, reference(y, 0));
+        return t - 1;
+    }
     // Every sum and product below stays under 2 t^4 |d| for distances d: 64
     // bits hold them while (t + 1)^4 |d| <= 2^60.
     const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
     by_exactness({y}, whole, n, t, t - 1, {0.0, limit}, Poison::windowed,
-                 [&](auto a, std::size_t from, std::size_t to) {
-                     using A = decltype(a);
-                     using V = typename A::Value;
-                     // aged: the sum of each bar's age times its value.
-                     typename A::Sum sy{}, aged{};
-                     const V w = t;
-                     const V sx = w * (w - 1) / 2;
-                     const V sxx = (w - 1) * w * (2 * w - 1) / 6;
-                     const double d = to_double(w * sxx - sx * sx);
-                     const double p = fit == Fit::intercept ? 0.0
-                                      : fit == Fit::end     ? static_cast<double>(t - 1)
-                                                            : static_cast<double>(t);
-                     const double c = reference(y, from + 1 - t);
-                     const auto enter = [&](std::size_t i) {
-                         aged += A::value(sy);
-                         sy += A::of(y[i] - c);
-                     };
-                     slide(
-                         t, from, to, enter,
-                         [&](std::size_t i, std::size_t j) {
-                             enter(i);
-                             aged -= w * A::of(y[j] - c);
-                             sy -= A::of(y[j] - c);
-                         },
-                         [&](std::size_t i) {
-                             const V s = A::value(sy);
-                             const V sxy = (w - 1) * s - A::value(aged);
-                             const double slope = to_double(w * sxy - sx * s) / d;
-                             if (fit == Fit::slope) {
-                                 out[i] = slope;
-                             } else if (fit == Fit::angle) {
-                                 out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
-                             } else {
-                                 const double base = to_double(s * sxx - sx * sxy);
-                                 out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
-                             }
-                         });
+                 [&](auto a, std::size_t first, std::size_t to) {
+                     fit_run(a, first, to, reference(y, first + 1 - t));
                  });
     return t - 1;
 }
@@ -185,6 +196,14 @@ namespace {
 template <Fit F>
 std::size_t line(const Inputs& in, const double* params, double* const* out) {
     return regression(in.real, in.whole, in.n, period(params), F, out[0]);
+}
+
+// A fit whose value is measured from its run's first bar goes on from bar
+// `from` as a run from the first bar would.
+template <Fit F>
+std::size_t measured_line(const Inputs& in, const double* params, double* const* out,
+                          std::size_t from) {
+    return regression(in.real, in.whole, in.n, period(params), F, out[0], from);
 }
 
 // Pearson's coefficient of the two series over the window; 0 where either is
@@ -289,16 +308,19 @@ constexpr Output kValue{"real"};
 
 constexpr Function rows[] = {
     // TA-Lib files avgdev under the price transforms.
-    {"avgdev", "Price Transform", kReal, {kPeriod2(14)}, {kValue}, avgdev},
-    {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {Output::ratio()}, beta},
-    {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {Output::ratio()}, correl},
-    {"linearreg", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::end>},
-    {"linearreg_angle", kGroup, kReal, {kPeriod2(14)}, {Output::other()}, line<Fit::angle>},
-    {"linearreg_intercept", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::intercept>},
-    {"linearreg_slope", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::slope>},
-    {"stddev", kGroup, kReal, {kPeriod2(5), kNbDev}, {kValue}, stddev},
-    {"tsf", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::forecast>},
-    {"var", kGroup, kReal, {kPeriod1(5), kNbDev}, {Output::other()}, var},
+    {"avgdev", "Price Transform", kReal, {kPeriod2(14)}, {kValue}, avgdev, kPeriodWindow},
+    {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {Output::ratio()}, beta, kPeriodBack},
+    {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {Output::ratio()}, correl, kPeriodWindow},
+    recurrence<measured_line<Fit::end>, 1, 0>(
+        {"linearreg", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
+    {"linearreg_angle", kGroup, kReal, {kPeriod2(14)}, {Output::other()}, line<Fit::angle>, kPeriodWindow},
+    recurrence<measured_line<Fit::intercept>, 1, 0>(
+        {"linearreg_intercept", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
+    {"linearreg_slope", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::slope>, kPeriodWindow},
+    {"stddev", kGroup, kReal, {kPeriod2(5), kNbDev}, {kValue}, stddev, kPeriodWindow},
+    recurrence<measured_line<Fit::forecast>, 1, 0>(
+        {"tsf", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
+    {"var", kGroup, kReal, {kPeriod1(5), kNbDev}, {Output::other()}, var, kPeriodWindow},
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ constexpr Output kValue{"real"};
 constexpr Function rows[] = {
     recurrence<atr, 1, 0>({"atr", kGroup, kBars, {kPeriod}, {kValue}}),
     recurrence<natr, 1, 1>({"natr", kGroup, kBars, {kPeriod}, {Output::ratio()}}),
-    {"trange", kGroup, kBars, {}, {kValue}, trange},
+    {"trange", kGroup, kBars, {}, {kValue}, trange, kOneBarBack},
 };
 
 }  // namespace

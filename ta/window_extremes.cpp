@@ -16,16 +16,24 @@ namespace {
 
 template <typename Beats>
 std::size_t extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
-                            double* out) {
+                            double* out, std::size_t from) {
     // Of equal values the oldest stays at the front.
     kernels::QueueExtreme<double, Beats> queue;
     queue.reset(static_cast<std::int64_t>(t));
     std::size_t extreme = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    // The queue at a bar holds bars of its window alone: going on from bar
+    // from, it is made again from the window before, and the extreme is
+    // the one answered there.
+    if (from >= t) {
+        extreme = static_cast<std::size_t>(out[from - 1]);
+        i = from - t;
+    }
+    for (; i < n; ++i) {
         const auto bar = static_cast<std::int64_t>(i);
         if (!std::isnan(x[i])) queue.push(bar, x[i]);
         queue.drop_before(bar + 1 - static_cast<std::int64_t>(t));
-        if (i + 1 < t) continue;
+        if (i + 1 < t || i < from) continue;
         if (i + 1 == t || extreme + t <= i) {
             // A search from the window's first bar: one that is NaN stays,
             // as nothing beats it; other NaNs beat nothing.
@@ -49,10 +57,11 @@ std::size_t extreme_values(const double* x, std::size_t n, std::size_t t, double
 }  // namespace
 
 std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
-                                   double* out) {
+                                   double* out, std::size_t from) {
     if (n < t) return n;
-    if (which == Extreme::highest) return extreme_indices<std::greater<>>(x, n, t, which, out);
-    return extreme_indices<std::less<>>(x, n, t, which, out);
+    if (which == Extreme::highest)
+        return extreme_indices<std::greater<>>(x, n, t, which, out, from);
+    return extreme_indices<std::less<>>(x, n, t, which, out, from);
 }
 
 std::size_t window_extreme_values(const double* x, std::size_t n, std::size_t t, Extreme which,

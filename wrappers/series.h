@@ -209,6 +209,13 @@ int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& opt
     return Run<Op, Format, K, Window, A...>(interp, objv, options, limits);
 }
 
+// An operation that reads what the store keeps (and may keep more).
+template <auto Op, const char* Format, int K, auto Window, typename... A>
+int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+             const SeriesLimits& limits, int (TSIC::*)(A...)) {
+    return Run<Op, Format, K, Window, A...>(interp, objv, options, limits);
+}
+
 template <auto Op, const char* Format, int K, auto Window>
 int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
            ClientData limits) {

@@ -23,7 +23,7 @@
 // One series a function reads: a store's bars, or a list of numbers whose
 // leading empty (or null-valued) elements are warm-up.
 struct TaSource {
-    const TSIC* store = nullptr;
+    TSIC* store = nullptr;
     std::uint64_t serial = 0;    // the store's, while it lives
     std::vector<double> values;  // a list's elements, warm-up ones as 0
     std::int64_t size = 0;       // bars, warm-up included

@@ -101,14 +101,10 @@ public:
     Work(const TaCall& call, const Alignment& a, std::int64_t end)
         : call_(call), a_(a), n_(end > a.warm ? static_cast<std::size_t>(end - a.warm) : 0) {}
 
-    std::size_t size() const { return n_; }
-
     // Writes the function's columns (its outputs, then its hidden ones for a
-    // recurrence), `stride` elements apart, from element `from` on (a
-    // recurrence's; from 0 for any other function) and answers the first
-    // defined element of the outputs.
-    std::size_t compute(const ta::CandleSettings* candle, double* out, std::size_t stride,
-                        std::size_t from = 0) {
+    // recurrence), `stride` elements apart, and answers the first defined
+    // element of the outputs.
+    std::size_t compute(const ta::CandleSettings* candle, double* out, std::size_t stride) {
         const ta::Function& row = *call_.function;
         copied_ = 0;
         ta::Inputs in;
@@ -131,7 +127,7 @@ public:
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
         for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;
-        return row.resume ? row.resume(in, call_.params, columns, from)
+        return row.resume ? row.resume(in, call_.params, columns, 0)
                           : row.compute(in, call_.params, columns);
     }
 
@@ -154,16 +150,12 @@ public:
 
 private:
     // A series from the first element the function reads: a list's own
-    // doubles, the doubles a store keeps of its prices, or else a copy of
-    // the call's own; a store's prices in price units, its volumes as they
-    // are.
+    // doubles, or else a copy of the call's own of a store's prices in price
+    // units, its volumes as they are.
     const double* read(Reading r) {
         const TaSource& source = call_.sources[r.source];
         const std::int64_t from = a_.offset[r.source] + a_.warm;
         if (!source.store) return source.values.data() + from;
-        if (const std::vector<double>* kept = source.store->doubles(r.price)) {
-            return kept->data() + from;
-        }
         const std::int64_t scale = r.price == 'v' ? 1 : source.store->scale();
         std::unique_ptr<double[]>& to = copies_[copied_++];
         to.reset(new double[n_]);
@@ -175,123 +167,23 @@ private:
     const TaCall& call_;
     const Alignment& a_;
     std::size_t n_;
-    // The copies of prices that their store does not keep yet, one for each
-    // input at most.
+    // The copies of store prices, one for each input at most.
     std::unique_ptr<double[]> copies_[7];
     int copied_ = 0;
     std::unique_ptr<double[]> outputs_;
 };
 
-// What a function's series over one store depends on besides its bars, as
-// the bytes the store keeps it under.
-std::vector<unsigned char> KeyOf(const TaCall& call, const ta::CandleSettings* candle) {
-    const ta::Function* row = call.function;
-    const char price = row->inputs & ta::kReal ? call.options.price : 0;
-    const std::size_t params = sizeof(double) * static_cast<std::size_t>(row->value_count());
-    const std::int64_t scale = call.sources[0].store->scale();
-    std::vector<unsigned char> key(sizeof row + params + 1 + sizeof scale +
-                                   (candle ? sizeof *candle : 0));
-    unsigned char* at = key.data();
-    auto put = [&at](const void* data, std::size_t size) {
-        std::memcpy(at, data, size);
-        at += size;
-    };
-    put(&row, sizeof row);
-    put(call.params, params);
-    put(&price, 1);
-    put(&scale, sizeof scale);
-    if (candle) put(candle, sizeof *candle);
-    return key;
-}
-
-// Room in a kept series for `bars` bars: when its columns are too short,
-// they move apart, the last one first, leaving room to grow by half again.
-void Widen(KeptColumns::Series& slot, std::size_t columns, std::size_t bars) {
-    if (bars <= slot.stride) return;
-    const std::size_t stride = std::max(bars, slot.stride + slot.stride / 2);
-    slot.values.resize(columns * stride);
-    for (std::size_t c = columns; c-- > 1;) {
-        const double* from = slot.values.data() + c * slot.stride;
-        std::copy_backward(from, from + slot.bars, slot.values.data() + c * stride + slot.bars);
-    }
-    slot.stride = stride;
-}
-
-// A kept series of a function of bounded reach, the store grown since by
-// appended bars only, carried on over the new bars: its function computed
-// over them and the bars they read.  False when it cannot be.
-bool Extend(const TaCall& call, const Alignment& a, const ta::CandleSettings* candle,
-            KeptColumns::Series& slot) {
-    const ta::Function& row = *call.function;
-    const auto bars = static_cast<std::size_t>(a.size);
-    const std::size_t kept = slot.bars;
-    if (!row.reach || slot.begin >= kept || kept >= bars) return false;
-    const std::size_t reach = row.reach(call.params, candle);
-    if (reach > kept) return false;
-    Alignment tail = a;
-    tail.warm = static_cast<std::int64_t>(kept - reach);
-    Work work(call, tail, a.size);
-    const auto k = static_cast<std::size_t>(row.output_count());
-    std::vector<double> fresh(k * work.size());
-    if (work.compute(candle, fresh.data(), work.size()) > reach) return false;
-    Widen(slot, k, bars);
-    for (std::size_t c = 0; c < k; ++c) {
-        std::copy_n(fresh.data() + c * work.size() + reach, bars - kept,
-                    slot.values.data() + c * slot.stride + kept);
-    }
-    slot.bars = bars;
-    return true;
-}
-
-// A kept series of a recurrence, the store grown since by appended bars
-// only, carried on over the new bars from its state at the last bar kept.
-bool Resume(const TaCall& call, const Alignment& a, const ta::CandleSettings* candle,
-            KeptColumns::Series& slot) {
-    const ta::Function& row = *call.function;
-    const auto bars = static_cast<std::size_t>(a.size);
-    const std::size_t kept = slot.bars;
-    if (!row.resume || kept >= bars) return false;
-    Widen(slot, static_cast<std::size_t>(ColumnsOf(call)), bars);
-    Work work(call, a, a.size);
-    slot.bars = 0;
-    slot.begin =
-        work.compute(candle, slot.values.data(), slot.stride, kept > slot.begin ? kept : 0);
-    slot.bars = bars;
-    return true;
-}
-
-// The series of a call over one store, kept with the store: computed over
-// all of its bars when what is kept does not cover the bars asked for, into
-// the store's slot once the function has been asked for before; carried on
-// over appended bars from a recurrence's kept state, or as far as the
-// function's reach allows.
-Computed Kept(const TaCall& call, const Alignment& a, Work& work, const ta::CandleSettings* candle,
-              std::int64_t last) {
-    const TSIC& store = *call.sources[0].store;
-    KeptColumns& kept = store.kept_columns();
-    const std::vector<unsigned char> key = KeyOf(call, candle);
-    const auto needed = static_cast<std::size_t>(last + 1);
-    if (const KeptColumns::Series* found = kept.find(key, store.rewrites(), needed)) {
-        return work.computed(found->begin, found->values.data(), found->stride, 0);
-    }
-    try {
-        const bool appended = kept.find(key, store.rewrites(), 0) != nullptr;
-        bool known = false;
-        KeptColumns::Series& slot = kept.slot(key, known);
-        if (appended && (Resume(call, a, candle, slot) || Extend(call, a, candle, slot))) {
-            return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
-        }
-        if (!known) return work.compute(candle);
-        slot.bars = 0;
-        slot.values.resize(static_cast<std::size_t>(ColumnsOf(call)) * work.size());
-        slot.begin = work.compute(candle, slot.values.data(), work.size());
-        slot.bars = slot.stride = work.size();
-        slot.rewrites = store.rewrites();
-        return work.computed(slot.begin, slot.values.data(), slot.stride, 0);
-    } catch (...) {
-        kept.drop();
-        throw;
-    }
+// The series of a call over one store (the same store for both sources of a
+// function of two): the store's own, kept with it.
+Computed StoreSeries(const TaCall& call, const ta::CandleSettings* candle,
+                     std::unique_ptr<double[]>& own) {
+    const TSIC::TaSeries series = call.sources[0].store->ta_series(
+        {call.function, call.params, call.options.price, candle}, own);
+    Computed out;
+    out.begin = static_cast<std::int64_t>(series.begin);
+    for (int k = 0; k < call.function->output_count(); ++k)
+        out.values[k] = series.outputs[k] + series.begin;
+    return out;
 }
 
 // The Tcl values of an answer: the null value and the -nanvalue text shared
@@ -313,7 +205,7 @@ public:
 
     Tcl_Obj* element(int output, std::int64_t j) const {
         if (j < begin(output)) return null_;
-        return value(output, series_.values[output][j - series_.begin]);
+        return value(output, series_.values[output][j - series_.begin], false);
     }
 
     // The series of bars first..last of one output, made a value by the
@@ -366,18 +258,20 @@ private:
         return call_.function->outputs[output].type != ta::OutputType::real;
     }
 
-    Tcl_Obj* value(int output, double v) const {
+    // An element's value; integers shared within a column.
+    Tcl_Obj* value(int output, double v, bool share) const {
         if (is_integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
             const bool index = call_.function->outputs[output].type == ta::OutputType::index;
-            return integer(static_cast<Tcl_WideInt>(v) + (index ? series_.first : 0));
+            return integer(static_cast<Tcl_WideInt>(v) + (index ? series_.first : 0), share);
         }
         return Real(v, call_.options.range.nan, null_);
     }
 
     // An integer's value; the small ones (a pattern's answers) shared by
-    // every element that holds them.
-    Tcl_Obj* integer(Tcl_WideInt v) const {
-        if (v < -kSmall || v > kSmall) return Tcl_NewWideIntObj(v);
+    // every element of a column that holds them.
+    Tcl_Obj* integer(Tcl_WideInt v, bool share) const {
+        if (!share || v < -kSmall || v > kSmall) return Tcl_NewWideIntObj(v);
+        if (small_.empty()) small_.resize(2 * kSmall + 1);
         Tcl_Obj*& shared = small_[static_cast<std::size_t>(v + kSmall)];
         if (!shared) {
             shared = Tcl_NewWideIntObj(v);
@@ -390,17 +284,18 @@ private:
     const TaCall& call_;
     const Computed& series_;
     Tcl_Obj* null_;
-    mutable std::array<Tcl_Obj*, 2 * kSmall + 1> small_{};
+    mutable std::vector<Tcl_Obj*> small_;
 };
 
 int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {
     TaCall call;
     if (Ta_Parse(interp, row, objc, objv, &call) != TCL_OK) return TCL_ERROR;
     ta::CandleSettings settings;
-    if (Ta_IsPattern(row) && Ta_CandleSettings(interp, call.options.candle, &settings) != TCL_OK) {
+    const bool pattern = Ta_IsPattern(row);
+    if (pattern && Ta_CandleSettings(interp, call.options.candle, &settings) != TCL_OK) {
         return TCL_ERROR;
     }
-    const ta::CandleSettings* candle = Ta_IsPattern(row) ? &settings : nullptr;
+    const ta::CandleSettings* candle = pattern ? &settings : nullptr;
     const Alignment a = Align(call);
     RangeBars bars;
     if (Range_ResolveBars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
@@ -408,9 +303,12 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     bars.last = std::max(bars.last, bars.first - 1);
     // A store's series is kept with it, computed over all its bars; a list's
     // is computed up to the last bar asked for.
-    const bool keep = call.source_count == 1 && call.sources[0].store;
-    Work work(call, a, keep ? a.size : bars.last + 1);
-    const Computed series = keep ? Kept(call, a, work, candle, bars.last) : work.compute(candle);
+    const bool keep = call.sources[0].store &&
+                      (call.source_count == 1 || (call.source_count == 2 &&
+                                                  call.sources[1].store == call.sources[0].store));
+    std::unique_ptr<double[]> own;
+    Work work(call, a, bars.last + 1);
+    const Computed series = keep ? StoreSeries(call, candle, own) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
     Answer answer(call, series);
     std::unique_ptr<SeriesBuilder> columns[ta::kMaxOutputs];

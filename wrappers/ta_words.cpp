@@ -372,7 +372,7 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
         !address) {
         return NoSource(interp, word);
     }
-    source->store = static_cast<const TSIC*>(address);
+    source->store = static_cast<TSIC*>(address);
     source->serial = Bind_LiveSerial(address, &kTSICType);
     return TCL_OK;
 }

@@ -59,60 +59,60 @@ std::uint64_t Bits(double v) {
 // equal periods.
 struct Query {
     const char* name;
-    int (*ask)(const TSIC&, std::vector<double>&);
+    int (*ask)(TSIC&, std::vector<double>&);
 };
 
 template <int T, char Type>
-int Ema(const TSIC& s, std::vector<double>& out) {
+int Ema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.ema(Type, T, out[0]);
 }
 
 template <int S, int L, char Type>
-int ConvEma(const TSIC& s, std::vector<double>& out) {
+int ConvEma(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.conv_ema(Type, S, L, out[0]);
 }
 
 template <int T1, int T2, int Sig>
-int Macd(const TSIC& s, std::vector<double>& out) {
+int Macd(TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0});
     return s.macd(T1, T2, Sig, out);
 }
 
 template <int T, char Type>
-int Dema(const TSIC& s, std::vector<double>& out) {
+int Dema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.dema(Type, T, out[0]);
 }
 
 template <int T, char Type>
-int Tema(const TSIC& s, std::vector<double>& out) {
+int Tema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.tema(Type, T, out[0]);
 }
 
 template <int T, int N, char Type>
-int Trix(const TSIC& s, std::vector<double>& out) {
+int Trix(TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0});
     return s.trix(Type, T, N, out);
 }
 
 template <int T>
-int Atr(const TSIC& s, std::vector<double>& out) {
+int Atr(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.atr(T, out[0]);
 }
 
 // Multipliers and SAR factors in eighths and thousandths.
 template <int T, int Eighths>
-int Keltner(const TSIC& s, std::vector<double>& out) {
+int Keltner(TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0, -1.0});
     return s.keltner(T, Eighths / 8.0, out);
 }
 
 template <int T, int Eighths>
-int Supertrend(const TSIC& s, std::vector<double>& out) {
+int Supertrend(TSIC& s, std::vector<double>& out) {
     std::pair<double, int> line{-1.0, 7};
     const int rc = s.supertrend(T, Eighths / 8.0, line);
     out.assign({line.first, static_cast<double>(line.second)});
@@ -120,19 +120,19 @@ int Supertrend(const TSIC& s, std::vector<double>& out) {
 }
 
 template <int Step, int Max>
-int Sar(const TSIC& s, std::vector<double>& out) {
+int Sar(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.sar(Step / 1000.0, Max / 1000.0, out[0]);
 }
 
-int Obv(const TSIC& s, std::vector<double>& out) {
+int Obv(TSIC& s, std::vector<double>& out) {
     std::int64_t balance = -7;
     const int rc = s.obv(balance);
     out.assign(1, static_cast<double>(balance));
     return rc;
 }
 
-int Ad(const TSIC& s, std::vector<double>& out) {
+int Ad(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.ad(out[0]);
 }
@@ -212,10 +212,11 @@ public:
     // The query at the current pos, against a fresh object.  It is asked
     // twice of the kept store, so that the second answer comes from a kept
     // sequence where the first may not.
-    void expect_same(const std::string& where, const Query& q) const {
+    void expect_same(const std::string& where, const Query& q) {
         SCOPED_TRACE(where + ", pos " + std::to_string(kept.pos) + ", " + q.name);
         std::vector<double> want, got;
-        const int want_status = q.ask(fresh(), want);
+        TSIC alone = fresh();
+        const int want_status = q.ask(alone, want);
         for (int round = 0; round < 2; ++round) {
             ASSERT_EQ(q.ask(kept, got), want_status);
             ASSERT_EQ(got.size(), want.size());
@@ -382,7 +383,8 @@ TEST_P(KeptAverages, NoMemoryForASequenceFallsBackToTheFreshResult) {
     m.setlist(Bars(20000));
     m.kept.pos = -3;
     std::vector<double> want;
-    const int want_status = GetParam().ask(m.fresh(), want);
+    TSIC alone = m.fresh();
+    const int want_status = GetParam().ask(alone, want);
     // A kept sequence of 20,000 averages takes 160,000 bytes; the fresh
     // computations need far less.
     fail_from = 100000;
@@ -412,7 +414,7 @@ TEST_P(KeptAverages, EvaluationsInRandomOrder) {
         order = order * 1103515245u + 12345u;
         const std::int64_t e = static_cast<std::int64_t>(order % 170u) - 10;
         // A fresh object answers from the calculator alone.
-        const TSIC fresh = m.fresh();
+        TSIC fresh = m.fresh();
         int want_status = 0;
         {
             TSIC::Evaluation at(fresh);
@@ -462,18 +464,16 @@ TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
 namespace {
 
 // The first time a store's prices are asked for as doubles, it keeps none.
-void ExpectNoneKept(const TSIC& s, const char* after) {
+void ExpectNoneKept(TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) EXPECT_EQ(s.doubles(type), nullptr) << after;
 }
 
 // The doubles a store keeps of its prices hold the bars it holds, exactly.
-void ExpectDoubles(const TSIC& s, const char* after) {
+void ExpectDoubles(TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) {
         const Series& bars = s.series(type);
-        const std::vector<double>* kept = s.doubles(type);
-        ASSERT_NE(kept, nullptr) << after << ' ' << type;
-        const std::vector<double>& d = *kept;
-        ASSERT_EQ(d.size(), bars.size()) << after << ' ' << type;
+        const double* d = s.doubles(type);
+        ASSERT_NE(d, nullptr) << after << ' ' << type;
         for (std::size_t i = 0; i < bars.size(); ++i) {
             ASSERT_EQ(d[i], bars[i]) << after << ' ' << type << " bar " << i;
         }

@@ -50,8 +50,8 @@ const double* TSIC::doubles(char type, bool* whole) {
         }
         return std::size_t{0};
     };
-    const KeptSeries::Series* kept = kept_.series(
-        KeptSeries::Key().add('p').add(series_number(type)), 2, from.size(), convert);
+    const KeptSeries::Series* kept =
+        kept_.series(KeptSeries::Key().add('p').add(series_number(type)), 2, from.size(), convert);
     if (whole) *whole = kept && (from.empty() || kept->column(1)[from.size() - 1] == 0.0);
     return kept ? kept->column(0) : nullptr;
 }

@@ -1,8 +1,6 @@
 // The candle settings and the thresholds of the pattern rules.
 #include "ta/candle.h"
 
-#include <algorithm>
-
 namespace ta {
 
 constinit const CandleSettings kDefaultCandleSettings{{

@@ -313,7 +313,13 @@ constexpr Function rows[] = {
     {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {Output::ratio()}, correl, kPeriodWindow},
     recurrence<measured_line<Fit::end>, 1, 0>(
         {"linearreg", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
-    {"linearreg_angle", kGroup, kReal, {kPeriod2(14)}, {Output::other()}, line<Fit::angle>, kPeriodWindow},
+    {"linearreg_angle",
+     kGroup,
+     kReal,
+     {kPeriod2(14)},
+     {Output::other()},
+     line<Fit::angle>,
+     kPeriodWindow},
     recurrence<measured_line<Fit::intercept>, 1, 0>(
         {"linearreg_intercept", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
     {"linearreg_slope", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::slope>, kPeriodWindow},

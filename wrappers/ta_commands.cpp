@@ -304,8 +304,8 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     // A store's series is kept with it, computed over all its bars; a list's
     // is computed up to the last bar asked for.
     const bool keep = call.sources[0].store &&
-                      (call.source_count == 1 || (call.source_count == 2 &&
-                                                  call.sources[1].store == call.sources[0].store));
+                      (call.source_count == 1 ||
+                       (call.source_count == 2 && call.sources[1].store == call.sources[0].store));
     std::unique_ptr<double[]> own;
     Work work(call, a, bars.last + 1);
     const Computed series = keep ? StoreSeries(call, candle, own) : work.compute(candle);

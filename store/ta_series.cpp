@@ -5,6 +5,7 @@
 #include "kernels/price_units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -73,7 +74,7 @@ ta::Inputs TSIC::ta_inputs(const TaRequest& request, std::unique_ptr<double[]>& 
         const std::int64_t scale = read[k] == 'v' ? 1 : scale_;
         for (std::size_t i = 0; i < in.n; ++i) {
             copy[i] = kernels::PriceOfTicks(from[i], scale);
-            in.whole = in.whole && from[i] % scale == 0;
+            in.whole = in.whole && copy[i] == std::trunc(copy[i]);
         }
         *to[k] = copy;
         copy += in.n;

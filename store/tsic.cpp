@@ -4,6 +4,7 @@
 #include "kernels/price_units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -39,20 +40,34 @@ int TSIC::series_number(char type) {
 const double* TSIC::doubles(char type, bool* whole) {
     const Series& from = select(type);
     const std::int64_t scale = type == 'v' ? 1 : scale_;
-    // The prices, and beside them the count of the bars up to each whose
-    // price is no whole number of price units.
-    const auto convert = [&from, scale](double* const* column, std::size_t kept, std::size_t,
-                                        std::size_t bars) {
-        double fractional = kept ? column[1][kept - 1] : 0.0;
-        for (std::size_t i = kept; i < bars; ++i) {
-            column[0][i] = kernels::PriceOfTicks(from[i], scale);
-            column[1][i] = fractional += from[i] % scale != 0 ? 1.0 : 0.0;
-        }
-        return std::size_t{0};
-    };
-    const KeptSeries::Series* kept =
-        kept_.series(KeptSeries::Key().add('p').add(series_number(type)), 2, from.size(), convert);
-    if (whole) *whole = kept && (from.empty() || kept->column(1)[from.size() - 1] == 0.0);
+    const KeptSeries::Key key = KeptSeries::Key().add('p').add(series_number(type));
+    const KeptSeries::Series* kept = nullptr;
+    if (scale == 1) {
+        // Ticks, or volumes, as they are: whole numbers.
+        const auto convert = [&from](double* const* column, std::size_t kept, std::size_t,
+                                     std::size_t bars) {
+            std::copy(from.begin() + static_cast<std::ptrdiff_t>(kept),
+                      from.begin() + static_cast<std::ptrdiff_t>(bars), column[0] + kept);
+            return std::size_t{0};
+        };
+        kept = kept_.series(key, 1, from.size(), convert);
+        if (whole) *whole = kept != nullptr;
+    } else {
+        // Prices in price units, and beside them the count of the bars up to
+        // each whose price is no whole number.
+        const auto convert = [&from, scale](double* const* column, std::size_t kept, std::size_t,
+                                            std::size_t bars) {
+            double fractional = kept ? column[1][kept - 1] : 0.0;
+            for (std::size_t i = kept; i < bars; ++i) {
+                const double price = kernels::PriceOfTicks(from[i], scale);
+                column[0][i] = price;
+                column[1][i] = fractional += price != std::trunc(price) ? 1.0 : 0.0;
+            }
+            return std::size_t{0};
+        };
+        kept = kept_.series(key, 2, from.size(), convert);
+        if (whole) *whole = kept && (from.empty() || kept->column(1)[from.size() - 1] == 0.0);
+    }
     return kept ? kept->column(0) : nullptr;
 }
 

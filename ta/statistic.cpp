@@ -134,7 +134,7 @@ std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
 // (Sy Sxx - Sx Sxy + p (t Sxy - Sx Sy)) / D.  Sxy slides by the bars' ages:
 // each new bar ages every bar in the window by one.
 std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
-                       double* out, std::size_t from = 0) {
+                       double* out, std::size_t from) {
     if (n < t) return n;
     // The bars [first, to) of a run whose sums measure the bars from c.
     const auto fit_run = [&](auto a, std::size_t first, std::size_t to, double c) {

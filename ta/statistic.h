@@ -15,8 +15,9 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
 enum class Fit { slope, angle, intercept, end, forecast };
 
 // The fit of the line through each window of t bars of y into out[t - 1 ..);
-// answers t - 1 (n when n < t).
+// answers t - 1 (n when n < t).  Whole numbers are one run measured from
+// y[0]: from bar `from` (at least t) on, it goes on as that run would.
 std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
-                       double* out);
+                       double* out, std::size_t from = 0);
 
 }  // namespace ta

@@ -46,7 +46,7 @@ constexpr Function rows[] = {
     {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::over>},
     recurrence<decay<false>, 1, 0>({"decay", kGroup, kReal, {period(5, 1)}, {Output::other()}}),
     recurrence<decay<true>, 1, 0>({"edecay", kGroup, kReal, {period(5, 1)}, {kValue}}),
-    {"lag", kGroup, kReal, {period(1, 0)}, {kValue}, lag, lag_reach},
+    {"lag", kGroup, kReal, {period(1, 0)}, {kValue}, lag, reach_back<lag_reach>},
 };
 
 }  // namespace

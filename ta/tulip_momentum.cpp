@@ -247,9 +247,17 @@ std::size_t msw(const Inputs& in, const double* params, double* const* columns, 
     return t;
 }
 
+// The windows of ao (34 bars) and dpo (t bars, and the value t / 2 + 1 bars
+// back), whose sums of a store's prices are exact.
+std::size_t ao_reach(const double*, const CandleSettings*) { return 33; }
+std::size_t dpo_reach(const double* params, const CandleSettings*) {
+    const std::size_t t = whole(params[0]);
+    return std::max(t - 1, t / 2 + 1);
+}
+
 constexpr Function rows[] = {
-    {"ao", kGroup, kHigh | kLow, {}, {kValue}, ao},
-    {"dpo", kGroup, kReal, {period(20, 1)}, {kValue}, dpo},
+    {"ao", kGroup, kHigh | kLow, {}, {kValue}, ao, reach_back<ao_reach>},
+    {"dpo", kGroup, kReal, {period(20, 1)}, {kValue}, dpo, reach_back<dpo_reach>},
     recurrence<fisher, 2, 2>({"fisher",
                               kGroup,
                               kHigh | kLow,
@@ -261,8 +269,8 @@ constexpr Function rows[] = {
                            kReal,
                            {period(5)},
                            {Output::other("sine"), Output::other("lead")}}),
-    {"qstick", kGroup, kOpen | kClose, {period(14, 1)}, {kValue}, qstick},
-    {"vhf", kGroup, kReal, {period(28, 1)}, {Output::ratio()}, vhf},
+    {"qstick", kGroup, kOpen | kClose, {period(14, 1)}, {kValue}, qstick, kPeriodWindow},
+    {"vhf", kGroup, kReal, {period(28, 1)}, {Output::ratio()}, vhf, kPeriodBack},
 };
 
 }  // namespace

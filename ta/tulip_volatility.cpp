@@ -123,7 +123,7 @@ constexpr Function rows[] = {
     recurrence<cvi, 1, 1>({"cvi", kGroup, kHigh | kLow, {period(10, 1)}, {Output::ratio()}}),
     {"hvol", kGroup, kReal, {period(20, 1)}, {Output::ratio()}, hvol},
     {"massi", kGroup, kHigh | kLow, {period(25, 1)}, {Output::ratio()}, massi},
-    {"stderr", "Statistic Functions", kReal, {period(14, 1)}, {kValue}, stderror},
+    {"stderr", "Statistic Functions", kReal, {period(14, 1)}, {kValue}, stderror, kPeriodWindow},
 };
 
 }  // namespace

@@ -142,14 +142,19 @@ std::size_t wad(const Inputs& in, const double*, double* const* out, std::size_t
     return 1;
 }
 
+// vosc's longer window of volumes, whose sums are exact.
+std::size_t vosc_reach(const double* params, const CandleSettings*) {
+    return std::max(whole(params[0]), whole(params[1])) - 1;
+}
+
 constexpr Function rows[] = {
-    {"emv", kGroup, kHigh | kLow | kVolume, {}, {Output::other()}, emv},
+    {"emv", kGroup, kHigh | kLow | kVolume, {}, {Output::other()}, emv, kOneBarBack},
     recurrence<kvo, 1, 4>({"kvo",
                            kGroup,
                            kHigh | kLow | kClose | kVolume,
                            {period("fastperiod", 34, 1), period("slowperiod", 55, 1)},
                            {Output::volume()}}),
-    {"marketfi", kGroup, kHigh | kLow | kVolume, {}, {Output::other()}, marketfi},
+    {"marketfi", kGroup, kHigh | kLow | kVolume, {}, {Output::other()}, marketfi, kPerBar},
     recurrence<volume_index<false>, 1, 0>({"nvi", kGroup, kClose | kVolume, {}, {Output::ratio()}}),
     recurrence<volume_index<true>, 1, 0>({"pvi", kGroup, kClose | kVolume, {}, {Output::ratio()}}),
     {"vosc",
@@ -157,7 +162,8 @@ constexpr Function rows[] = {
      kVolume,
      {period("fastperiod", 5, 1), period("slowperiod", 10, 1)},
      {Output::ratio()},
-     vosc},
+     vosc,
+     reach_back<vosc_reach>},
     recurrence<wad, 1, 0>({"wad", kGroup, kHigh | kLow | kClose, {}, {kValue}}),
 };
 

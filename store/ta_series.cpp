@@ -26,7 +26,7 @@ KeptSeries::Key KeyOf(const TSIC::TaRequest& r) {
     const char price = row->inputs & (ta::kReal | ta::kReal2) ? r.price : 0;
     KeptSeries::Key key;
     key.add('f').add(row).add(price).add(
-        r.params, sizeof(double) * static_cast<std::size_t>(row->param_count()));
+        r.params, sizeof(double) * static_cast<std::size_t>(row->value_count()));
     if (r.candle) key.add(r.candle, sizeof *r.candle);
     return key;
 }

@@ -51,7 +51,7 @@ constexpr Output kCount{"integer", OutputType::integer};
 constexpr Function rows[] = {
     {"abs", kTransform, kReal, {}, {kValue}, transform<magnitude>},
     recurrence<barssince, 1, 0>({"barssince", kOperator, kReal, {}, {kCount}}),
-    {"crossunder", kOperator, kReal | kReal2, {}, {kCrossed}, crossing<Cross::under>},
+    {"crossunder", kOperator, kReal | kReal2, {}, {kCrossed}, crossing<Cross::under>, kOneBarBack},
     recurrence<cumsum, 1, 0>({"cumsum", kOperator, kReal, {}, {kValue}}),
     {"round", kTransform, kReal, {}, {Output::other()}, transform<round_half_away>},
     {"trunc", kTransform, kReal, {}, {Output::other()}, transform<truncate>},

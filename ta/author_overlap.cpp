@@ -236,7 +236,7 @@ constexpr Function pivot_row() {
                  {},
                  {{"pp"}, {"r1"}, {"r2"}, {"r3"}, {"s1"}, {"s2"}, {"s3"}},
                  pivots,
-                 pivots_reach};
+                 reach_back<pivots_reach>};
     row.choice = {"method", kPivotMethods};
     return row;
 }
@@ -256,7 +256,13 @@ constexpr Function rows[] = {
                              period("stopperiod", 9, 1)},
                             {{"long"}, {"short"}}}),
     recurrence<frama, 1, 1>({"frama", kGroup, kHigh | kLow | kClose, {period(16)}, {kValue}}),
-    {"fractal", kGroup, kHigh | kLow, {period(2, 1)}, {{"up"}, {"down"}}, fractal, fractal_reach},
+    {"fractal",
+     kGroup,
+     kHigh | kLow,
+     {period(2, 1)},
+     {{"up"}, {"down"}},
+     fractal,
+     reach_back<fractal_reach>},
     pivot_row(),
     recurrence<mcgd, 1, 1>({"mcgd",
                             kGroup,

@@ -165,7 +165,7 @@ constexpr Function rows[] = {
      {period(20, 1), {"percentile", ParamType::real, 50, 0, 100}},
      {kValue},
      percentile,
-     percentile_reach},
+     reach_back<percentile_reach>},
 };
 
 }  // namespace

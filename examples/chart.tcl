@@ -7,7 +7,8 @@
 # timeframe and the last close, which the price axis labels too.
 #
 #   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN?
-#                                 ?-definitions talib|spec? ?-o out.ps|out.png?
+#                                 ?-definitions talib|spec?
+#                                 ?-overlay bands|supertrend|ichimoku? ?-o out.ps|out.png?
 #
 # -last         how many bars to show (default 120)
 # -scale        ticks per price unit (default 10000: prices with up to 4 decimals)
@@ -18,6 +19,12 @@
 #               bands (tickmetrics::ta); spec: the package's own indicators
 #               of those names (tickmetrics::series: RSI from each bar's body,
 #               bands of the sample deviation)
+# -overlay      what the price panel draws besides the 25-bar average: the
+#               Bollinger bands of the definitions (the default), TA-Lib's
+#               Supertrend(10, 3) (green below the prices while the trend is
+#               up, red above them while it is down), or the Ichimoku lines
+#               (9, 26, 52) with the two spans drawn 26 bars ahead of the bar
+#               they are computed at, as Ichimoku charts draw them
 # -o            write the chart to that file and exit: PostScript, or PNG when
 #               the name ends in .png (needs the Img package, Debian's
 #               libtk-img); without it the chart stays in its window
@@ -353,11 +360,54 @@ proc chart::unfinished {times by} {
     expr {[llength $groups] == 1}
 }
 
+# The lines over the prices besides the average, each as the values at
+# the bars shown, its tags, its colour and its dash; then the legend's
+# pairs of a colour and a text.
+proc chart::overlay {object count first last overlay study upper lower} {
+    switch -- $overlay {
+        bands {
+            return [list [list $upper {band upper} "royal blue" "" \
+                              $lower {band lower} "royal blue" ""] \
+                        [list "royal blue" [dict get $study bands]]]
+        }
+        supertrend {
+            lassign [series ta $object $count $first $last {supertrend 10 3}] line direction
+            set up [lmap v $line d $direction {expr {$d == 1 ? $v : ""}}]
+            set down [lmap v $line d $direction {expr {$d == -1 ? $v : ""}}]
+            return [list [list $up {supertrend supertrend_up} "forest green" "" \
+                              $down {supertrend supertrend_down} firebrick ""] \
+                        [list "forest green" "Supertrend(10, 3) up" firebrick "down"]]
+        }
+        ichimoku {
+            lassign [series ta $object $count $first $last {ichimoku 9 26 52}] conversion base
+            # A span is drawn 26 bars ahead: at bar i, the span of bar
+            # i - 26 (none before the first bar plus 26).
+            set ahead 26
+            set from [expr {max(0, $first - $ahead)}]
+            set spans {{} {}}
+            if {$from <= $last - $ahead} {
+                lassign [series ta $object $count $from [expr {$last - $ahead}] \
+                             {ichimoku 9 26 52}] - - spana spanb
+                set lead [lrepeat [expr {$from + $ahead - $first}] ""]
+                set spans [list [concat $lead $spana] [concat $lead $spanb]]
+            }
+            lassign $spans spana spanb
+            return [list [list $conversion {ichimoku conversion} "royal blue" "" \
+                              $base {ichimoku base} firebrick "" \
+                              $spana {ichimoku spana} "forest green" {4 2} \
+                              $spanb {ichimoku spanb} "dark red" {4 2}] \
+                        [list "royal blue" "conversion (9)" firebrick "base (26)" \
+                             "forest green" "span A" "dark red" "span B (52), 26 ahead"]]
+        }
+    }
+}
+
 # Draws the chart of the bars first .. last of the object on canvas c; dates
 # are the bars' times, scale the ticks per price unit, definitions talib or
-# spec (the package's own), about a dict of the file's name, its timeframe,
-# the bars asked for and whether the last bar is an unfinished group.
-proc chart::draw {c object dates scale first last definitions about} {
+# spec (the package's own), overlay what the price panel draws besides the
+# average, about a dict of the file's name, its timeframe, the bars asked
+# for and whether the last bar is an unfinished group.
+proc chart::draw {c object dates scale first last definitions overlay about} {
     variable width
     variable left
     variable right
@@ -389,10 +439,12 @@ proc chart::draw {c object dates scale first last definitions about} {
 
     title $c $about [lindex $dates $first] [lindex $dates $last] $shown \
         [price $lastclose $scale] [dict get $study name]
-    lassign [padded {*}[range {*}$prices $upper $lower $average] 8] low high pricestep
+    lassign [overlay $object $count $first $last $overlay $study $upper $lower] lines legend
+    set drawn [lmap {values - - -} $lines {set values}]
+    lassign [padded {*}[range {*}$prices {*}$drawn $average] 8] low high pricestep
     panel $c price [list \
         "forest green" "candles (close above open green, below red)" \
-        "royal blue" [dict get $study bands] "dark orange" "25-bar average"] \
+        {*}$legend "dark orange" "25-bar average"] \
         $low $high $pricestep
     pattern_legend $c
     # Volumes from 0; the oscillators from 0 to 100, a margin on both sides.
@@ -437,8 +489,9 @@ proc chart::draw {c object dates scale first last definitions about} {
         incr i
     }
     marks $c $object $count $first $last $prices $low $high
-    line $c price $upper $low $high {band upper} "royal blue"
-    line $c price $lower $low $high {band lower} "royal blue"
+    foreach {values tags colour dash} $lines {
+        line $c price $values $low $high $tags $colour $dash
+    }
     line $c price $average $low $high {average} "dark orange"
     line $c oscillators $rsi $olow $ohigh {rsi} purple
     line $c oscillators $stc_k $olow $ohigh {stc_k} "royal blue"
@@ -611,11 +664,13 @@ proc chart::main {words} {
     variable height
     variable studies
     set usage "usage: tclsh chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN?\
-               ?-definitions talib|spec? ?-o out.ps|out.png?"
+               ?-definitions talib|spec? ?-overlay bands|supertrend|ichimoku?\
+               ?-o out.ps|out.png?"
     if {![llength $words] || [llength $words] % 2 == 0} {
         error $usage
     }
-    set options [dict create -last 120 -scale 10000 -by "" -definitions talib -o ""]
+    set options [dict create -last 120 -scale 10000 -by "" -definitions talib \
+                     -overlay bands -o ""]
     foreach {option value} [lassign $words file] {
         if {![dict exists $options $option]} {
             error "unknown option \"$option\"\n$usage"
@@ -629,6 +684,10 @@ proc chart::main {words} {
     set definitions [dict get $options -definitions]
     if {![dict exists $studies $definitions]} {
         error "-definitions \"$definitions\" is neither talib nor spec"
+    }
+    set overlay [dict get $options -overlay]
+    if {$overlay ni {bands supertrend ichimoku}} {
+        error "-overlay \"$overlay\" is not bands, supertrend or ichimoku"
     }
     set by [dict get $options -by]
     set object [tickmetrics::TSIC ::chart::bars]
@@ -649,7 +708,7 @@ proc chart::main {words} {
     pack $c
     set count [llength $dates]
     draw $c $object $dates [dict get $options -scale] [expr {max(0, $count - $last)}] \
-        [expr {$count - 1}] $definitions $about
+        [expr {$count - 1}] $definitions $overlay $about
     if {[dict get $options -o] ne ""} {
         write $c [dict get $options -o]
     }

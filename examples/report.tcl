@@ -84,6 +84,17 @@ set standard {
     {ROC(10)          {roc 10}                ratio {}}
 }
 
+# A few of the functions beyond TA-Lib's classic set, in tickmetrics::ta
+# beside them.
+set beyond {
+    {HMA(9)           {hma 9}                 price {}}
+    {SUPERTREND(10,3) {supertrend 10 3}       {price count} {line direction}}
+    {ICHIMOKU(9,26,52) {ichimoku 9 26 52}     price {conversion base spana spanb}}
+    {TSI(25,13,13)    {tsi 25 13 13}          ratio {tsi signal}}
+    {VORTEX(14)       {vortex 14}             ratio {plus minus}}
+    {CHOP(14)         {chop 14}               ratio {}}
+}
+
 # What each section shows, and whose definitions.
 set headings {
     series {The package's own indicators (tickmetrics::series, its own definitions:
@@ -94,6 +105,9 @@ Williams %R from 0 to 100, DMI of plain sums), prices in price units:}
 ATR and DMI of Wilder's smoothing, Bollinger bands of the population
 deviation, MACD with an exponential signal, ROC in percent, Williams %R from
 -100 to 0), prices in price units:}
+    beyond {Beyond TA-Lib's classic set (tickmetrics::ta: Hull's average, Supertrend
+over TA-Lib's ATR, the Ichimoku lines at the bar they are computed at, the
+true strength index, the vortex and choppiness indices), prices in price units:}
 }
 
 proc usage {message} {
@@ -246,7 +260,8 @@ puts "[file tail $file]: $count bars, [lindex $dates 0] to [lindex $dates end],\
       ${-scale} ticks per price unit"
 
 set p [expr {$at - ($count - 1)}]
-set tables [list series $indicators ta $standard]
+# Each section: its heading's key, the namespace asked and its table.
+set tables [list series series $indicators ta ta $standard beyond ta $beyond]
 if {${-last} eq ""} {
     lassign [series at $at] open high low close volume
     set scale ${-scale}
@@ -255,9 +270,9 @@ if {${-last} eq ""} {
           high [number [expr {$high / double($scale)}] $decimals]\
           low [number [expr {$low / double($scale)}] $decimals]\
           close [number [expr {$close / double($scale)}] $decimals] volume $volume"
-    foreach {ns table} $tables {
+    foreach {section ns table} $tables {
         puts ""
-        puts [dict get $headings $ns]
+        puts [dict get $headings $section]
         table [columns $ns $table series $p $p ${-scale} $decimals]
     }
     set found [patterns series $p]
@@ -270,9 +285,9 @@ if {${-last} eq ""} {
     foreach c [tickmetrics::series::value series c -from $from -to $p] {
         lappend closes [number [expr {$c / double(${-scale})}] $decimals]
     }
-    foreach {ns table} $tables {
+    foreach {section ns table} $tables {
         puts ""
-        puts [dict get $headings $ns]
+        puts [dict get $headings $section]
         set columns [list [list Date {*}[lrange $dates $first $at]] $closes \
                          {*}[columns $ns $table series $from $p ${-scale} $decimals]]
         # One row per bar: the columns turned.

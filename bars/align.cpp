@@ -3,7 +3,7 @@
 
 namespace bars {
 
-void Align(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& onto,
+void align(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& onto,
            AlignMode mode, std::vector<std::int64_t>& out) {
     // A time of onto sees the `seen` first times, those at or before it:
     // the newest of them as of then; the group before the newest closed,

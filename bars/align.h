@@ -16,7 +16,7 @@ enum class AlignMode {
 // For each time of `onto`, the index in `times` of the value it takes, or
 // -1 where none applies.  Both lists ascend (equal times allowed); one
 // pass over each.
-void Align(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& onto,
+void align(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& onto,
            AlignMode mode, std::vector<std::int64_t>& out);
 
 }  // namespace bars

@@ -9,17 +9,17 @@ namespace {
 
 using Wide = unsigned __int128;
 
-constexpr Wide Power10(int n) {
+constexpr Wide power10(int n) {
     Wide p = 1;
     while (n-- > 0) p *= 10;
     return p;
 }
 
-constexpr Wide kRoom = Power10(kKeptDigits - 1);
+constexpr Wide kRoom = power10(kKeptDigits - 1);
 
 // The exponent of the text after e or E; a huge one is held at a bound
 // that still tells zero from out of range.
-bool Exponent(std::string_view text, int& out) {
+bool exponent(std::string_view text, int& out) {
     std::size_t at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
@@ -35,7 +35,7 @@ bool Exponent(std::string_view text, int& out) {
 
 }  // namespace
 
-bool ParseDecimal(std::string_view text, Decimal& out) {
+bool parse_decimal(std::string_view text, Decimal& out) {
     out = Decimal{};
     std::size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) out.negative = text[at++] == '-';
@@ -77,12 +77,12 @@ bool ParseDecimal(std::string_view text, Decimal& out) {
     if (at == text.size()) return true;
     if (text[at] != 'e' && text[at] != 'E') return false;
     int shift = 0;
-    if (!Exponent(text.substr(at + 1), shift)) return false;
+    if (!exponent(text.substr(at + 1), shift)) return false;
     out.exponent += shift;
     return true;
 }
 
-Fit ToInt32(const Decimal& value, std::int64_t mul, std::int64_t div, std::int32_t& out) {
+Fit to_int32(const Decimal& value, std::int64_t mul, std::int64_t div, std::int32_t& out) {
     if (value.digits == 0) {
         out = 0;
         return Fit::kOk;

@@ -19,12 +19,12 @@ struct Decimal {
 
 inline constexpr int kKeptDigits = 27;
 
-bool ParseDecimal(std::string_view text, Decimal& out);
+bool parse_decimal(std::string_view text, Decimal& out);
 
 enum class Fit { kOk, kNotWhole, kOutOfRange };
 
 // The value x mul / div (mul and div from 1 to 10^9) when that is a whole
 // number and fits 32 bits.
-Fit ToInt32(const Decimal& value, std::int64_t mul, std::int64_t div, std::int32_t& out);
+Fit to_int32(const Decimal& value, std::int64_t mul, std::int64_t div, std::int32_t& out);
 
 }  // namespace bars

@@ -9,11 +9,11 @@ namespace bars {
 
 namespace {
 
-std::int32_t Tick(double v) { return static_cast<std::int32_t>(std::llround(v)); }
+std::int32_t tick(double v) { return static_cast<std::int32_t>(std::llround(v)); }
 
 }  // namespace
 
-Fields HeikinAshi(const Fields& bars) {
+Fields heikin_ashi(const Fields& bars) {
     const std::size_t n = bars[kClose].size();
     Fields out;
     for (auto& f : out) f.resize(n);
@@ -23,16 +23,16 @@ Fields HeikinAshi(const Fields& bars) {
         const double c = bars[kClose][i];
         open = i == 0 ? (o + c) / 2.0 : (open + close) / 2.0;
         close = (o + h + l + c) / 4.0;
-        out[kOpen][i] = Tick(open);
-        out[kClose][i] = Tick(close);
-        out[kHigh][i] = Tick(std::max({h, open, close}));
-        out[kLow][i] = Tick(std::min({l, open, close}));
+        out[kOpen][i] = tick(open);
+        out[kClose][i] = tick(close);
+        out[kHigh][i] = tick(std::max({h, open, close}));
+        out[kLow][i] = tick(std::min({l, open, close}));
         out[kVolume][i] = bars[kVolume][i];
     }
     return out;
 }
 
-bool Renko(const Fields& bars, std::int64_t box, Fields& bricks, std::vector<std::size_t>& bar) {
+bool renko(const Fields& bars, std::int64_t box, Fields& bricks, std::vector<std::size_t>& bar) {
     const std::size_t n = bars[kClose].size();
     if (n == 0) return true;
     constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
@@ -68,14 +68,14 @@ bool Renko(const Fields& bars, std::int64_t box, Fields& bricks, std::vector<std
 // The weighted mean and sum of squared deviations go on by West's update,
 // which keeps the digits of prices near 2^31 ticks that a sum of squares
 // would lose.
-Anchored AnchoredVwap(const Fields& bars, const std::vector<std::int64_t>& times,
-                      const Span& span) {
+Anchored anchored_vwap(const Fields& bars, const std::vector<std::int64_t>& times,
+                       const Span& span) {
     const std::size_t n = bars[kClose].size();
     Anchored out{std::vector<double>(n), std::vector<double>(n)};
     double volume = 0.0, mean = 0.0, squares = 0.0;
     std::int64_t period = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t start = SpanStart(span, times[i]);
+        const std::int64_t start = span_start(span, times[i]);
         if (i == 0 || start != period) {
             period = start;
             volume = mean = squares = 0.0;

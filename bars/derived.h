@@ -19,7 +19,7 @@ using Fields = std::array<std::vector<std::int32_t>, kFieldCount>;
 // two; each computed from the unrounded values before it, as a double, and
 // rounded to the nearest tick, halves away from zero.  The volume is the
 // bar's.
-Fields HeikinAshi(const Fields& bars);
+Fields heikin_ashi(const Fields& bars);
 
 // Renko's bricks of `box` ticks over the closes, from the first close: an
 // up brick from the top of the last brick (the first close before any) to
@@ -29,7 +29,7 @@ Fields HeikinAshi(const Fields& bars);
 // since the bar of the brick before (the first brick of a bar; the others
 // formed at it trade 0).  `bar` holds the bar that formed each brick.
 // False when a brick would leave 32 bits.
-bool Renko(const Fields& bars, std::int64_t box, Fields& bricks, std::vector<std::size_t>& bar);
+bool renko(const Fields& bars, std::int64_t box, Fields& bricks, std::vector<std::size_t>& bar);
 
 // The volume-weighted average of the typical price (H + L + C) / 3 from the
 // first bar of each period (the span's) through each bar, in ticks, and the
@@ -38,6 +38,7 @@ bool Renko(const Fields& bars, std::int64_t box, Fields& bricks, std::vector<std
 struct Anchored {
     std::vector<double> vwap, deviation;
 };
-Anchored AnchoredVwap(const Fields& bars, const std::vector<std::int64_t>& times, const Span& span);
+Anchored anchored_vwap(const Fields& bars, const std::vector<std::int64_t>& times,
+                       const Span& span);
 
 }  // namespace bars

@@ -17,7 +17,7 @@ enum Role { kDate = kFieldCount, kTime, kDateTime, kIgnored };
 
 const char* const kFieldNames[kFieldCount] = {"Open", "High", "Low", "Close", "Volume"};
 
-std::string Lower(std::string_view text) {
+std::string lowercase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
@@ -26,13 +26,13 @@ std::string Lower(std::string_view text) {
 // The role of a column from its name: any case, brackets as in <CLOSE>
 // and stars after it allowed; a name that is none of the known ones
 // ignores its column.
-int RoleOfName(std::string_view name) {
+int role_of_name(std::string_view name) {
     // Marks of footnotes, as in Close*, point to no other column.
     while (!name.empty() && name.back() == '*') name.remove_suffix(1);
     if (name.size() >= 2 && name.front() == '<' && name.back() == '>') {
         name = name.substr(1, name.size() - 2);
     }
-    const std::string lower = Lower(name);
+    const std::string lower = lowercase(name);
     static const struct {
         const char* name;
         int role;
@@ -48,22 +48,22 @@ int RoleOfName(std::string_view name) {
     return kIgnored;
 }
 
-bool IsBlank(char c, char separator) { return (c == ' ' || c == '\t') && c != separator; }
+bool is_blank(char c, char separator) { return (c == ' ' || c == '\t') && c != separator; }
 
-std::string_view Trim(std::string_view text, char separator) {
-    while (!text.empty() && IsBlank(text.front(), separator)) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back(), separator)) text.remove_suffix(1);
+std::string_view trim(std::string_view text, char separator) {
+    while (!text.empty() && is_blank(text.front(), separator)) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back(), separator)) text.remove_suffix(1);
     return text;
 }
 
-char SeparatorOf(std::string_view first_line) {
+char separator_of(std::string_view first_line) {
     if (first_line.find(',') != std::string_view::npos) return ',';
     if (first_line.find('\t') != std::string_view::npos) return '\t';
     if (first_line.find(';') != std::string_view::npos) return ';';
     return ',';
 }
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+std::string decimal_text(std::int64_t value) { return std::to_string(value); }
 
 class Reader {
 public:
@@ -74,7 +74,7 @@ public:
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
         std::string_view line;
         if (!next_content(line)) return true;
-        if (!separator_) separator_ = SeparatorOf(line);
+        if (!separator_) separator_ = separator_of(line);
         if (!split(line)) return false;
         if (!columns(line)) return false;
         reserve();
@@ -86,7 +86,7 @@ public:
             for (auto& field : out_.fields) std::reverse(field.begin(), field.end());
             std::reverse(out_.times.begin(), out_.times.end());
         }
-        out_.clock = ClockOf(out_.times);
+        out_.clock = clock_of(out_.times);
         return true;
     }
 
@@ -115,7 +115,8 @@ private:
         error_.line = line_;
         if (column >= 0) {
             const auto c = static_cast<std::size_t>(column);
-            error_.column = c < names_.size() && !names_[c].empty() ? names_[c] : Number(c + 1);
+            error_.column =
+                c < names_.size() && !names_[c].empty() ? names_[c] : decimal_text(c + 1);
         }
         error_.message = std::move(message);
         return false;
@@ -133,7 +134,7 @@ private:
             at_ += length + (end ? 1 : 0);
             ++line_;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (!Trim(line, separator_).empty()) return true;
+            if (!trim(line, separator_).empty()) return true;
         }
         return false;
     }
@@ -146,11 +147,11 @@ private:
         while (true) {
             std::size_t end = at;
             while (end < line.size() && line[end] != separator && line[end] != '"') ++end;
-            std::string_view field = Trim(line.substr(at, end - at), separator);
+            std::string_view field = trim(line.substr(at, end - at), separator);
             if (end < line.size() && line[end] == '"') {
                 if (!field.empty()) {
                     return fail(static_cast<int>(fields_.size()),
-                                "a quote inside the field " + Quoted(line.substr(at)));
+                                "a quote inside the field " + quote_text(line.substr(at)));
                 }
                 if (!quoted(line, end, field)) return false;
             }
@@ -171,7 +172,7 @@ private:
         while (true) {
             if (at >= line.size()) {
                 return fail(static_cast<int>(index),
-                            "no closing quote in " + Quoted(line.substr(open)));
+                            "no closing quote in " + quote_text(line.substr(open)));
             }
             if (line[at] == '"') {
                 if (at + 1 < line.size() && line[at + 1] == '"') {
@@ -184,10 +185,10 @@ private:
             }
             text += line[at++];
         }
-        while (at < line.size() && IsBlank(line[at], separator_)) ++at;
+        while (at < line.size() && is_blank(line[at], separator_)) ++at;
         if (at < line.size() && line[at] != separator_) {
             return fail(static_cast<int>(index),
-                        "text after the closing quote in " + Quoted(line.substr(open)));
+                        "text after the closing quote in " + quote_text(line.substr(open)));
         }
         field = text;
         return true;
@@ -198,11 +199,11 @@ private:
         width_ = fields_.size();
         std::vector<int> roles;
         if (options_.columns.empty()) {
-            for (std::string_view name : fields_) roles.push_back(RoleOfName(name));
+            for (std::string_view name : fields_) roles.push_back(role_of_name(name));
             names_.assign(fields_.begin(), fields_.end());
         } else {
             for (const std::string& name : options_.columns) {
-                roles.push_back(RoleOfName(name));
+                roles.push_back(role_of_name(name));
                 names_.push_back(name);
             }
         }
@@ -213,9 +214,9 @@ private:
         if (!options_.columns.empty()) {
             if (roles.size() > width_) {
                 return fail(-1, "-columns names " +
-                                    Number(static_cast<std::int64_t>(roles.size())) +
-                                    " columns where the first line " + Quoted(line) + " has " +
-                                    Number(static_cast<std::int64_t>(width_)));
+                                    decimal_text(static_cast<std::int64_t>(roles.size())) +
+                                    " columns where the first line " + quote_text(line) + " has " +
+                                    decimal_text(static_cast<std::int64_t>(width_)));
             }
             // A first line whose time is no time is the header.
             Time time;
@@ -234,7 +235,7 @@ private:
         if (*slot >= 0) {
             return fail(column, "a second " +
                                     std::string(role < kFieldCount ? kFieldNames[role] : "time") +
-                                    " column" + " in " + Quoted(line));
+                                    " column" + " in " + quote_text(line));
         }
         *slot = column;
         return true;
@@ -242,7 +243,7 @@ private:
 
     bool required(std::string_view line) {
         const std::string where =
-            options_.columns.empty() ? " in the header " + Quoted(line) : " in -columns";
+            options_.columns.empty() ? " in the header " + quote_text(line) : " in -columns";
         if (date_column_ < 0) {
             return fail(
                 -1,
@@ -277,13 +278,14 @@ private:
         const std::string_view date = fields_[static_cast<std::size_t>(date_column_)];
         if (time_column_ < 0) {
             if (times_.time(date, time)) return true;
-            return report && fail(date_column_, Quoted(date) + kNotATime);
+            return report && fail(date_column_, quote_text(date) + kNotATime);
         }
         const std::string_view clock = fields_[static_cast<std::size_t>(time_column_)];
         std::int64_t days = 0, seconds = 0;
-        if (!times_.date(date, days)) return report && fail(date_column_, Quoted(date) + kNotADate);
-        if (!ParseClock(clock, seconds, time.clock)) {
-            return report && fail(time_column_, Quoted(clock) + kNotAClock);
+        if (!times_.date(date, days))
+            return report && fail(date_column_, quote_text(date) + kNotADate);
+        if (!parse_clock(clock, seconds, time.clock)) {
+            return report && fail(time_column_, quote_text(clock) + kNotAClock);
         }
         time.seconds = days * 86400 + seconds;
         return true;
@@ -299,10 +301,10 @@ private:
             const bool short_row = fields_.size() < width_;
             return fail(static_cast<int>(short_row ? fields_.size() : width_),
                         std::string(short_row ? "missing: " : "one field too many: ") + "the row " +
-                            Quoted(line) + " has " +
-                            Number(static_cast<std::int64_t>(fields_.size())) +
+                            quote_text(line) + " has " +
+                            decimal_text(static_cast<std::int64_t>(fields_.size())) +
                             " fields where the first line has " +
-                            Number(static_cast<std::int64_t>(width_)));
+                            decimal_text(static_cast<std::int64_t>(width_)));
         }
         Time time;
         if (!read_time(time, true)) return false;
@@ -331,12 +333,12 @@ private:
             now += fields_[static_cast<std::size_t>(time_column_)];
         }
         char before[kTimeTextSize];
-        const std::string then(before, FormatTime(previous, time.clock, before));
+        const std::string then(before, format_time(previous, time.clock, before));
         std::string line(" of line ");
-        line += Number(static_cast<std::int64_t>(previous_line_));
+        line += decimal_text(static_cast<std::int64_t>(previous_line_));
         if (time.seconds == previous)
-            return fail(date_column_, Quoted(now) + " repeats the time" + line);
-        return fail(date_column_, Quoted(now) + " follows " + then + line +
+            return fail(date_column_, quote_text(now) + " repeats the time" + line);
+        return fail(date_column_, quote_text(now) + " follows " + then + line +
                                       " in a file whose times " +
                                       (direction_ > 0 ? "ascend" : "descend"));
     }
@@ -345,43 +347,45 @@ private:
         const int column = field_column_[f];
         const std::string_view text = fields_[static_cast<std::size_t>(column)];
         Decimal number;
-        if (!ParseDecimal(text, number)) return fail(column, Quoted(text) + " is not a number");
+        if (!parse_decimal(text, number))
+            return fail(column, quote_text(text) + " is not a number");
         const bool volume = f == kVolume;
         const std::int64_t mul = volume ? 1 : options_.scale;
         const std::int64_t div = volume ? options_.volume_scale : 1;
-        const Fit fit = ToInt32(number, mul, div, out);
+        const Fit fit = to_int32(number, mul, div, out);
         if (fit == Fit::kOk) return true;
-        return fail(column,
-                    Quoted(text) + (volume ? VolumeFault(number, fit) : PriceFault(number, fit)));
+        return fail(column, quote_text(text) +
+                                (volume ? volume_fault(number, fit) : price_fault(number, fit)));
     }
 
-    std::string PriceFault(const Decimal& number, Fit fit) const {
-        const std::string at = " at -scale " + Number(options_.scale);
+    std::string price_fault(const Decimal& number, Fit fit) const {
+        const std::string at = " at -scale " + decimal_text(options_.scale);
         std::int32_t ignored = 0;
         if (fit == Fit::kNotWhole) {
             for (std::int64_t s = options_.scale * 10; s <= 1000000000; s *= 10) {
-                if (ToInt32(number, s, 1, ignored) == Fit::kOk) {
-                    return " is not a whole number of ticks" + at + " (-scale " + Number(s) +
+                if (to_int32(number, s, 1, ignored) == Fit::kOk) {
+                    return " is not a whole number of ticks" + at + " (-scale " + decimal_text(s) +
                            " makes it whole)";
                 }
             }
             return " is not a whole number of ticks" + at;
         }
         for (std::int64_t s = options_.scale / 10; s >= 1; s /= 10) {
-            if (ToInt32(number, s, 1, ignored) != Fit::kOutOfRange) {
-                return " does not fit 32 bits" + at + " (-scale " + Number(s) + " would fit it)";
+            if (to_int32(number, s, 1, ignored) != Fit::kOutOfRange) {
+                return " does not fit 32 bits" + at + " (-scale " + decimal_text(s) +
+                       " would fit it)";
             }
         }
         return " does not fit 32 bits at any -scale";
     }
 
-    std::string VolumeFault(const Decimal& number, Fit fit) const {
-        const std::string at = " at -volumescale " + Number(options_.volume_scale);
+    std::string volume_fault(const Decimal& number, Fit fit) const {
+        const std::string at = " at -volumescale " + decimal_text(options_.volume_scale);
         std::int32_t ignored = 0;
         if (fit == Fit::kNotWhole) return " is not a whole number" + at;
         for (std::int64_t v = options_.volume_scale * 10; v <= 1000000000; v *= 10) {
-            if (ToInt32(number, 1, v, ignored) != Fit::kOutOfRange) {
-                return " does not fit 32 bits" + at + " (-volumescale " + Number(v) +
+            if (to_int32(number, 1, v, ignored) != Fit::kOutOfRange) {
+                return " does not fit 32 bits" + at + " (-volumescale " + decimal_text(v) +
                        " would fit it)";
             }
         }
@@ -391,12 +395,12 @@ private:
 
 }  // namespace
 
-int FieldOfName(std::string_view name) {
-    const int role = RoleOfName(name);
+int field_of_name(std::string_view name) {
+    const int role = role_of_name(name);
     return role < kFieldCount ? role : -1;
 }
 
-Clock ClockOf(const std::vector<std::int64_t>& times) {
+Clock clock_of(const std::vector<std::int64_t>& times) {
     Clock clock = Clock::kNone;
     for (std::int64_t seconds : times) {
         if (seconds % 60 != 0) return Clock::kSeconds;
@@ -405,7 +409,7 @@ Clock ClockOf(const std::vector<std::int64_t>& times) {
     return clock;
 }
 
-std::string Quoted(std::string_view text) {
+std::string quote_text(std::string_view text) {
     constexpr std::size_t kShown = 60;
     const bool cut = text.size() > kShown;
     std::string quoted(1, '"');
@@ -414,8 +418,8 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-bool LoadBars(std::string_view text, const LoadOptions& options, LoadedBars& out,
-              LoadError& error) {
+bool load_bars(std::string_view text, const LoadOptions& options, LoadedBars& out,
+               LoadError& error) {
     out = LoadedBars{};
     return Reader(text, options, out, error).run();
 }

@@ -40,17 +40,18 @@ struct LoadError {
     std::string message;
 };
 
-bool LoadBars(std::string_view text, const LoadOptions& options, LoadedBars& out, LoadError& error);
+bool load_bars(std::string_view text, const LoadOptions& options, LoadedBars& out,
+               LoadError& error);
 
 // The field that a column's name stands for in a header (Open, High, Low,
 // Close, Volume in any case, or <CLOSE>, Vol), or -1.
-int FieldOfName(std::string_view name);
+int field_of_name(std::string_view name);
 
 // The least clock that shows every one of the times: none when all are at
 // midnight, minutes when all are on the minute, else seconds.
-Clock ClockOf(const std::vector<std::int64_t>& times);
+Clock clock_of(const std::vector<std::int64_t>& times);
 
 // A text cut to a length fit for a message.
-std::string Quoted(std::string_view text);
+std::string quote_text(std::string_view text);
 
 }  // namespace bars

@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 
 // A whole number from 1 to 10^9 written out in full, or 0.
-std::int64_t Count(std::string_view text) {
+std::int64_t count(std::string_view text) {
     if (text.empty() || text.size() > 10 || text[0] == '0') return 0;
     std::int64_t n = 0;
     for (char c : text) {
@@ -20,19 +20,19 @@ std::int64_t Count(std::string_view text) {
     return n <= 1000000000 ? n : 0;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
+bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // The week of a day, counted from the week of 1970-01-01, a Thursday; each
 // week starts on a Monday.
-std::int64_t WeekOfDay(std::int64_t days) { return FloorDiv(days + 3, 7); }
+std::int64_t week_of_day(std::int64_t days) { return floor_div(days + 3, 7); }
 
 // The group of a calendar period that a day falls in.
-std::int64_t PeriodOfDay(Period period, std::int64_t days) {
+std::int64_t period_of_day(Period period, std::int64_t days) {
     if (period == Period::kDay) return days;
-    if (period == Period::kWeek) return WeekOfDay(days);
-    const CivilDate date = DateOfDays(days);
+    if (period == Period::kWeek) return week_of_day(days);
+    const CivilDate date = date_of_days(days);
     if (period == Period::kMonth) return date.year * 12 + date.month - 1;
     if (period == Period::kQuarter) return date.year * 4 + (date.month - 1) / 3;
     return date.year;
@@ -44,12 +44,12 @@ public:
     explicit GroupKey(const Span& span) : span_(span) {}
     std::int64_t of(std::size_t bar, std::int64_t seconds) {
         if (span_.period == Period::kBars) return static_cast<std::int64_t>(bar) / span_.n;
-        if (span_.period == Period::kMinutes) return FloorDiv(seconds, span_.n * 60);
+        if (span_.period == Period::kMinutes) return floor_div(seconds, span_.n * 60);
         // Bars of one day fall in one period: the calendar is read once a day.
-        const std::int64_t days = FloorDiv(seconds, kDay);
+        const std::int64_t days = floor_div(seconds, kDay);
         if (days != days_) {
             days_ = days;
-            key_ = PeriodOfDay(span_.period, days);
+            key_ = period_of_day(span_.period, days);
         }
         return key_;
     }
@@ -62,7 +62,7 @@ private:
 
 }  // namespace
 
-bool ParseSpan(std::string_view text, Span& span) {
+bool parse_span(std::string_view text, Span& span) {
     static const struct {
         const char* name;
         Period period;
@@ -77,37 +77,37 @@ bool ParseSpan(std::string_view text, Span& span) {
             return true;
         }
     }
-    if (EndsWith(text, "min")) {
-        const std::int64_t n = Count(text.substr(0, text.size() - 3));
+    if (ends_with(text, "min")) {
+        const std::int64_t n = count(text.substr(0, text.size() - 3));
         span = {Period::kMinutes, n};
         return n > 0 && 60 % n == 0;
     }
-    if (EndsWith(text, "h")) {
-        const std::int64_t n = Count(text.substr(0, text.size() - 1));
+    if (ends_with(text, "h")) {
+        const std::int64_t n = count(text.substr(0, text.size() - 1));
         span = {Period::kMinutes, n * 60};
         return n > 0 && 24 % n == 0;
     }
-    span = {Period::kBars, Count(text)};
+    span = {Period::kBars, count(text)};
     return span.n > 0;
 }
 
-std::int64_t SpanStart(const Span& span, std::int64_t seconds) {
+std::int64_t span_start(const Span& span, std::int64_t seconds) {
     if (span.period == Period::kBars) return seconds;
-    if (span.period == Period::kMinutes) return FloorDiv(seconds, span.n * 60) * span.n * 60;
-    const std::int64_t days = FloorDiv(seconds, kDay);
+    if (span.period == Period::kMinutes) return floor_div(seconds, span.n * 60) * span.n * 60;
+    const std::int64_t days = floor_div(seconds, kDay);
     std::int64_t first = days;
-    if (span.period == Period::kWeek) first = WeekOfDay(days) * 7 - 3;
+    if (span.period == Period::kWeek) first = week_of_day(days) * 7 - 3;
     if (span.period >= Period::kMonth) {
-        const CivilDate date = DateOfDays(days);
+        const CivilDate date = date_of_days(days);
         int month = date.month;
         if (span.period == Period::kQuarter) month = (month - 1) / 3 * 3 + 1;
         if (span.period == Period::kYear) month = 1;
-        first = DaysOfDate(date.year, month, 1);
+        first = days_of_date(date.year, month, 1);
     }
     return first * kDay;
 }
 
-bool Resample(const std::array<const Column*, kFieldCount>& bars,
+bool resample(const std::array<const Column*, kFieldCount>& bars,
               const std::vector<std::int64_t>& times, const Span& span, Groups& out,
               std::size_t& fault, std::int64_t& sum) {
     const Column& open = *bars[kOpen];

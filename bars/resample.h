@@ -22,13 +22,13 @@ struct Span {
 
 // day, week, month, quarter, year; Nmin with N dividing 60; Nh with N
 // dividing 24; N for every N bars.
-bool ParseSpan(std::string_view text, Span& span);
+bool parse_span(std::string_view text, Span& span);
 
 // The time (seconds) at which the span holding a time starts: the clock's
 // bucket, midnight, the Monday of the week, the first day of the month, of
 // the quarter or of the year.  For groups of N bars there is no span: the
 // time itself.
-std::int64_t SpanStart(const Span& span, std::int64_t seconds);
+std::int64_t span_start(const Span& span, std::int64_t seconds);
 
 using Column = std::vector<std::int32_t>;
 
@@ -40,7 +40,7 @@ struct Groups {
 // Groups the bars whose times (seconds, ascending) are given.  False when a
 // group's volume leaves 32 bits: `fault` is then the index of its first bar
 // and `sum` its volume.
-bool Resample(const std::array<const Column*, kFieldCount>& bars,
+bool resample(const std::array<const Column*, kFieldCount>& bars,
               const std::vector<std::int64_t>& times, const Span& span, Groups& out,
               std::size_t& fault, std::int64_t& sum);
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A cursor over a text: reads runs of digits, letters and single characters.
 class Scanner {
@@ -28,12 +28,12 @@ public:
                 std::size_t* count = nullptr) {
         std::size_t n = 0;
         value = 0;
-        while (n < max && IsDigit(peek())) {
+        while (n < max && is_digit(peek())) {
             value = value * 10 + (text_[at_++] - '0');
             ++n;
         }
         if (count) *count = n;
-        return n >= min && !(n == max && IsDigit(peek()));
+        return n >= min && !(n == max && is_digit(peek()));
     }
     std::string_view rest() const { return text_.substr(at_); }
 
@@ -42,23 +42,23 @@ private:
     std::size_t at_ = 0;
 };
 
-int DaysInMonth(std::int64_t year, int month) {
+int days_in_month(std::int64_t year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-bool MakeDate(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t& days) {
+bool make_date(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t& days) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, static_cast<int>(month))) {
+        day > days_in_month(year, static_cast<int>(month))) {
         return false;
     }
-    days = DaysOfDate(year, static_cast<int>(month), static_cast<int>(day));
+    days = days_of_date(year, static_cast<int>(month), static_cast<int>(day));
     return true;
 }
 
 // The month of a three-letter English name in any case, or 0.
-int MonthOfName(std::string_view name) {
+int month_of_name(std::string_view name) {
     static const char names[] = "janfebmaraprmayjunjulaugsepoctnovdec";
     if (name.size() != 3) return 0;
     char lower[3];
@@ -75,22 +75,22 @@ int MonthOfName(std::string_view name) {
 }
 
 // 2004-08-19, 2004/8/19.
-bool IsoDate(Scanner& in, std::int64_t year, std::int64_t& days) {
+bool iso_date(Scanner& in, std::int64_t year, std::int64_t& days) {
     const char separator = in.peek();
     if (separator != '-' && separator != '/') return false;
     std::int64_t month = 0, day = 0;
     in.take(separator);
     return in.digits(1, 2, month) && in.take(separator) && in.digits(1, 2, day) && in.done() &&
-           MakeDate(year, month, day, days);
+           make_date(year, month, day, days);
 }
 
 // 19-Aug-04, 19-Aug-2004, 19 Aug 2004.
-bool DayMonthYear(Scanner& in, std::int64_t day, std::int64_t& days) {
+bool day_month_year(Scanner& in, std::int64_t day, std::int64_t& days) {
     const char separator = in.peek();
     if (separator != '-' && separator != ' ') return false;
     in.take(separator);
     std::string_view rest = in.rest();
-    const int month = MonthOfName(rest.substr(0, 3));
+    const int month = month_of_name(rest.substr(0, 3));
     if (!month) return false;
     Scanner year_in(rest.substr(3));
     std::int64_t year = 0;
@@ -100,11 +100,11 @@ bool DayMonthYear(Scanner& in, std::int64_t day, std::int64_t& days) {
         return false;
     }
     if (width == 2) year += year < 38 ? 2000 : 1900;
-    return MakeDate(year, month, day, days);
+    return make_date(year, month, day, days);
 }
 
 // An offset from UTC after a clock time: Z, +01, +01:00, -0500.
-bool Offset(Scanner& in) {
+bool offset(Scanner& in) {
     if (in.done() || in.take('Z')) return in.done();
     if (!in.take('+') && !in.take('-')) return false;
     std::int64_t hours = 0, minutes = 0;
@@ -121,12 +121,12 @@ bool Offset(Scanner& in) {
 
 // Seconds (9 or 10 digits) or whole seconds in milliseconds (12 or 13
 // digits) since 1970-01-01 00:00 UTC.
-bool Epoch(std::string_view text, Time& time) {
+bool epoch(std::string_view text, Time& time) {
     const std::size_t n = text.size();
     if (n != 9 && n != 10 && n != 12 && n != 13) return false;
     std::int64_t value = 0;
     for (char c : text) {
-        if (!IsDigit(c)) return false;
+        if (!is_digit(c)) return false;
         value = value * 10 + (c - '0');
     }
     if (n >= 12) {
@@ -139,7 +139,7 @@ bool Epoch(std::string_view text, Time& time) {
 
 }  // namespace
 
-std::int64_t DaysOfDate(std::int64_t year, int month, int day) {
+std::int64_t days_of_date(std::int64_t year, int month, int day) {
     const std::int64_t y = year - (month <= 2);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const std::int64_t yoe = y - era * 400;
@@ -148,7 +148,7 @@ std::int64_t DaysOfDate(std::int64_t year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
-CivilDate DateOfDays(std::int64_t days) {
+CivilDate date_of_days(std::int64_t days) {
     const std::int64_t z = days + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const std::int64_t doe = z - era * 146097;
@@ -160,20 +160,20 @@ CivilDate DateOfDays(std::int64_t days) {
     return {yoe + era * 400 + (month <= 2), month, day};
 }
 
-bool ParseDate(std::string_view text, std::int64_t& days) {
+bool parse_date(std::string_view text, std::int64_t& days) {
     Scanner in(text);
     std::int64_t first = 0;
     std::size_t width = 0;
     in.digits(1, 8, first, &width);
-    if (width == 4) return IsoDate(in, first, days);
+    if (width == 4) return iso_date(in, first, days);
     if (width == 8 && in.done()) {
-        return MakeDate(first / 10000, first / 100 % 100, first % 100, days);
+        return make_date(first / 10000, first / 100 % 100, first % 100, days);
     }
-    if (width == 1 || width == 2) return DayMonthYear(in, first, days);
+    if (width == 1 || width == 2) return day_month_year(in, first, days);
     return false;
 }
 
-bool ParseClock(std::string_view text, std::int64_t& seconds, Clock& clock) {
+bool parse_clock(std::string_view text, std::int64_t& seconds, Clock& clock) {
     Scanner in(text);
     std::int64_t hours = 0, minutes = 0, secs = 0;
     std::size_t width = 0;
@@ -200,27 +200,27 @@ bool ParseClock(std::string_view text, std::int64_t& seconds, Clock& clock) {
         while (in.take('0')) ++zeros;
         if (zeros == 0) return false;
     }
-    if (!Offset(in) || hours > 23 || minutes > 59 || secs > 59) return false;
+    if (!offset(in) || hours > 23 || minutes > 59 || secs > 59) return false;
     seconds = hours * 3600 + minutes * 60 + secs;
     clock = has_seconds ? Clock::kSeconds : Clock::kMinutes;
     return true;
 }
 
-bool ParseTime(std::string_view text, Time& time) {
+bool parse_time(std::string_view text, Time& time) {
     std::int64_t days = 0;
-    if (ParseDate(text, days)) {
+    if (parse_date(text, days)) {
         time = {days * kDay, Clock::kNone};
         return true;
     }
-    if (Epoch(text, time)) return true;
+    if (epoch(text, time)) return true;
     // The date ends at a T or at a space; a day-month-year date holds
     // spaces of its own, so every one is tried.
     for (std::size_t at = 6; at < text.size(); ++at) {
         if (text[at] != ' ' && text[at] != 'T') continue;
         std::int64_t seconds = 0;
         Clock clock = Clock::kNone;
-        if (ParseDate(text.substr(0, at), days) &&
-            ParseClock(text.substr(at + 1), seconds, clock)) {
+        if (parse_date(text.substr(0, at), days) &&
+            parse_clock(text.substr(at + 1), seconds, clock)) {
             time = {days * kDay + seconds, clock};
             return true;
         }
@@ -228,7 +228,7 @@ bool ParseTime(std::string_view text, Time& time) {
     return false;
 }
 
-std::size_t FormatTime(std::int64_t seconds, Clock clock, char* out) {
+std::size_t format_time(std::int64_t seconds, Clock clock, char* out) {
     return TimeWriter(clock).write(seconds, out);
 }
 
@@ -238,7 +238,7 @@ bool TimeReader::date(std::string_view text, std::int64_t& days) {
         days = days_;
         return true;
     }
-    if (!ParseDate(text, days)) return false;
+    if (!parse_date(text, days)) return false;
     size_ = text.size() <= sizeof text_ ? text.size() : 0;
     text.copy(text_, size_);
     days_ = days;
@@ -255,15 +255,15 @@ bool TimeReader::time(std::string_view text, Time& time) {
         return true;
     }
     if (n > 11 && (text[10] == ' ' || text[10] == 'T') && date(text.substr(0, 10), days) &&
-        ParseClock(text.substr(11), seconds, clock)) {
+        parse_clock(text.substr(11), seconds, clock)) {
         time = {days * kDay + seconds, clock};
         return true;
     }
-    return ParseTime(text, time);
+    return parse_time(text, time);
 }
 
 std::size_t TimeWriter::write(std::int64_t seconds, char* out) {
-    const std::int64_t days = FloorDiv(seconds, kDay);
+    const std::int64_t days = floor_div(seconds, kDay);
     auto put = [](char* at, std::int64_t value, int width) {
         for (int i = width - 1; i >= 0; --i) {
             at[i] = static_cast<char>('0' + value % 10);
@@ -271,7 +271,7 @@ std::size_t TimeWriter::write(std::int64_t seconds, char* out) {
         }
     };
     if (days != days_) {
-        const CivilDate date = DateOfDays(days);
+        const CivilDate date = date_of_days(days);
         put(date_, date.year, 4);
         date_[4] = date_[7] = '-';
         put(date_ + 5, date.month, 2);

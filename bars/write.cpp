@@ -8,29 +8,29 @@ namespace bars {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-bool NeedsQuotes(std::string_view field, char separator) {
+bool needs_quotes(std::string_view field, char separator) {
     if (field.empty()) return false;
-    if (IsBlank(field.front()) || IsBlank(field.back())) return true;
+    if (is_blank(field.front()) || is_blank(field.back())) return true;
     for (char c : field) {
         if (c == separator || c == '"' || c == '\n' || c == '\r') return true;
     }
     return false;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips at most two digits.
-void SkipDigits(std::string_view text, std::size_t& at) {
-    for (int n = 0; n < 2 && at < text.size() && IsDigit(text[at]); ++n) ++at;
+void skip_digits(std::string_view text, std::size_t& at) {
+    for (int n = 0; n < 2 && at < text.size() && is_digit(text[at]); ++n) ++at;
 }
 
 // Reads the conversion of a double that starts after a percent sign.
-bool Conversion(std::string_view text, std::size_t& at) {
+bool conversion(std::string_view text, std::size_t& at) {
     while (at < text.size() && std::strchr("-+ #0", text[at]) && text[at] != '\0') ++at;
-    SkipDigits(text, at);
-    if (at < text.size() && text[at] == '.') SkipDigits(text, ++at);
+    skip_digits(text, at);
+    if (at < text.size() && text[at] == '.') skip_digits(text, ++at);
     if (at == text.size() || !std::strchr("fFeEgGaA", text[at]) || text[at] == '\0') return false;
     ++at;
     return true;
@@ -38,20 +38,20 @@ bool Conversion(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-bool IsDoubleFormat(std::string_view format) {
+bool is_double_format(std::string_view format) {
     int conversions = 0;
     for (std::size_t at = 0; at < format.size();) {
         if (format[at++] != '%') continue;
         if (at < format.size() && format[at] == '%') {
             ++at;
-        } else if (!Conversion(format, at) || ++conversions > 1) {
+        } else if (!conversion(format, at) || ++conversions > 1) {
             return false;
         }
     }
     return conversions == 1;
 }
 
-void AppendFormatted(std::string& out, const std::string& format, double value, char separator) {
+void append_formatted(std::string& out, const std::string& format, double value, char separator) {
     // A conversion writes at most some 420 characters; only a long text
     // around it needs more room.
     char buffer[512];
@@ -59,17 +59,17 @@ void AppendFormatted(std::string& out, const std::string& format, double value, 
     if (size < 0) return;
     const auto length = static_cast<std::size_t>(size);
     if (length < sizeof buffer) {
-        AppendField(out, std::string_view(buffer, length), separator);
+        append_field(out, std::string_view(buffer, length), separator);
         return;
     }
     std::string text(length + 1, '\0');
     std::snprintf(text.data(), text.size(), format.c_str(), value);
     text.resize(length);
-    AppendField(out, text, separator);
+    append_field(out, text, separator);
 }
 
-void AppendField(std::string& out, std::string_view field, char separator) {
-    if (!NeedsQuotes(field, separator)) {
+void append_field(std::string& out, std::string_view field, char separator) {
+    if (!needs_quotes(field, separator)) {
         out.append(field);
         return;
     }
@@ -81,7 +81,7 @@ void AppendField(std::string& out, std::string_view field, char separator) {
     out += '"';
 }
 
-bool AppendScaled(std::string& out, std::int64_t value, std::int64_t divisor) {
+bool append_scaled(std::string& out, std::int64_t value, std::int64_t divisor) {
     const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                               : static_cast<std::uint64_t>(value);
     const auto d = static_cast<std::uint64_t>(divisor);

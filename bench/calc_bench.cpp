@@ -30,7 +30,7 @@ struct Bars {
 
 // A reproducible random walk of daily bars: prices in cents around 100.00,
 // the high and low around open and close, volumes in the hundred thousands.
-Bars MakeBars(int n) {
+Bars make_bars(int n) {
     Bars b;
     std::uint64_t state = 42;
     auto next = [&](int range) {
@@ -53,10 +53,10 @@ Bars MakeBars(int n) {
     return b;
 }
 
-const Bars& BarsOf(std::int64_t n) {
+const Bars& bars_of(std::int64_t n) {
     static std::map<std::int64_t, Bars> made;
     auto it = made.find(n);
-    if (it == made.end()) it = made.emplace(n, MakeBars(static_cast<int>(n))).first;
+    if (it == made.end()) it = made.emplace(n, make_bars(static_cast<int>(n))).first;
     return it->second;
 }
 
@@ -69,14 +69,14 @@ std::int64_t i64;
 std::int32_t i32[3];
 
 // FNV-1a over bytes, chained.
-std::uint64_t Mix(std::uint64_t hash, const void* bytes, std::size_t size) {
+std::uint64_t mix(std::uint64_t hash, const void* bytes, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(bytes);
     for (std::size_t k = 0; k < size; ++k) hash = (hash ^ p[k]) * 1099511628211u;
     return hash;
 }
 constexpr std::uint64_t kHashStart = 14695981039346656037u;
 
-std::string Label(std::uint64_t hash) {
+std::string label(std::uint64_t hash) {
     char text[32];
     std::snprintf(text, sizeof text, "checksum %016llx", static_cast<unsigned long long>(hash));
     return text;
@@ -84,27 +84,27 @@ std::string Label(std::uint64_t hash) {
 
 // The status and every output of the computation at 500 bars spread over
 // the history, the newest among them.
-std::uint64_t Checksum(const Computation& compute, const Bars& b, std::int64_t n) {
+std::uint64_t checksum(const Computation& compute, const Bars& b, std::int64_t n) {
     std::uint64_t hash = kHashStart;
     for (std::int64_t j = 0; j < 500 && j < n; ++j) {
         std::memset(d, 0, sizeof d);
         i64 = 0;
         std::memset(i32, 0, sizeof i32);
         const int status = compute(b, n - 1 - j * (n / 500));
-        hash = Mix(hash, &status, sizeof status);
-        hash = Mix(hash, d, sizeof d);
-        hash = Mix(hash, &i64, sizeof i64);
-        hash = Mix(hash, i32, sizeof i32);
+        hash = mix(hash, &status, sizeof status);
+        hash = mix(hash, d, sizeof d);
+        hash = mix(hash, &i64, sizeof i64);
+        hash = mix(hash, i32, sizeof i32);
     }
     return hash;
 }
 
-void Run(benchmark::State& state, const Computation& compute) {
-    const Bars& b = BarsOf(state.range(0));
+void run(benchmark::State& state, const Computation& compute) {
+    const Bars& b = bars_of(state.range(0));
     const std::int64_t e = state.range(0) - 1;
     if (compute(b, e) != 0) state.SkipWithError("the computation failed");
     for (auto _ : state) benchmark::DoNotOptimize(compute(b, e));
-    state.SetLabel(Label(Checksum(compute, b, state.range(0))));
+    state.SetLabel(label(checksum(compute, b, state.range(0))));
 }
 
 const std::pair<const char*, Computation> kComputations[] = {
@@ -207,7 +207,7 @@ const TaCall kTaCalls[] = {
     {"cmo", {14}}, {"mfi", {14}},       {"ultosc", {7, 14, 28}},
 };
 
-const ta::Function& TaRow(std::string_view name) {
+const ta::Function& ta_row(std::string_view name) {
     for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
                        ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
                        ta::kStatisticFunctions, ta::kMathFunctions})
@@ -220,11 +220,11 @@ struct TaBars {
     std::vector<double> open, high, low, close, volume;
 };
 
-const TaBars& TaBarsOf(std::int64_t n) {
+const TaBars& ta_bars_of(std::int64_t n) {
     static std::map<std::int64_t, TaBars> made;
     auto it = made.find(n);
     if (it != made.end()) return it->second;
-    const Bars& b = BarsOf(n);
+    const Bars& b = bars_of(n);
     const auto doubles = [](const Series& s) { return std::vector<double>(s.begin(), s.end()); };
     return made
         .emplace(n, TaBars{doubles(b.open), doubles(b.high), doubles(b.low), doubles(b.close),
@@ -232,10 +232,10 @@ const TaBars& TaBarsOf(std::int64_t n) {
         .first->second;
 }
 
-void RunTa(benchmark::State& state, const TaCall& call, ta::Build build) {
+void run_ta(benchmark::State& state, const TaCall& call, ta::Build build) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const TaBars& b = TaBarsOf(state.range(0));
-    const ta::Function& f = TaRow(call.name);
+    const TaBars& b = ta_bars_of(state.range(0));
+    const ta::Function& f = ta_row(call.name);
     ta::Inputs in;
     in.n = n;
     in.open = b.open.data();
@@ -252,25 +252,25 @@ void RunTa(benchmark::State& state, const TaCall& call, ta::Build build) {
     for (auto _ : state) benchmark::DoNotOptimize(f.compute(in, call.params.data(), columns));
     std::fill(out.begin(), out.end(), 0.0);
     const std::size_t begin = f.compute(in, call.params.data(), columns);
-    std::uint64_t hash = Mix(kHashStart, &begin, sizeof begin);
-    state.SetLabel(Label(Mix(hash, out.data(), out.size() * sizeof(double))));
+    std::uint64_t hash = mix(kHashStart, &begin, sizeof begin);
+    state.SetLabel(label(mix(hash, out.data(), out.size() * sizeof(double))));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     for (const auto& [name, compute] : kComputations) {
-        benchmark::RegisterBenchmark(name, Run, compute)->Arg(5000)->Arg(100000);
+        benchmark::RegisterBenchmark(name, run, compute)->Arg(5000)->Arg(100000);
     }
-    constexpr std::pair<ta::Build, const char*> kBuilds[] = {{ta::Build::baseline, "baseline"},
-                                                             {ta::Build::avx2, "avx2"},
-                                                             {ta::Build::avx512, "avx512"}};
+    constexpr std::pair<ta::Build, const char*> kBuilds[] = {{ta::Build::kBaseline, "baseline"},
+                                                             {ta::Build::kAvx2, "avx2"},
+                                                             {ta::Build::kAvx512, "avx512"}};
     for (const TaCall& call : kTaCalls)
         for (const auto& [build, build_name] : kBuilds) {
             if (build > ta::widest_build()) break;
             std::string name = std::string("ta ") + call.name;
             for (double p : call.params) name += " " + std::to_string(static_cast<int>(p));
-            benchmark::RegisterBenchmark((name + " " + build_name).c_str(), RunTa, call, build)
+            benchmark::RegisterBenchmark((name + " " + build_name).c_str(), run_ta, call, build)
                 ->Arg(100000)
                 ->Unit(benchmark::kMicrosecond);
         }

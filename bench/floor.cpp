@@ -9,9 +9,9 @@
 
 namespace {
 
-int Nothing(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]) { return TCL_OK; }
+int nothing(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]) { return TCL_OK; }
 
-int ConvertList(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int convert_list(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "list");
         return TCL_ERROR;
@@ -28,7 +28,7 @@ int ConvertList(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 
 // doubles n k: k lists of n doubles each (one flat list when k is 1), every
 // list built from an array of new double values.
-int Doubles(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int doubles(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     int n = 0, k = 0;
     if (objc != 3 || Tcl_GetIntFromObj(interp, objv[1], &n) != TCL_OK ||
         Tcl_GetIntFromObj(interp, objv[2], &k) != TCL_OK || n < 0 || k < 1) {
@@ -46,7 +46,7 @@ int Doubles(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 }
 
 // integers n: a list of n new integers, as a whole series of a pattern is.
-int Integers(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int integers(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     int n = 0;
     if (objc != 2 || Tcl_GetIntFromObj(interp, objv[1], &n) != TCL_OK || n < 0) {
         Tcl_WrongNumArgs(interp, 1, objv, "n");
@@ -62,9 +62,9 @@ int Integers(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 
 extern "C" __attribute__((visibility("default"))) int Benchfloor_Init(Tcl_Interp* interp) {
     if (!Tcl_InitStubs(interp, "8.1-", 0)) return TCL_ERROR;
-    Tcl_CreateObjCommand(interp, "benchfloor::nothing", Nothing, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "benchfloor::convert_list", ConvertList, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "benchfloor::doubles", Doubles, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "benchfloor::integers", Integers, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "benchfloor::nothing", nothing, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "benchfloor::convert_list", convert_list, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "benchfloor::doubles", doubles, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "benchfloor::integers", integers, nullptr, nullptr);
     return TCL_OK;
 }

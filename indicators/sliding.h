@@ -36,6 +36,6 @@ public:
 private:
     const Series& high_;
     const Series& low_;
-    kernels::BlockWindow<std::int32_t, kernels::Extreme::highest> highest_;
-    kernels::BlockWindow<std::int32_t, kernels::Extreme::lowest> lowest_;
+    kernels::BlockWindow<std::int32_t, kernels::Extreme::kHighest> highest_;
+    kernels::BlockWindow<std::int32_t, kernels::Extreme::kLowest> lowest_;
 };

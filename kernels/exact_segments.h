@@ -142,7 +142,7 @@ inline double spread(const double* x, std::size_t start, std::size_t end) {
 // What a NaN or an infinity does to the windows after it: TA-Lib's sliding
 // sums keep it for good (its variance, sums and correlations), its
 // regressions see it only in the windows that hold it.
-enum class Poison { kept, windowed };
+enum class Poison { kKept, kWindowed };
 
 // Calls loop(arithmetic, from, to) for runs of the output bars [first, n) of
 // windows of t bars: exactly while the windows hold summable whole numbers
@@ -187,7 +187,7 @@ void by_exactness(std::initializer_list<const double*> series, bool whole, std::
             if (start == n) return;
         }
         std::size_t stop = n;
-        if (poison == Poison::windowed) {
+        if (poison == Poison::kWindowed) {
             std::size_t last = n;  // the newest bar that is not finite, n for none
             for (std::size_t i = start + 1 - t; i < n && stop == n; ++i) {
                 if (!all(i, finite)) last = i;
@@ -223,7 +223,7 @@ inline std::size_t window_sum(const double* x, bool whole, std::size_t n, std::s
                               double* out) {
     if (n < t) return n;
     by_exactness(
-        {x}, whole, n, t, t - 1, {}, Poison::kept, [&](auto a, std::size_t from, std::size_t to) {
+        {x}, whole, n, t, t - 1, {}, Poison::kKept, [&](auto a, std::size_t from, std::size_t to) {
             using A = decltype(a);
             typename A::Sum s{};
             slide(

@@ -10,7 +10,7 @@ namespace kernels {
 // fits 32 bits, a scale is at most 10^9), and one division rounds the exact
 // quotient once, so this is the double a decimal reader gives for the
 // price's text (527600 ticks at 10000 read as 52.76 does).
-inline double PriceOfTicks(std::int32_t ticks, std::int64_t scale) {
+inline double price_of_ticks(std::int32_t ticks, std::int64_t scale) {
     return static_cast<double>(ticks) / static_cast<double>(scale);
 }
 

@@ -100,10 +100,10 @@ using QueueHighest = QueueExtreme<T, std::greater_equal<>>;
 template <typename T>
 using QueueLowest = QueueExtreme<T, std::less_equal<>>;
 
-enum class Extreme { lowest, highest };
+enum class Extreme { kLowest, kHighest };
 
 // Which of equal extremes a window gives: the newest or the oldest.
-enum class Ties { newest, oldest };
+enum class Ties { kNewest, kOldest };
 
 // The extreme of one series over windows of t bars cut into blocks of t from
 // a first bar: the extreme of the current block so far (its head, kept by
@@ -140,7 +140,7 @@ public:
         // the oldest of equal extremes that does not beat it: over values,
         // each as written is one maximum or minimum.
         Key tail;
-        if constexpr (T == Ties::newest)
+        if constexpr (T == Ties::kNewest)
             tail = better(x_[j], value(newer)) ? key(j) : newer;
         else
             tail = better(value(newer), x_[j]) ? newer : key(j);
@@ -149,11 +149,11 @@ public:
     }
 
 private:
-    static bool better(double a, double b) { return E == Extreme::highest ? a > b : a < b; }
-    static bool as_good(double a, double b) { return E == Extreme::highest ? a >= b : a <= b; }
+    static bool better(double a, double b) { return E == Extreme::kHighest ? a > b : a < b; }
+    static bool as_good(double a, double b) { return E == Extreme::kHighest ? a >= b : a <= b; }
     // Whether a newer a takes the place of an older b.
     static bool newer_wins(double a, double b) {
-        return T == Ties::newest ? as_good(a, b) : better(a, b);
+        return T == Ties::kNewest ? as_good(a, b) : better(a, b);
     }
     double value(Key k) const {
         if constexpr (std::is_same_v<Key, std::size_t>)
@@ -221,8 +221,8 @@ public:
     V value() const { return value_; }
 
 private:
-    static bool better(V a, V b) { return E == Extreme::highest ? a > b : a < b; }
-    static bool as_good(V a, V b) { return E == Extreme::highest ? a >= b : a <= b; }
+    static bool better(V a, V b) { return E == Extreme::kHighest ? a > b : a < b; }
+    static bool as_good(V a, V b) { return E == Extreme::kHighest ? a >= b : a <= b; }
     // tails_[j]: the bar of the extreme of bars begin_ + j .. begin_ + t - 1,
     // the newest of equal ones.
     void take_tails() {
@@ -291,11 +291,11 @@ std::size_t slide_extremes(std::size_t from, std::size_t n, std::size_t t, Answe
 // double, as the bars (the newest of equal extremes) when it is std::size_t.
 // Ties::oldest, for series without NaN or -0 (whole numbers), gives the
 // same values in fewer instructions: every step a maximum or a minimum.
-template <typename Key, Ties T = Ties::newest, typename Answer>
+template <typename Key, Ties T = Ties::kNewest, typename Answer>
 std::size_t window_extremes(const double* high, const double* low, std::size_t from, std::size_t n,
                             std::size_t t, Answer answer) {
-    BlockExtreme<Key, Extreme::highest, T> highest(high, t);
-    BlockExtreme<Key, Extreme::lowest, T> lowest(low, t);
+    BlockExtreme<Key, Extreme::kHighest, T> highest(high, t);
+    BlockExtreme<Key, Extreme::kLowest, T> lowest(low, t);
     return slide_extremes(from, n, t, answer, highest, lowest);
 }
 

@@ -10,29 +10,29 @@
 
 namespace {
 
-void ReleaseValue(ClientData value) { Tcl_DecrRefCount(static_cast<Tcl_Obj*>(value)); }
+void release_value(ClientData value) { Tcl_DecrRefCount(static_cast<Tcl_Obj*>(value)); }
 
 // Per thread, like every Tcl value: a value may not be shared between the
 // interpreters of two threads.
-thread_local BindThreadTable constants = {false, {}, TCL_STRING_KEYS, ReleaseValue};
+thread_local BindThreadTable constants = {false, {}, TCL_STRING_KEYS, release_value};
 
 // The bignum type is not registered by name, so it is told by its name.
-bool IsBignum(const Tcl_Obj* obj) {
+bool is_bignum(const Tcl_Obj* obj) {
     return obj->typePtr && std::strcmp(obj->typePtr->name, "bignum") == 0;
 }
 
 // The interpreter's own integer and double types, each read off a value of
 // it: Tcl 9 no longer registers the integer type by name.
-const Tcl_ObjType* TypeOf(Tcl_Obj* value) {
+const Tcl_ObjType* type_of(Tcl_Obj* value) {
     Tcl_IncrRefCount(value);
     const Tcl_ObjType* type = value->typePtr;
     Tcl_DecrRefCount(value);
     return type;
 }
-const Tcl_ObjType* IntType() { return TypeOf(Tcl_NewIntObj(0)); }
-const Tcl_ObjType* DoubleType() { return TypeOf(Tcl_NewDoubleObj(0.0)); }
+const Tcl_ObjType* int_obj_type() { return type_of(Tcl_NewIntObj(0)); }
+const Tcl_ObjType* double_obj_type() { return type_of(Tcl_NewDoubleObj(0.0)); }
 
-int TooLarge(Tcl_Interp* interp) {
+int too_large(Tcl_Interp* interp) {
     if (interp) {
         static const char message[] = "integer value too large to represent";
         Tcl_SetObjResult(interp, Tcl_NewStringObj(message, -1));
@@ -42,36 +42,36 @@ int TooLarge(Tcl_Interp* interp) {
 }
 
 // Appends the usage text and the argument's position to the message.
-int ArgumentError(Tcl_Interp* interp, const char* usage, int position) {
+int argument_error(Tcl_Interp* interp, const char* usage, int position) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", position);
     Tcl_AppendResult(interp, usage, " argument ", number, nullptr);
     return TCL_ERROR;
 }
 
-int CountError(Tcl_Interp* interp, const char* message, const char* usage, int position) {
-    Bind_Fail(interp, message, "ARGS");
-    return ArgumentError(interp, usage, position);
+int count_error(Tcl_Interp* interp, const char* message, const char* usage, int position) {
+    report_error(interp, message, "ARGS");
+    return argument_error(interp, usage, position);
 }
 
-const char* UsageText(const char* format) {
+const char* usage_text(const char* format) {
     if (const char* colon = std::strchr(format, ':')) return colon;
     if (const char* semicolon = std::strchr(format, ';')) return semicolon;
     return "";
 }
 
-float NarrowToFloat(double value) {
+float narrow_to_float(double value) {
     if (value > FLT_MAX) return HUGE_VALF;
     if (value < -FLT_MAX) return -HUGE_VALF;
     return static_cast<float>(value);
 }
 
 // Converts one argument for one letter; target may be null (counted only).
-int Convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
+int convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     long wide = 0;
     double real = 0.0;
     switch (letter) {
-    case 'i': return target ? Bind_GetInt32(interp, arg, static_cast<int*>(target)) : TCL_OK;
+    case 'i': return target ? get_int32(interp, arg, static_cast<int*>(target)) : TCL_OK;
     case 'l':
     case 'h':
     case 'b':
@@ -84,9 +84,9 @@ int Convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     case 'd':
     case 'f':
         if (!target) return TCL_OK;
-        if (Bind_GetDouble(interp, arg, &real) != TCL_OK) return TCL_ERROR;
+        if (get_double(interp, arg, &real) != TCL_OK) return TCL_ERROR;
         if (letter == 'd') *static_cast<double*>(target) = real;
-        if (letter == 'f') *static_cast<float*>(target) = NarrowToFloat(real);
+        if (letter == 'f') *static_cast<float*>(target) = narrow_to_float(real);
         return TCL_OK;
     case 'c':
         if (target) *static_cast<char*>(target) = Tcl_GetString(arg)[0];
@@ -100,24 +100,24 @@ int Convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
 
 }  // namespace
 
-int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
+int get_int32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
     Tcl_WideInt value = 0;
     if (Tcl_GetWideIntFromObj(interp, obj, &value) != TCL_OK) return TCL_ERROR;
     // A value beyond 64 bits may read as a wrapped wide integer: its bignum
     // representation tells it apart.  A value of the interpreter's own
     // integer type is no bignum, which spares the common case that test.
-    static const Tcl_ObjType* const int_type = IntType();
-    if (value < INT32_MIN || value > INT32_MAX || (obj->typePtr != int_type && IsBignum(obj))) {
-        return TooLarge(interp);
+    static const Tcl_ObjType* const int_type = int_obj_type();
+    if (value < INT32_MIN || value > INT32_MAX || (obj->typePtr != int_type && is_bignum(obj))) {
+        return too_large(interp);
     }
     *out = static_cast<int>(value);
     return TCL_OK;
 }
 
-int Bind_GetDouble(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
+int get_double(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
     if (Tcl_GetDoubleFromObj(nullptr, obj, out) == TCL_OK) return TCL_OK;
     // Tcl refuses a NaN only once it has read the value as a double.
-    static const Tcl_ObjType* const double_type = DoubleType();
+    static const Tcl_ObjType* const double_type = double_obj_type();
     if (obj->typePtr == double_type) {
         *out = std::nan("");
         return TCL_OK;
@@ -125,8 +125,8 @@ int Bind_GetDouble(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
     return Tcl_GetDoubleFromObj(interp, obj, out);
 }
 
-int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...) {
-    const char* usage = UsageText(format);
+int parse_args(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...) {
+    const char* usage = usage_text(format);
     std::va_list targets;
     va_start(targets, format);
     int rc = TCL_OK;
@@ -139,7 +139,7 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
             continue;
         }
         if (position >= objc) {
-            if (!optional) rc = CountError(interp, "Wrong # args. ", usage, position);
+            if (!optional) rc = count_error(interp, "Wrong # args. ", usage, position);
             va_end(targets);
             return rc;
         }
@@ -147,7 +147,7 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
         char kind = *letter;
         if (std::isupper(static_cast<unsigned char>(kind))) {
             kind = static_cast<char>(std::tolower(static_cast<unsigned char>(kind)));
-            Tcl_Obj* constant = Bind_LookupConstant(Tcl_GetString(arg));
+            Tcl_Obj* constant = lookup_constant(Tcl_GetString(arg));
             if (constant && kind != 'o') arg = constant;
         }
         void* target = va_arg(targets, void*);
@@ -162,27 +162,26 @@ int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
         } else if (kind == 'p') {
             auto* type = va_arg(targets, const BindType*);
             if (target) {
-                rc = Bind_ParseHandle(interp, Tcl_GetString(arg), static_cast<void**>(target), type,
-                                      1);
+                rc = parse_handle(interp, Tcl_GetString(arg), static_cast<void**>(target), type, 1);
             }
         } else {
-            rc = Convert(interp, kind, arg, target);
+            rc = convert(interp, kind, arg, target);
         }
         if (rc != TCL_OK) {
             va_end(targets);
-            return ArgumentError(interp, usage, position);
+            return argument_error(interp, usage, position);
         }
         ++position;
     }
     va_end(targets);
     if (*letter != ';' && position < objc) {
-        return CountError(interp, "Wrong # args.", usage, position);
+        return count_error(interp, "Wrong # args.", usage, position);
     }
     return TCL_OK;
 }
 
-void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count) {
-    Tcl_HashTable& table = Bind_Table(constants);
+void define_constants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count) {
+    Tcl_HashTable& table = hash_table_of(constants);
     for (std::size_t i = 0; i < count; ++i) {
         Tcl_Obj* value = Tcl_NewIntObj(rows[i].value);
         Tcl_IncrRefCount(value);
@@ -197,9 +196,9 @@ void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::siz
     }
 }
 
-Tcl_Obj* Bind_LookupConstant(const char* name) {
+Tcl_Obj* lookup_constant(const char* name) {
     if (!constants.ready) return nullptr;
-    if (Tcl_HashEntry* entry = Bind_Find(constants, name)) {
+    if (Tcl_HashEntry* entry = find(constants, name)) {
         return static_cast<Tcl_Obj*>(Tcl_GetHashValue(entry));
     }
     std::printf("Searching %s\n", name);

@@ -16,18 +16,18 @@ struct LiveEntry {
     const BindType* type;
 };
 
-void ReleaseEntry(ClientData record) { Tcl_Free(static_cast<char*>(record)); }
+void release_entry(ClientData record) { Tcl_Free(static_cast<char*>(record)); }
 
 // Objects a script never destroyed are the script's, but their entries are
 // ours and go with the thread.
-thread_local BindThreadTable live = {false, {}, TCL_ONE_WORD_KEYS, ReleaseEntry};
+thread_local BindThreadTable live = {false, {}, TCL_ONE_WORD_KEYS, release_entry};
 std::atomic<std::uint64_t> last_serial{0};
 
 const BindType* const* registered_types = nullptr;
 std::size_t registered_type_count = 0;
 std::once_flag types_once;
 
-int HexValue(char c) {
+int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
@@ -35,12 +35,12 @@ int HexValue(char c) {
 
 // Decodes the address digits after the leading "_"; returns the text after
 // them, or nullptr when they are not all lower-case hex digits.
-const char* DecodeAddress(const char* digits, void** address) {
+const char* decode_address(const char* digits, void** address) {
     unsigned char bytes[sizeof(void*)];
     for (std::size_t i = 0; i < sizeof(void*); ++i) {
-        int high = HexValue(digits[2 * i]);
+        int high = hex_value(digits[2 * i]);
         if (high < 0) return nullptr;
-        int low = HexValue(digits[2 * i + 1]);
+        int low = hex_value(digits[2 * i + 1]);
         if (low < 0) return nullptr;
         bytes[i] = static_cast<unsigned char>(high << 4 | low);
     }
@@ -48,7 +48,7 @@ const char* DecodeAddress(const char* digits, void** address) {
     return digits + 2 * sizeof(void*);
 }
 
-int TypeError(Tcl_Interp* interp, const BindType* expected, int report) {
+int type_error(Tcl_Interp* interp, const BindType* expected, int report) {
     if (!interp) return TCL_ERROR;
     if (!report) {
         Tcl_ResetResult(interp);
@@ -60,10 +60,10 @@ int TypeError(Tcl_Interp* interp, const BindType* expected, int report) {
     return TCL_ERROR;
 }
 
-int PointerError(Tcl_Interp* interp, int report) {
+int pointer_error(Tcl_Interp* interp, int report) {
     if (!interp) return TCL_ERROR;
     Tcl_ResetResult(interp);
-    return report ? Bind_Fail(interp, "Type error. Expected a pointer", "TYPE") : TCL_ERROR;
+    return report ? report_error(interp, "Type error. Expected a pointer", "TYPE") : TCL_ERROR;
 }
 
 // A command asked for its handle may itself convert names, so that it is
@@ -82,11 +82,11 @@ enum class Asked { kAnswered, kStale, kNoAnswer };
 // answers from its record, and one whose object is gone does not answer, so
 // that its name never reaches another object living at the same address;
 // any other command is invoked with the words cget -this.
-Asked AskObjectCommand(Tcl_Interp* interp, const char* name) {
+Asked ask_object_command(Tcl_Interp* interp, const char* name) {
     Tcl_CmdInfo info;
     if (!interp || !Tcl_GetCommandInfo(interp, name, &info)) return Asked::kNoAnswer;
-    if (info.objProc == Bind_ObjectCommand && info.deleteProc == Bind_ObjectDeleted) {
-        Tcl_Obj* handle = Bind_InstanceHandle(info.objClientData);
+    if (info.objProc == object_command && info.deleteProc == object_deleted) {
+        Tcl_Obj* handle = instance_handle(info.objClientData);
         if (!handle) return Asked::kStale;
         Tcl_SetObjResult(interp, Tcl_DuplicateObj(handle));
         return Asked::kAnswered;
@@ -106,17 +106,17 @@ Asked AskObjectCommand(Tcl_Interp* interp, const char* name) {
 
 }  // namespace
 
-void Bind_RegisterTypes(const BindType* const* types, std::size_t count) {
+void register_types(const BindType* const* types, std::size_t count) {
     std::call_once(types_once, [&] {
         registered_types = types;
         registered_type_count = count;
     });
 }
 
-std::uint64_t Bind_AddLive(void* address, const BindType* type) {
+std::uint64_t add_live(void* address, const BindType* type) {
     int created = 0;
     Tcl_HashEntry* entry =
-        Tcl_CreateHashEntry(&Bind_Table(live), static_cast<const char*>(address), &created);
+        Tcl_CreateHashEntry(&hash_table_of(live), static_cast<const char*>(address), &created);
     auto* record = created ? reinterpret_cast<LiveEntry*>(Tcl_Alloc(sizeof(LiveEntry)))
                            : static_cast<LiveEntry*>(Tcl_GetHashValue(entry));
     record->serial = ++last_serial;
@@ -125,21 +125,21 @@ std::uint64_t Bind_AddLive(void* address, const BindType* type) {
     return record->serial;
 }
 
-void Bind_RemoveLive(void* address) {
-    Tcl_HashEntry* entry = Bind_Find(live, address);
+void remove_live(void* address) {
+    Tcl_HashEntry* entry = find(live, address);
     if (!entry) return;
     Tcl_Free(static_cast<char*>(Tcl_GetHashValue(entry)));
     Tcl_DeleteHashEntry(entry);
 }
 
-std::uint64_t Bind_LiveSerial(const void* address, const BindType* type) {
-    Tcl_HashEntry* entry = address ? Bind_Find(live, address) : nullptr;
+std::uint64_t live_serial(const void* address, const BindType* type) {
+    Tcl_HashEntry* entry = address ? find(live, address) : nullptr;
     if (!entry) return 0;
     auto* record = static_cast<const LiveEntry*>(Tcl_GetHashValue(entry));
     return record->type == type ? record->serial : 0;
 }
 
-void Bind_FormatHandle(char* buffer, std::size_t size, const void* address, const BindType* type) {
+void format_handle(char* buffer, std::size_t size, const void* address, const BindType* type) {
     static const char digits[] = "0123456789abcdef";
     if (!address) {
         std::snprintf(buffer, size, "NULL");
@@ -156,8 +156,8 @@ void Bind_FormatHandle(char* buffer, std::size_t size, const void* address, cons
     std::snprintf(buffer, size, "_%s%s", hex, type->name);
 }
 
-int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
-                     int report) {
+int parse_handle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
+                 int report) {
     Tcl_Obj* answer = nullptr;  // keeps an object command's answer alive
     auto finish = [&](int rc) {
         if (answer) Tcl_DecrRefCount(answer);
@@ -166,9 +166,9 @@ int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const Bin
     for (int hops = 0; text[0] != '_'; ++hops) {
         *out = nullptr;
         if (std::strcmp(text, "NULL") == 0) return finish(TCL_OK);
-        Asked asked = hops == kMaxCommandHops ? Asked::kNoAnswer : AskObjectCommand(interp, text);
-        if (asked == Asked::kStale) return finish(TypeError(interp, expected, report));
-        if (asked == Asked::kNoAnswer) return finish(PointerError(interp, report));
+        Asked asked = hops == kMaxCommandHops ? Asked::kNoAnswer : ask_object_command(interp, text);
+        if (asked == Asked::kStale) return finish(type_error(interp, expected, report));
+        if (asked == Asked::kNoAnswer) return finish(pointer_error(interp, report));
         Tcl_Obj* next = Tcl_GetObjResult(interp);
         Tcl_IncrRefCount(next);
         if (answer) Tcl_DecrRefCount(answer);
@@ -176,23 +176,23 @@ int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const Bin
         text = Tcl_GetString(answer);
     }
     void* address = nullptr;
-    const char* type_name = DecodeAddress(text + 1, &address);
+    const char* type_name = decode_address(text + 1, &address);
     if (!type_name || std::strcmp(type_name, expected->name) != 0 ||
-        Bind_LiveSerial(address, expected) == 0) {
-        return finish(TypeError(interp, expected, report));
+        live_serial(address, expected) == 0) {
+        return finish(type_error(interp, expected, report));
     }
     *out = address;
     return finish(TCL_OK);
 }
 
-Tcl_Obj* Bind_NewInstance(Tcl_Interp* interp, void* address, const BindType* type) {
-    char handle[BIND_HANDLE_SIZE];
-    Bind_FormatHandle(handle, sizeof handle, address, type);
-    if (type->cls && interp) Bind_NewObjectCommand(interp, handle, address, type->cls);
+Tcl_Obj* new_instance(Tcl_Interp* interp, void* address, const BindType* type) {
+    char handle[kHandleSize];
+    format_handle(handle, sizeof handle, address, type);
+    if (type->cls && interp) new_object_command(interp, handle, address, type->cls);
     return Tcl_NewStringObj(handle, -1);
 }
 
-int Bind_Fail(Tcl_Interp* interp, const char* message, const char* kind) {
+int report_error(Tcl_Interp* interp, const char* message, const char* kind) {
     Tcl_SetResult(interp, const_cast<char*>(message), TCL_STATIC);
     Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
     return TCL_ERROR;

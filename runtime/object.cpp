@@ -23,11 +23,11 @@ struct BindInstance {
 // Per thread, like the live objects it refers to.
 thread_local BindThreadTable owned_objects = {false, {}, TCL_ONE_WORD_KEYS, nullptr};
 
-bool Alive(const BindInstance* inst) {
-    return inst->serial != 0 && Bind_LiveSerial(inst->address, inst->cls->type) == inst->serial;
+bool alive(const BindInstance* inst) {
+    return inst->serial != 0 && live_serial(inst->address, inst->cls->type) == inst->serial;
 }
 
-int StaleError(Tcl_Interp* interp, const BindInstance* inst) {
+int stale_error(Tcl_Interp* interp, const BindInstance* inst) {
     Tcl_SetResult(interp, const_cast<char*>("Type error. Expected "), TCL_STATIC);
     Tcl_AppendElement(interp, inst->cls->type->name);
     Tcl_SetErrorCode(interp, "TICKMETRICS", "TYPE", nullptr);
@@ -59,29 +59,29 @@ private:
     Tcl_Obj** words_;
 };
 
-int Call(Tcl_ObjCmdProc* proc, BindInstance* inst, Tcl_Interp* interp, int objc,
-         Tcl_Obj* const objv[], int first, int replaced) {
+int call_accessor(Tcl_ObjCmdProc* proc, BindInstance* inst, Tcl_Interp* interp, int objc,
+                  Tcl_Obj* const objv[], int first, int replaced) {
     try {
         Words words(objc, objv + first, replaced, inst->handle);
         return proc(inst, interp, objc, words.get());
     } catch (...) {
-        return Bind_Fail(interp, "not enough memory: nothing was changed", "MEMORY");
+        return report_error(interp, "not enough memory: nothing was changed", "MEMORY");
     }
 }
 
 // The class and its bases, depth first (a base's own bases before the next).
 template <typename Visit>
-bool ForEachClass(const BindClass* cls, Visit&& visit) {
+bool for_each_class(const BindClass* cls, Visit&& visit) {
     if (visit(cls)) return true;
     for (std::size_t i = 0; i < cls->base_count; ++i) {
-        if (ForEachClass(cls->bases[i], visit)) return true;
+        if (for_each_class(cls->bases[i], visit)) return true;
     }
     return false;
 }
 
-const BindMethod* FindMethod(const BindClass* cls, const char* name) {
+const BindMethod* find_method(const BindClass* cls, const char* name) {
     const BindMethod* found = nullptr;
-    ForEachClass(cls, [&](const BindClass* c) {
+    for_each_class(cls, [&](const BindClass* c) {
         for (std::size_t i = 0; i < c->method_count && !found; ++i) {
             // The first letters settle most comparisons without a call.
             const char* candidate = c->methods[i].name;
@@ -93,7 +93,7 @@ const BindMethod* FindMethod(const BindClass* cls, const char* name) {
     return found;
 }
 
-int InvalidMethod(Tcl_Interp* interp, const BindClass* cls) {
+int invalid_method(Tcl_Interp* interp, const BindClass* cls) {
     Tcl_SetResult(interp,
                   const_cast<char*>(
                       "Invalid method. Must be one of: configure cget -acquire -disown -delete"),
@@ -111,11 +111,11 @@ int InvalidMethod(Tcl_Interp* interp, const BindClass* cls) {
     return TCL_ERROR;
 }
 
-int Cget(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc < 3) return Bind_Fail(interp, "wrong # args.", "ARGS");
+int cget(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 3) return report_error(interp, "wrong # args.", "ARGS");
     const char* name = Tcl_GetString(objv[2]);
     const BindAttribute* attribute = nullptr;
-    ForEachClass(inst->cls, [&](const BindClass* c) {
+    for_each_class(inst->cls, [&](const BindClass* c) {
         for (std::size_t i = 0; i < c->attribute_count && !attribute; ++i) {
             const BindAttribute& row = c->attributes[i];
             if (row.getter && std::strcmp(row.name, name) == 0) attribute = &row;
@@ -123,41 +123,41 @@ int Cget(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return attribute != nullptr;
     });
     if (attribute) {
-        if (!Alive(inst)) return StaleError(interp, inst);
-        return Call(attribute->getter, inst, interp, 2, objv, 0, 1);
+        if (!alive(inst)) return stale_error(interp, inst);
+        return call_accessor(attribute->getter, inst, interp, 2, objv, 0, 1);
     }
     if (std::strcmp(name, "-this") == 0) {
         Tcl_SetObjResult(interp, Tcl_DuplicateObj(inst->handle));
         return TCL_OK;
     }
     if (std::strcmp(name, "-thisown") == 0) {
-        bool owned = Alive(inst) && Bind_IsOwned(inst->address);
+        bool owned = alive(inst) && is_owned(inst->address);
         Tcl_SetObjResult(interp, Tcl_NewStringObj(owned ? "1" : "0", 1));
         return TCL_OK;
     }
-    return Bind_Fail(interp, "Invalid attribute name.", "OBJECT");
+    return report_error(interp, "Invalid attribute name.", "OBJECT");
 }
 
-int Configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc < 4) return Bind_Fail(interp, "wrong # args.", "ARGS");
+int configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 4) return report_error(interp, "wrong # args.", "ARGS");
     int consumed = 2;
     int rc = TCL_OK;
     // A setter may run a script (the handle value can name a command) that
     // deletes this very command: the record stays readable until the loop is
     // done, and then counts as stale.
     Tcl_Preserve(inst);
-    ForEachClass(inst->cls, [&](const BindClass* c) {
+    for_each_class(inst->cls, [&](const BindClass* c) {
         for (int i = 2; i < objc && rc == TCL_OK; i += 2) {
             const char* name = Tcl_GetString(objv[i]);
             for (std::size_t a = 0; a < c->attribute_count && rc == TCL_OK; ++a) {
                 const BindAttribute& row = c->attributes[a];
                 if (!row.setter || std::strcmp(row.name, name) != 0) continue;
                 if (i + 1 >= objc) {
-                    rc = Bind_Fail(interp, "wrong # args.", "ARGS");
-                } else if (!Alive(inst)) {
-                    rc = StaleError(interp, inst);
+                    rc = report_error(interp, "wrong # args.", "ARGS");
+                } else if (!alive(inst)) {
+                    rc = stale_error(interp, inst);
                 } else {
-                    rc = Call(row.setter, inst, interp, 3, objv, i - 1, 1);
+                    rc = call_accessor(row.setter, inst, interp, 3, objv, i - 1, 1);
                     consumed += 2;
                 }
             }
@@ -167,7 +167,7 @@ int Configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     Tcl_Release(inst);
     if (rc != TCL_OK) return rc;
     if (consumed >= objc) return TCL_OK;
-    return Bind_Fail(interp, "Invalid attribute name.", "OBJECT");
+    return report_error(interp, "Invalid attribute name.", "OBJECT");
 }
 
 // The block that Tcl hands to a Tcl_FreeProc: void* from Tcl 9 on, char*
@@ -179,76 +179,74 @@ using FreedBlock = char*;
 #endif
 
 // Frees a record once no command procedure holds it any more.
-void FreeRecord(FreedBlock data) {
+void free_record(FreedBlock data) {
     auto* inst = reinterpret_cast<BindInstance*>(data);
     Tcl_DecrRefCount(inst->handle);
     delete inst;
 }
 
-BindInstance* NewRecord(Tcl_Obj* handle, void* address, const BindClass* cls, int owned) {
+BindInstance* new_record(Tcl_Obj* handle, void* address, const BindClass* cls, int owned) {
     auto* inst = new BindInstance{
-        handle, address, cls, owned, nullptr, Bind_LiveSerial(address, cls->type), nullptr};
+        handle, address, cls, owned, nullptr, live_serial(address, cls->type), nullptr};
     Tcl_IncrRefCount(handle);
-    if (owned) Bind_Acquire(address);
+    if (owned) acquire(address);
     return inst;
 }
 
-void CreateCommand(Tcl_Interp* interp, const char* name, BindInstance* inst) {
-    inst->command =
-        Tcl_CreateObjCommand(interp, name, Bind_ObjectCommand, inst, Bind_ObjectDeleted);
+void create_command(Tcl_Interp* interp, const char* name, BindInstance* inst) {
+    inst->command = Tcl_CreateObjCommand(interp, name, object_command, inst, object_deleted);
 }
 
 }  // namespace
 
-Tcl_Obj* Bind_InstanceHandle(ClientData data) {
+Tcl_Obj* instance_handle(ClientData data) {
     auto* inst = static_cast<BindInstance*>(data);
-    return !inst->address || Alive(inst) ? inst->handle : nullptr;
+    return !inst->address || alive(inst) ? inst->handle : nullptr;
 }
 
-void Bind_Acquire(void* address) {
+void acquire(void* address) {
     int created = 0;
-    Tcl_CreateHashEntry(&Bind_Table(owned_objects), static_cast<const char*>(address), &created);
+    Tcl_CreateHashEntry(&hash_table_of(owned_objects), static_cast<const char*>(address), &created);
 }
 
-int Bind_Disown(void* address) {
-    Tcl_HashEntry* entry = Bind_Find(owned_objects, address);
+int disown(void* address) {
+    Tcl_HashEntry* entry = find(owned_objects, address);
     if (!entry) return 0;
     Tcl_DeleteHashEntry(entry);
     return 1;
 }
 
-int Bind_IsOwned(void* address) { return Bind_Find(owned_objects, address) != nullptr; }
+int is_owned(void* address) { return find(owned_objects, address) != nullptr; }
 
-void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,
-                           const BindClass* cls) {
+void new_object_command(Tcl_Interp* interp, const char* name, void* address, const BindClass* cls) {
     Tcl_CmdInfo info;
     if (!Tcl_GetCommandInfo(interp, name, &info)) {
-        CreateCommand(interp, name, NewRecord(Tcl_NewStringObj(name, -1), address, cls, 0));
+        create_command(interp, name, new_record(Tcl_NewStringObj(name, -1), address, cls, 0));
         return;
     }
     // A command of ours left behind by a destroyed object at this address
     // now stands for the new object, whose handle is its name.
-    if (info.objProc != Bind_ObjectCommand || info.deleteProc != Bind_ObjectDeleted) return;
+    if (info.objProc != object_command || info.deleteProc != object_deleted) return;
     auto* inst = static_cast<BindInstance*>(info.objClientData);
-    if (Alive(inst) || inst->cls != cls) return;
+    if (alive(inst) || inst->cls != cls) return;
     inst->address = address;
     inst->owned = 0;
-    inst->serial = Bind_LiveSerial(address, cls->type);
+    inst->serial = live_serial(address, cls->type);
 }
 
-int Bind_ObjectCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int object_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* inst = static_cast<BindInstance*>(data);
-    if (objc < 2) return Bind_Fail(interp, "wrong # args.", "ARGS");
+    if (objc < 2) return report_error(interp, "wrong # args.", "ARGS");
     const char* word = Tcl_GetString(objv[1]);
     if (word[0] == '-' && std::strcmp(word, "-acquire") == 0) {
-        if (Alive(inst)) {
+        if (alive(inst)) {
             inst->owned = 1;
-            Bind_Acquire(inst->address);
+            acquire(inst->address);
         }
         return TCL_OK;
     }
     if (word[0] == '-' && std::strcmp(word, "-disown") == 0) {
-        if (inst->owned && Alive(inst)) Bind_Disown(inst->address);
+        if (inst->owned && alive(inst)) disown(inst->address);
         inst->owned = 0;
         return TCL_OK;
     }
@@ -257,30 +255,29 @@ int Bind_ObjectCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
         return TCL_OK;
     }
     const BindMethod* method = inst->last_method;
-    if (!method || std::strcmp(method->name, word) != 0) method = FindMethod(inst->cls, word);
+    if (!method || std::strcmp(method->name, word) != 0) method = find_method(inst->cls, word);
     if (method) {
         inst->last_method = method;
-        if (!Alive(inst)) return StaleError(interp, inst);
-        return Call(method->proc, inst, interp, objc, objv, 0, 1);
+        if (!alive(inst)) return stale_error(interp, inst);
+        return call_accessor(method->proc, inst, interp, objc, objv, 0, 1);
     }
-    if (std::strcmp(word, "cget") == 0) return Cget(inst, interp, objc, objv);
-    if (std::strcmp(word, "configure") == 0) return Configure(inst, interp, objc, objv);
-    return InvalidMethod(interp, inst->cls);
+    if (std::strcmp(word, "cget") == 0) return cget(inst, interp, objc, objv);
+    if (std::strcmp(word, "configure") == 0) return configure(inst, interp, objc, objv);
+    return invalid_method(interp, inst->cls);
 }
 
-void Bind_ObjectDeleted(ClientData data) {
+void object_deleted(ClientData data) {
     auto* inst = static_cast<BindInstance*>(data);
-    if (inst->owned && Alive(inst) && Bind_Disown(inst->address))
-        inst->cls->destructor(inst->address);
+    if (inst->owned && alive(inst) && disown(inst->address)) inst->cls->destructor(inst->address);
     inst->serial = 0;  // reaches no object from now on
-    Tcl_EventuallyFree(inst, FreeRecord);
+    Tcl_EventuallyFree(inst, free_record);
 }
 
-int Bind_ClassCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int class_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     const auto* cls = static_cast<const BindClass*>(data);
     if (!cls) {
-        return Bind_Fail(interp, "tickmetrics: internal runtime error. No class object defined.",
-                         "OBJECT");
+        return report_error(interp, "tickmetrics: internal runtime error. No class object defined.",
+                            "OBJECT");
     }
     const char* name = nullptr;
     int wrap_at = 0;          // position of the handle to wrap, or 0 to construct
@@ -300,10 +297,10 @@ int Bind_ClassCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     Tcl_Obj* handle = nullptr;
     int owned = 0;
     if (wrap_at) {
-        if (wrap_at >= objc) return Bind_Fail(interp, "wrong # args.", "ARGS");
+        if (wrap_at >= objc) return report_error(interp, "wrong # args.", "ARGS");
         handle = Tcl_DuplicateObj(objv[wrap_at]);
     } else {
-        if (!cls->constructor) return Bind_Fail(interp, "No constructor available.", "OBJECT");
+        if (!cls->constructor) return report_error(interp, "No constructor available.", "OBJECT");
         int rc = from_first ? cls->constructor(nullptr, interp, objc - 1, objv + 1)
                             : cls->constructor(nullptr, interp, objc, objv);
         if (rc != TCL_OK) return rc;
@@ -313,13 +310,13 @@ int Bind_ClassCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* co
     Tcl_IncrRefCount(handle);
     if (!name) name = Tcl_GetString(handle);
     void* address = nullptr;
-    if (Bind_ParseHandle(interp, Tcl_GetString(handle), &address, cls->type, 1) != TCL_OK) {
+    if (parse_handle(interp, Tcl_GetString(handle), &address, cls->type, 1) != TCL_OK) {
         Tcl_DecrRefCount(handle);
         return TCL_ERROR;
     }
-    BindInstance* inst = NewRecord(handle, address, cls, owned);
+    BindInstance* inst = new_record(handle, address, cls, owned);
     Tcl_DecrRefCount(handle);
-    CreateCommand(interp, name, inst);
+    create_command(interp, name, inst);
     if (wrap_at) Tcl_ResetResult(interp);
     return TCL_OK;
 }

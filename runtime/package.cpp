@@ -7,7 +7,7 @@
 
 namespace {
 
-int CreateNamespace(Tcl_Interp* interp, const BindNamespace& space) {
+int create_namespace(Tcl_Interp* interp, const BindNamespace& space) {
     Tcl_Obj* script = Tcl_ObjPrintf("namespace eval %s { }", space.name);
     Tcl_IncrRefCount(script);
     Tcl_EvalObjEx(interp, script, 0);
@@ -27,22 +27,22 @@ int CreateNamespace(Tcl_Interp* interp, const BindNamespace& space) {
 
 }  // namespace
 
-int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables) {
+int init_package(Tcl_Interp* interp, const BindTables& tables) {
     if (!interp) return TCL_ERROR;
     if (!Tcl_InitStubs(interp, "8.1-", 0)) return TCL_ERROR;
     Tcl_PkgProvide(interp, "tickmetrics", "0.0.2");
-    Bind_RegisterTypes(tables.types, tables.type_count);
+    register_types(tables.types, tables.type_count);
     for (std::size_t n = 0; n < tables.namespace_count; ++n) {
-        if (CreateNamespace(interp, *tables.namespaces[n]) != TCL_OK) return TCL_ERROR;
+        if (create_namespace(interp, *tables.namespaces[n]) != TCL_OK) return TCL_ERROR;
     }
-    Bind_DefineConstants(interp, tables.constants, tables.constant_count);
+    define_constants(interp, tables.constants, tables.constant_count);
     return TCL_OK;
 }
 
 extern "C" __attribute__((visibility("default"))) int Tickmetrics_Init(Tcl_Interp* interp) {
-    return Bind_InitPackage(interp, kTickmetricsTables);
+    return init_package(interp, kTickmetricsTables);
 }
 
 extern "C" __attribute__((visibility("default"))) int Tickmetrics_SafeInit(Tcl_Interp* interp) {
-    return Bind_InitPackage(interp, kTickmetricsTables);
+    return init_package(interp, kTickmetricsTables);
 }

@@ -49,42 +49,42 @@ struct SeriesBlock {
 
 namespace {
 
-void Release(const SeriesBlock* block) {
+void release(const SeriesBlock* block) {
     if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
 }
 
 // What element i of a block is.
-enum class Shown { null, nan_text, real, integer };
+enum class Shown { kNull, kNanText, kReal, kInteger };
 
-Shown ShownAs(const SeriesBlock& b, std::size_t i, double* real, std::int64_t* integer) {
-    if (b.is_null(i)) return Shown::null;
+Shown shown_as(const SeriesBlock& b, std::size_t i, double* real, std::int64_t* integer) {
+    if (b.is_null(i)) return Shown::kNull;
     const SeriesBlock::Cell cell = b.cells[i];
-    if (b.kind == SeriesKind::integer) {
+    if (b.kind == SeriesKind::kInteger) {
         *integer = cell.integer;
-        return Shown::integer;
+        return Shown::kInteger;
     }
     const double v = cell.real;
-    if (b.kind == SeriesKind::rounded && std::isfinite(v) && std::fabs(v) < 9.2e18) {
+    if (b.kind == SeriesKind::kRounded && std::isfinite(v) && std::fabs(v) < 9.2e18) {
         *integer = static_cast<std::int64_t>(v) + b.offset;
-        return Shown::integer;
+        return Shown::kInteger;
     }
-    if (b.has_nan_text && std::isnan(v)) return Shown::nan_text;
+    if (b.has_nan_text && std::isnan(v)) return Shown::kNanText;
     *real = v;
-    return Shown::real;
+    return Shown::kReal;
 }
 
-Tcl_Obj* NewText(const std::string& text) {
+Tcl_Obj* new_text(const std::string& text) {
     return Tcl_NewStringObj(text.data(), static_cast<Tcl_Size>(text.size()));
 }
 
-Tcl_Obj* NewElement(const SeriesBlock& b, std::size_t i) {
+Tcl_Obj* new_element(const SeriesBlock& b, std::size_t i) {
     if (b.only_reals) return Tcl_NewDoubleObj(b.cells[i].real);
     double real = 0.0;
     std::int64_t integer = 0;
-    switch (ShownAs(b, i, &real, &integer)) {
-    case Shown::null: return NewText(b.null_text);
-    case Shown::nan_text: return NewText(b.nan_text);
-    case Shown::integer: return Tcl_NewWideIntObj(integer);
+    switch (shown_as(b, i, &real, &integer)) {
+    case Shown::kNull: return new_text(b.null_text);
+    case Shown::kNanText: return new_text(b.nan_text);
+    case Shown::kInteger: return Tcl_NewWideIntObj(integer);
     default: return Tcl_NewDoubleObj(real);
     }
 }
@@ -96,7 +96,7 @@ SeriesBuilder::SeriesBuilder(std::size_t size, SeriesKind kind, Tcl_Obj* null, T
     : block_(new SeriesBlock(size, kind, null, nan, offset)) {}
 
 SeriesBuilder::~SeriesBuilder() {
-    if (block_) Release(block_);
+    if (block_) release(block_);
 }
 
 // A pointer to a union is one to each of its members.
@@ -115,7 +115,7 @@ void SeriesBuilder::set_null(std::size_t bar) {
 
 namespace {
 
-void Retain(const SeriesBlock* block) { block->refs.fetch_add(1, std::memory_order_relaxed); }
+void retain(const SeriesBlock* block) { block->refs.fetch_add(1, std::memory_order_relaxed); }
 
 // A Tcl value's view of a block, and its elements once asked for.
 struct View {
@@ -127,25 +127,25 @@ struct View {
     std::size_t at(std::size_t i) const { return reversed ? first + count - 1 - i : first + i; }
 };
 
-View* ViewOf(Tcl_Obj* value) { return static_cast<View*>(value->internalRep.twoPtrValue.ptr1); }
+View* view_of(Tcl_Obj* value) { return static_cast<View*>(value->internalRep.twoPtrValue.ptr1); }
 
-Tcl_Obj* NewValue(const SeriesBlock* block, std::size_t first, std::size_t count, bool reversed);
+Tcl_Obj* new_value(const SeriesBlock* block, std::size_t first, std::size_t count, bool reversed);
 
-Tcl_Size Length(Tcl_Obj* value) { return static_cast<Tcl_Size>(ViewOf(value)->count); }
+Tcl_Size length(Tcl_Obj* value) { return static_cast<Tcl_Size>(view_of(value)->count); }
 
 // An index past either end answers the empty element that lindex answers
 // there: Tcl 9.0's lindex of several indices reads the element of an index
 // past the end without looking whether there is one.
-int Index(Tcl_Interp*, Tcl_Obj* value, Tcl_Size index, Tcl_Obj** element) {
-    const View& view = *ViewOf(value);
+int index(Tcl_Interp*, Tcl_Obj* value, Tcl_Size index, Tcl_Obj** element) {
+    const View& view = *view_of(value);
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < view.count;
     *element =
-        inside ? NewElement(*view.block, view.at(static_cast<std::size_t>(index))) : Tcl_NewObj();
+        inside ? new_element(*view.block, view.at(static_cast<std::size_t>(index))) : Tcl_NewObj();
     return TCL_OK;
 }
 
-int Slice(Tcl_Interp*, Tcl_Obj* value, Tcl_Size from, Tcl_Size to, Tcl_Obj** slice) {
-    const View& view = *ViewOf(value);
+int slice(Tcl_Interp*, Tcl_Obj* value, Tcl_Size from, Tcl_Size to, Tcl_Obj** slice) {
+    const View& view = *view_of(value);
     const auto count = static_cast<Tcl_Size>(view.count);
     if (from < 0) from = 0;
     if (to >= count) to = count - 1;
@@ -157,22 +157,22 @@ int Slice(Tcl_Interp*, Tcl_Obj* value, Tcl_Size from, Tcl_Size to, Tcl_Obj** sli
     const std::size_t first = view.reversed
                                   ? view.first + view.count - static_cast<std::size_t>(to) - 1
                                   : view.first + static_cast<std::size_t>(from);
-    *slice = NewValue(view.block, first, n, view.reversed);
+    *slice = new_value(view.block, first, n, view.reversed);
     return TCL_OK;
 }
 
-int Reverse(Tcl_Interp*, Tcl_Obj* value, Tcl_Obj** reversed) {
-    const View& view = *ViewOf(value);
-    *reversed = NewValue(view.block, view.first, view.count, !view.reversed);
+int reverse(Tcl_Interp*, Tcl_Obj* value, Tcl_Obj** reversed) {
+    const View& view = *view_of(value);
+    *reversed = new_value(view.block, view.first, view.count, !view.reversed);
     return TCL_OK;
 }
 
-int GetElements(Tcl_Interp*, Tcl_Obj* value, Tcl_Size* count, Tcl_Obj*** elements) {
-    View& view = *ViewOf(value);
+int get_elements(Tcl_Interp*, Tcl_Obj* value, Tcl_Size* count, Tcl_Obj*** elements) {
+    View& view = *view_of(value);
     if (!view.elements && view.count) {
         view.elements = static_cast<Tcl_Obj**>(Tcl_Alloc(view.count * sizeof(Tcl_Obj*)));
         for (std::size_t i = 0; i < view.count; ++i) {
-            view.elements[i] = NewElement(*view.block, view.at(i));
+            view.elements[i] = new_element(*view.block, view.at(i));
             Tcl_IncrRefCount(view.elements[i]);
         }
     }
@@ -183,21 +183,22 @@ int GetElements(Tcl_Interp*, Tcl_Obj* value, Tcl_Size* count, Tcl_Obj*** element
 
 // A change: the value becomes an ordinary list of the same elements, which
 // then takes the change as any list does.
-int Replace(Tcl_Interp* interp, Tcl_Obj* value, Tcl_Size first, Tcl_Size count, Tcl_Size n,
+int replace(Tcl_Interp* interp, Tcl_Obj* value, Tcl_Size first, Tcl_Size count, Tcl_Size n,
             Tcl_Obj* const insert[]) {
     if (Tcl_ConvertToType(interp, value, Tcl_GetObjType("list")) != TCL_OK) return TCL_ERROR;
     return Tcl_ListObjReplace(interp, value, first, count, n, insert);
 }
 
 // The text of a number element, as Tcl writes the number.
-const char* NumberText(Shown shown, double real, std::int64_t integer, char* buffer) {
-    return SeriesReader::NumberText(
-        shown == Shown::integer ? SeriesShown::integer : SeriesShown::real, real, integer, buffer);
+const char* number_text(Shown shown, double real, std::int64_t integer, char* buffer) {
+    return SeriesReader::number_text(
+        shown == Shown::kInteger ? SeriesShown::kInteger : SeriesShown::kReal, real, integer,
+        buffer);
 }
 
 // `in`: whether some element has the same text as the word.
-int In(Tcl_Interp*, Tcl_Obj* word, Tcl_Obj* value, int* found) {
-    const View& view = *ViewOf(value);
+int in(Tcl_Interp*, Tcl_Obj* word, Tcl_Obj* value, int* found) {
+    const View& view = *view_of(value);
     const SeriesBlock& b = *view.block;
     Tcl_Size length = 0;
     const char* text = Tcl_GetStringFromObj(word, &length);
@@ -207,13 +208,13 @@ int In(Tcl_Interp*, Tcl_Obj* word, Tcl_Obj* value, int* found) {
     for (std::size_t i = 0; i < view.count && !*found; ++i) {
         double real = 0.0;
         std::int64_t integer = 0;
-        const Shown shown = ShownAs(b, view.at(i), &real, &integer);
-        if (shown == Shown::null) {
+        const Shown shown = shown_as(b, view.at(i), &real, &integer);
+        if (shown == Shown::kNull) {
             *found = wanted == b.null_text;
-        } else if (shown == Shown::nan_text) {
+        } else if (shown == Shown::kNanText) {
             *found = wanted == b.nan_text;
         } else {
-            *found = wanted == NumberText(shown, real, integer, buffer);
+            *found = wanted == number_text(shown, real, integer, buffer);
         }
     }
     return TCL_OK;
@@ -225,7 +226,7 @@ int In(Tcl_Interp*, Tcl_Obj* word, Tcl_Obj* value, int* found) {
 class Quoted {
 public:
     explicit Quoted(const std::string& text) {
-        Tcl_Obj* pair[] = {Tcl_NewObj(), NewText(text)};
+        Tcl_Obj* pair[] = {Tcl_NewObj(), new_text(text)};
         alone_ = Tcl_NewListObj(1, pair + 1);
         after_ = Tcl_NewListObj(2, pair);
         Tcl_IncrRefCount(alone_);
@@ -255,15 +256,15 @@ private:
     Tcl_Size first_length_ = 0, later_length_ = 0;
 };
 
-void UpdateString(Tcl_Obj* value) {
-    const View& view = *ViewOf(value);
+void update_string(Tcl_Obj* value) {
+    const View& view = *view_of(value);
     const SeriesBlock& b = *view.block;
     const Quoted null(b.null_text);
     const Quoted nan(b.nan_text);
     auto text_of = [&](Shown shown, std::size_t i, std::string_view* text) {
-        if (shown == Shown::null) *text = null.at(i);
-        if (shown == Shown::nan_text) *text = nan.at(i);
-        return shown == Shown::null || shown == Shown::nan_text;
+        if (shown == Shown::kNull) *text = null.at(i);
+        if (shown == Shown::kNanText) *text = nan.at(i);
+        return shown == Shown::kNull || shown == Shown::kNanText;
     };
     // The room for the string: numbers at their widest, texts as they are.
     std::size_t room = view.count;
@@ -271,7 +272,7 @@ void UpdateString(Tcl_Obj* value) {
         double real = 0.0;
         std::int64_t integer = 0;
         std::string_view text;
-        const bool shows_text = text_of(ShownAs(b, view.at(i), &real, &integer), i, &text);
+        const bool shows_text = text_of(shown_as(b, view.at(i), &real, &integer), i, &text);
         const std::size_t width = shows_text ? text.size() : TCL_DOUBLE_SPACE;
         if (room > SIZE_MAX - width) Tcl_Panic("the string of a series exceeds the memory");
         room += width;
@@ -283,29 +284,29 @@ void UpdateString(Tcl_Obj* value) {
     for (std::size_t i = 0; i < view.count; ++i) {
         double real = 0.0;
         std::int64_t integer = 0;
-        const Shown shown = ShownAs(b, view.at(i), &real, &integer);
+        const Shown shown = shown_as(b, view.at(i), &real, &integer);
         std::string_view text;
-        if (!text_of(shown, i, &text)) text = NumberText(shown, real, integer, buffer);
+        if (!text_of(shown, i, &text)) text = number_text(shown, real, integer, buffer);
         if (i) *out++ = ' ';
         out = std::copy(text.begin(), text.end(), out);
     }
     Tcl_InitStringRep(value, nullptr, static_cast<std::size_t>(out - start));
 }
 
-void Duplicate(Tcl_Obj* from, Tcl_Obj* to);
-void Free(Tcl_Obj* value);
+void duplicate(Tcl_Obj* from, Tcl_Obj* to);
+void free(Tcl_Obj* value);
 
 // No text is made a series value: only the package's commands make them.
 const Tcl_ObjType kSeriesType = {
     "tickmetrics-series",
-    Free,
-    Duplicate,
-    UpdateString,
+    free,
+    duplicate,
+    update_string,
     nullptr,
-    TCL_OBJTYPE_V2(Length, Index, Slice, Reverse, GetElements, nullptr, Replace, In)};
+    TCL_OBJTYPE_V2(length, index, slice, reverse, get_elements, nullptr, replace, in)};
 
-void SetView(Tcl_Obj* value, const SeriesBlock* block, std::size_t first, std::size_t count,
-             bool reversed) {
+void set_view(Tcl_Obj* value, const SeriesBlock* block, std::size_t first, std::size_t count,
+              bool reversed) {
     View* view = static_cast<View*>(Tcl_Alloc(sizeof(View)));
     *view = View{block, first, count, reversed, nullptr};
     value->internalRep.twoPtrValue.ptr1 = view;
@@ -313,27 +314,27 @@ void SetView(Tcl_Obj* value, const SeriesBlock* block, std::size_t first, std::s
     value->typePtr = &kSeriesType;
 }
 
-Tcl_Obj* NewValue(const SeriesBlock* block, std::size_t first, std::size_t count, bool reversed) {
-    Retain(block);
+Tcl_Obj* new_value(const SeriesBlock* block, std::size_t first, std::size_t count, bool reversed) {
+    retain(block);
     Tcl_Obj* value = Tcl_NewObj();
     Tcl_InvalidateStringRep(value);
-    SetView(value, block, first, count, reversed);
+    set_view(value, block, first, count, reversed);
     return value;
 }
 
-void Duplicate(Tcl_Obj* from, Tcl_Obj* to) {
-    const View& view = *ViewOf(from);
-    Retain(view.block);
-    SetView(to, view.block, view.first, view.count, view.reversed);
+void duplicate(Tcl_Obj* from, Tcl_Obj* to) {
+    const View& view = *view_of(from);
+    retain(view.block);
+    set_view(to, view.block, view.first, view.count, view.reversed);
 }
 
-void Free(Tcl_Obj* value) {
-    View* view = ViewOf(value);
+void free(Tcl_Obj* value) {
+    View* view = view_of(value);
     if (view->elements) {
         for (std::size_t i = 0; i < view->count; ++i) Tcl_DecrRefCount(view->elements[i]);
         Tcl_Free(view->elements);
     }
-    Release(view->block);
+    release(view->block);
     Tcl_Free(view);
     value->typePtr = nullptr;
 }
@@ -344,16 +345,16 @@ Tcl_Obj* SeriesBuilder::value() {
     SeriesBlock* block = block_;
     block_ = nullptr;
     block->only_reals =
-        block->kind == SeriesKind::real && block->nulls.empty() && !block->has_nan_text;
+        block->kind == SeriesKind::kReal && block->nulls.empty() && !block->has_nan_text;
     Tcl_Obj* value = Tcl_NewObj();
     Tcl_InvalidateStringRep(value);
-    SetView(value, block, 0, block->size, false);
+    set_view(value, block, 0, block->size, false);
     return value;
 }
 
-bool SeriesReader::Of(Tcl_Obj* value, SeriesReader* reader) {
+bool SeriesReader::of(Tcl_Obj* value, SeriesReader* reader) {
     if (value->typePtr != &kSeriesType) return false;
-    const View& view = *ViewOf(value);
+    const View& view = *view_of(value);
     reader->block_ = view.block;
     reader->first_ = view.first;
     reader->size_ = view.count;
@@ -366,7 +367,7 @@ bool SeriesReader::Of(Tcl_Obj* value, SeriesReader* reader) {
 // On Tcl 8.6 the block is made an ordinary list at once; the null and NaN
 // texts are one value each, shared by the elements that show them.
 Tcl_Obj* SeriesBuilder::value() {
-    const std::unique_ptr<SeriesBlock, void (*)(const SeriesBlock*)> block(block_, Release);
+    const std::unique_ptr<SeriesBlock, void (*)(const SeriesBlock*)> block(block_, release);
     block_ = nullptr;
     const SeriesBlock& b = *block;
     // As long a list as Tcl 8.6 makes.
@@ -375,17 +376,17 @@ Tcl_Obj* SeriesBuilder::value() {
     }
     Tcl_Obj** elements = reinterpret_cast<Tcl_Obj**>(
         Tcl_Alloc(static_cast<unsigned>(b.size * sizeof(Tcl_Obj*) + 1)));
-    Tcl_Obj* null = NewText(b.null_text);
-    Tcl_Obj* nan = NewText(b.nan_text);
+    Tcl_Obj* null = new_text(b.null_text);
+    Tcl_Obj* nan = new_text(b.nan_text);
     Tcl_IncrRefCount(null);
     Tcl_IncrRefCount(nan);
     for (std::size_t i = 0; i < b.size; ++i) {
         double real = 0.0;
         std::int64_t integer = 0;
-        switch (ShownAs(b, i, &real, &integer)) {
-        case Shown::null: elements[i] = null; break;
-        case Shown::nan_text: elements[i] = nan; break;
-        case Shown::integer: elements[i] = Tcl_NewWideIntObj(integer); break;
+        switch (shown_as(b, i, &real, &integer)) {
+        case Shown::kNull: elements[i] = null; break;
+        case Shown::kNanText: elements[i] = nan; break;
+        case Shown::kInteger: elements[i] = Tcl_NewWideIntObj(integer); break;
         default: elements[i] = Tcl_NewDoubleObj(real); break;
         }
     }
@@ -396,23 +397,23 @@ Tcl_Obj* SeriesBuilder::value() {
     return list;
 }
 
-bool SeriesReader::Of(Tcl_Obj*, SeriesReader*) { return false; }
+bool SeriesReader::of(Tcl_Obj*, SeriesReader*) { return false; }
 
 #endif
 
 SeriesShown SeriesReader::shown(std::size_t i, double* real, std::int64_t* integer) const {
-    switch (ShownAs(*block_, at(i), real, integer)) {
-    case Shown::integer: return SeriesShown::integer;
-    case Shown::real: return SeriesShown::real;
-    default: return SeriesShown::text;
+    switch (shown_as(*block_, at(i), real, integer)) {
+    case Shown::kInteger: return SeriesShown::kInteger;
+    case Shown::kReal: return SeriesShown::kReal;
+    default: return SeriesShown::kText;
     }
 }
 
-Tcl_Obj* SeriesReader::element(std::size_t i) const { return NewElement(*block_, at(i)); }
+Tcl_Obj* SeriesReader::element(std::size_t i) const { return new_element(*block_, at(i)); }
 
-const char* SeriesReader::NumberText(SeriesShown shown, double real, std::int64_t integer,
-                                     char* buffer) {
-    if (shown == SeriesShown::integer) {
+const char* SeriesReader::number_text(SeriesShown shown, double real, std::int64_t integer,
+                                      char* buffer) {
+    if (shown == SeriesShown::kInteger) {
         std::snprintf(buffer, TCL_DOUBLE_SPACE, "%" PRId64, integer);
     } else {
         Tcl_PrintDouble(nullptr, real, buffer);
@@ -428,7 +429,7 @@ bool SeriesReader::has_nulls() const {
     return false;
 }
 
-Tcl_Obj* Series_Gather(const SeriesReader& from, const std::int64_t* index, std::size_t n,
+Tcl_Obj* gather_series(const SeriesReader& from, const std::int64_t* index, std::size_t n,
                        Tcl_Obj* null) {
     const SeriesBlock& b = *from.block_;
     if (from.has_nulls() && b.null_text != (null ? Tcl_GetString(null) : "")) return nullptr;

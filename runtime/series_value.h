@@ -14,10 +14,10 @@
 
 // How the numbers of a series read as elements.
 enum class SeriesKind : unsigned char {
-    real,     // a double; a NaN as the -nanvalue text where one is given
-    rounded,  // a double, an integer (plus the offset) where finite and in
-              // range, else as a real
-    integer,  // a 64-bit integer
+    kReal,     // a double; a NaN as the -nanvalue text where one is given
+    kRounded,  // a double, an integer (plus the offset) where finite and in
+               // range, else as a real
+    kInteger,  // a 64-bit integer
 };
 
 struct SeriesBlock;
@@ -42,24 +42,24 @@ public:
     Tcl_Obj* value();
 
 private:
-    friend Tcl_Obj* Series_Gather(const SeriesReader&, const std::int64_t*, std::size_t, Tcl_Obj*);
+    friend Tcl_Obj* gather_series(const SeriesReader&, const std::int64_t*, std::size_t, Tcl_Obj*);
     SeriesBlock* block_;
 };
 
 // What an element of a series value shows: a text (the null or the NaN
 // text), or a number.
-enum class SeriesShown : unsigned char { text, real, integer };
+enum class SeriesShown : unsigned char { kText, kReal, kInteger };
 
 // The numbers of a series value as a consumer reads them, bar by bar,
 // without making elements.
 class SeriesReader {
 public:
     // Whether `value` is a series value (only ever on Tcl 9).
-    static bool Of(Tcl_Obj* value, SeriesReader* reader);
+    static bool of(Tcl_Obj* value, SeriesReader* reader);
     // The text of a number as Tcl writes it, into a buffer of at least
     // TCL_DOUBLE_SPACE bytes.
-    static const char* NumberText(SeriesShown shown, double real, std::int64_t integer,
-                                  char* buffer);
+    static const char* number_text(SeriesShown shown, double real, std::int64_t integer,
+                                   char* buffer);
 
     std::size_t size() const { return size_; }
     // What element i shows; a number is stored in *real or *integer.
@@ -71,7 +71,7 @@ public:
     bool has_nulls() const;
 
 private:
-    friend Tcl_Obj* Series_Gather(const SeriesReader&, const std::int64_t*, std::size_t, Tcl_Obj*);
+    friend Tcl_Obj* gather_series(const SeriesReader&, const std::int64_t*, std::size_t, Tcl_Obj*);
     std::size_t at(std::size_t i) const { return reversed_ ? first_ + size_ - 1 - i : first_ + i; }
     const SeriesBlock* block_ = nullptr;
     std::size_t first_ = 0, size_ = 0;
@@ -81,5 +81,5 @@ private:
 // The elements of a series value that `index` names, a negative index the
 // null text given (null for the empty string), as a series value; null when
 // the value's own nulls show another text.  The gather of bars::align.
-Tcl_Obj* Series_Gather(const SeriesReader& from, const std::int64_t* index, std::size_t n,
+Tcl_Obj* gather_series(const SeriesReader& from, const std::int64_t* index, std::size_t n,
                        Tcl_Obj* null);

@@ -4,7 +4,7 @@
 
 namespace {
 
-void ReleaseTable(ClientData data) {
+void release_table(ClientData data) {
     auto& t = *static_cast<BindThreadTable*>(data);
     if (t.release) {
         Tcl_HashSearch search;
@@ -19,11 +19,11 @@ void ReleaseTable(ClientData data) {
 
 }  // namespace
 
-Tcl_HashTable& Bind_Table(BindThreadTable& t) {
+Tcl_HashTable& hash_table_of(BindThreadTable& t) {
     if (!t.ready) {
         Tcl_InitHashTable(&t.table, t.key_type);
         t.ready = true;
-        Tcl_CreateThreadExitHandler(ReleaseTable, &t);
+        Tcl_CreateThreadExitHandler(release_table, &t);
     }
     return t.table;
 }

@@ -11,15 +11,15 @@
 
 namespace {
 
-int Status(int calc_result) { return calc_result == 0 ? TSIC_OK : TSIC_CALC_ERROR; }
+int status(int calc_result) { return calc_result == 0 ? kOk : kCalcError; }
 
 // The indicators whose recurrence states are kept.
 enum Recurrence : int { kEma, kDema, kTema, kTrix, kAtr, kKeltner, kSupertrend, kSar, kObv, kAd };
 
 // What the states of a recurrence are kept under: its indicator, the series
 // it reads (where it reads a chosen one) and its parameters.
-KeptSeries::Key Key(Recurrence indicator, int which = 0, int t = 0, int n = 0, double a = 0.0,
-                    double b = 0.0) {
+KeptSeries::Key recurrence_key(Recurrence indicator, int which = 0, int t = 0, int n = 0,
+                               double a = 0.0, double b = 0.0) {
     KeptSeries::Key key;
     key.add('s').add(static_cast<int>(indicator)).add(which).add(t).add(n).add(a).add(b);
     return key;
@@ -27,10 +27,10 @@ KeptSeries::Key Key(Recurrence indicator, int which = 0, int t = 0, int n = 0, d
 
 // A vector output receives the computed values only on success.
 template <typename T>
-int Fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) {
-    if (calc_result != 0) return TSIC_CALC_ERROR;
+int fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) {
+    if (calc_result != 0) return kCalcError;
     out.assign(values);
-    return TSIC_OK;
+    return kOk;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ template <typename State>
 constexpr int kStateWords = static_cast<int>(sizeof(State) / sizeof(double));
 
 template <typename State>
-State StateAt(const double* const* columns, std::size_t i) {
+State state_at(const double* const* columns, std::size_t i) {
     State state;
     for (int k = 0; k < kStateWords<State>; ++k)
         std::memcpy(reinterpret_cast<unsigned char*>(&state) + k * sizeof(double), columns[k] + i,
@@ -49,7 +49,7 @@ State StateAt(const double* const* columns, std::size_t i) {
 }
 
 template <typename State>
-void PutState(double* const* columns, std::size_t i, const State& state) {
+void put_state(double* const* columns, std::size_t i, const State& state) {
     for (int k = 0; k < kStateWords<State>; ++k)
         std::memcpy(columns[k] + i,
                     reinterpret_cast<const unsigned char*>(&state) + k * sizeof(double),
@@ -66,12 +66,12 @@ const KeptSeries::Series* TSIC::states(const KeptSeries::Key& key, const R& r, s
         const auto seed = static_cast<std::size_t>(r.seed_index());
         std::size_t i = kept;
         if (kept <= seed) {
-            PutState(columns, seed, r.seed());
+            put_state(columns, seed, r.seed());
             i = seed + 1;
         }
-        for (State state = StateAt<State>(columns, i - 1); i < bars; ++i) {
+        for (State state = state_at<State>(columns, i - 1); i < bars; ++i) {
             state = r.next(state, static_cast<std::int64_t>(i));
-            PutState(columns, i, state);
+            put_state(columns, i, state);
         }
         return seed;
     };
@@ -85,27 +85,27 @@ bool TSIC::kept(const KeptSeries::Key& key, const R& r, std::int64_t e, Answer& 
     if (!s) return false;
     const double* columns[kStateWords<typename R::State>];
     for (int k = 0; k < kStateWords<typename R::State>; ++k) columns[k] = s->column(k);
-    out = r.answer(StateAt<typename R::State>(columns, static_cast<std::size_t>(e)));
+    out = r.answer(state_at<typename R::State>(columns, static_cast<std::size_t>(e)));
     return true;
 }
 
 bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) {
-    return kept(Key(kEma, series_number(type), t), Ema(t, select(type)), e, out);
+    return kept(recurrence_key(kEma, series_number(type), t), Ema(t, select(type)), e, out);
 }
 
 int TSIC::stdev(char type, int t, double& out) const {
-    return Status(calc.stdev(t, select(type), eval_index(), &out));
+    return status(calc.stdev(t, select(type), eval_index(), &out));
 }
 
 int TSIC::ema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
     // A single bar, or the seed alone, is an average of one window.
-    if (t > 1 && e > t - 1 && kept_ema(type, t, e, out)) return TSIC_OK;
-    return Status(calc.ema(t, select(type), e, &out));
+    if (t > 1 && e > t - 1 && kept_ema(type, t, e, out)) return kOk;
+    return status(calc.ema(t, select(type), e, &out));
 }
 
 int TSIC::sma(char type, int t, double& out) const {
-    return Status(calc.sma(t, select(type), eval_index(), &out));
+    return status(calc.sma(t, select(type), eval_index(), &out));
 }
 
 int TSIC::conv_ema(char type, int s, int l, double& out) {
@@ -115,13 +115,13 @@ int TSIC::conv_ema(char type, int s, int l, double& out) {
     const bool kept_long = kept_ema(type, l, e, b);
     if (kept_short && kept_long) {
         out = ((a / b) - 1.0) * 100.0;
-        return TSIC_OK;
+        return kOk;
     }
-    return Status(calc.conv(s, l, 1, select(type), e, &out));
+    return status(calc.conv(s, l, 1, select(type), e, &out));
 }
 
 int TSIC::conv_sma(char type, int s, int l, double& out) const {
-    return Status(calc.conv(s, l, 0, select(type), eval_index(), &out));
+    return status(calc.conv(s, l, 0, select(type), eval_index(), &out));
 }
 
 int TSIC::bollingerband(int t, std::vector<double>& out) const {
@@ -132,7 +132,7 @@ int TSIC::bollingerband(char type, int t, std::vector<double>& out) const {
     double b[6];
     int rc =
         calc.bollingerband(t, select(type), eval_index(), &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
-    return Fill(rc, out, {b[0], b[1], b[2], b[3], b[4], b[5]});
+    return fill(rc, out, {b[0], b[1], b[2], b[3], b[4], b[5]});
 }
 
 int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) {
@@ -141,198 +141,202 @@ int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) {
     if (t1 >= 1 && t2 >= 1 && sig >= 1 && e < static_cast<std::int64_t>(close_.size()) &&
         e - std::max<std::int64_t>(t1, t2) - sig + 2 >= 0) {
         const int c = series_number('c');
-        const KeptSeries::Series* fast = states(Key(kEma, c, t1), Ema(t1, close_), e);
-        const KeptSeries::Series* slow = states(Key(kEma, c, t2), Ema(t2, close_), e);
+        const KeptSeries::Series* fast = states(recurrence_key(kEma, c, t1), Ema(t1, close_), e);
+        const KeptSeries::Series* slow = states(recurrence_key(kEma, c, t2), Ema(t2, close_), e);
         if (fast && slow) {
             const auto line = [fast, slow](std::int64_t i) {
                 const auto bar = static_cast<std::size_t>(i);
                 return fast->column(0)[bar] - slow->column(0)[bar];
             };
-            return Fill(0, out, {line(e), macd_signal(line, e, sig)});
+            return fill(0, out, {line(e), macd_signal(line, e, sig)});
         }
     }
     int rc = calc.macd(t1, t2, sig, close_, e, &value, &signal);
-    return Fill(rc, out, {value, signal});
+    return fill(rc, out, {value, signal});
 }
 
 int TSIC::momentum(int n, double& out) const { return momentum('c', n, out); }
 
 int TSIC::momentum(char type, int n, double& out) const {
     std::int64_t difference = 0;
-    if (calc.momentum(n, select(type), eval_index(), &difference) != 0) return TSIC_CALC_ERROR;
+    if (calc.momentum(n, select(type), eval_index(), &difference) != 0) return kCalcError;
     out = static_cast<double>(difference);
-    return TSIC_OK;
+    return kOk;
 }
 
-int TSIC::roc(int n, double& out) const { return Status(calc.roc(n, close_, eval_index(), &out)); }
+int TSIC::roc(int n, double& out) const { return status(calc.roc(n, close_, eval_index(), &out)); }
 
 int TSIC::rsi(int t, double& out) const {
-    return Status(calc.rsi(t, open_, close_, eval_index(), &out));
+    return status(calc.rsi(t, open_, close_, eval_index(), &out));
 }
 
 int TSIC::psychological(int t, double& out) const { return psychological('c', t, out); }
 
 int TSIC::psychological(char type, int t, double& out) const {
-    return Status(calc.psychological(t, select(type), eval_index(), &out));
+    return status(calc.psychological(t, select(type), eval_index(), &out));
 }
 
 int TSIC::rci(int t, double& out) const { return rci('c', t, out); }
 
 int TSIC::rci(char type, int t, double& out) const {
-    return Status(calc.rci(t, select(type), eval_index(), &out));
+    return status(calc.rci(t, select(type), eval_index(), &out));
 }
 
 int TSIC::stc_k(int t, double& out) const {
-    return Status(calc.stc_k(t, high_, low_, close_, eval_index(), &out));
+    return status(calc.stc_k(t, high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::stc_d(int t, int m, double& out) const {
-    return Status(calc.stc_d(t, m, high_, low_, close_, eval_index(), &out));
+    return status(calc.stc_d(t, m, high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::stc_sd(int t, int m, int y, double& out) const {
-    return Status(calc.stc_sd(t, m, y, high_, low_, close_, eval_index(), &out));
+    return status(calc.stc_sd(t, m, y, high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::williams_r(int t, double& out) const {
-    return Status(calc.williams_r(t, high_, low_, close_, eval_index(), &out));
+    return status(calc.williams_r(t, high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::cci(int t, double& out) const {
-    return Status(calc.cci(t, high_, low_, close_, eval_index(), &out));
+    return status(calc.cci(t, high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::ultimate_osi(int t, double& out) const {
-    return Status(calc.ultimate_osi(t, high_, low_, close_, eval_index(), &out));
+    return status(calc.ultimate_osi(t, high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::tr(std::int64_t& out) const {
-    return Status(calc.tr(high_, low_, close_, eval_index(), &out));
+    return status(calc.tr(high_, low_, close_, eval_index(), &out));
 }
 
 int TSIC::dmi(int n, int m, std::vector<double>& out) const {
     double plus = 0.0, minus = 0.0, dx = 0.0, adx = 0.0;
     int rc = calc.dmi(n, m, high_, low_, close_, eval_index(), &plus, &minus, &dx, &adx);
-    return Fill(rc, out, {plus, minus, dx, adx});
+    return fill(rc, out, {plus, minus, dx, adx});
 }
 
 int TSIC::hlband(int t, std::vector<int>& out) const {
     std::int32_t highest = 0, lowest = 0, middle = 0;
     int rc = calc.hlband(t, high_, low_, eval_index(), &highest, &lowest, &middle);
-    return Fill(rc, out, {highest, lowest, middle});
+    return fill(rc, out, {highest, lowest, middle});
 }
 
 int TSIC::mfi(int t, double& out) const {
-    return Status(calc.mfi(t, high_, low_, close_, volume_, eval_index(), &out));
+    return status(calc.mfi(t, high_, low_, close_, volume_, eval_index(), &out));
 }
 
 int TSIC::vr1(int t, double& out) const {
-    return Status(calc.vr1(t, close_, volume_, eval_index(), &out));
+    return status(calc.vr1(t, close_, volume_, eval_index(), &out));
 }
 
 int TSIC::vr2(int t, double& out) const {
-    return Status(calc.vr2(t, close_, volume_, eval_index(), &out));
+    return status(calc.vr2(t, close_, volume_, eval_index(), &out));
 }
 
 int TSIC::wvr(int t, double& out) const {
-    return Status(calc.wvr(t, close_, volume_, eval_index(), &out));
+    return status(calc.wvr(t, close_, volume_, eval_index(), &out));
 }
 
 int TSIC::wma(char type, int t, double& out) const {
-    return Status(calc.wma(t, select(type), eval_index(), &out));
+    return status(calc.wma(t, select(type), eval_index(), &out));
 }
 
 int TSIC::vwma(char type, int t, double& out) const {
-    return Status(calc.vwma(t, select(type), volume_, eval_index(), &out));
+    return status(calc.vwma(t, select(type), volume_, eval_index(), &out));
 }
 
 int TSIC::dema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kDema, series_number(type), t), Dema(t, select(type)), e, out)) return TSIC_OK;
-    return Status(calc.dema(t, select(type), e, &out));
+    if (kept(recurrence_key(kDema, series_number(type), t), Dema(t, select(type)), e, out))
+        return kOk;
+    return status(calc.dema(t, select(type), e, &out));
 }
 
 int TSIC::tema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kTema, series_number(type), t), Tema(t, select(type)), e, out)) return TSIC_OK;
-    return Status(calc.tema(t, select(type), e, &out));
+    if (kept(recurrence_key(kTema, series_number(type), t), Tema(t, select(type)), e, out))
+        return kOk;
+    return status(calc.tema(t, select(type), e, &out));
 }
 
 int TSIC::trix(char type, int t, int n, std::vector<double>& out) {
     const std::int64_t e = eval_index();
     Trix::Answer a{};
-    if (!kept(Key(kTrix, series_number(type), t, n), Trix(t, n, select(type)), e, a) &&
+    if (!kept(recurrence_key(kTrix, series_number(type), t, n), Trix(t, n, select(type)), e, a) &&
         calc.trix(t, n, select(type), e, &a.trix, &a.signal) != 0)
-        return TSIC_CALC_ERROR;
-    return Fill(0, out, {a.trix, a.signal});
+        return kCalcError;
+    return fill(0, out, {a.trix, a.signal});
 }
 
 int TSIC::cmo(char type, int t, double& out) const {
-    return Status(calc.cmo(t, select(type), eval_index(), &out));
+    return status(calc.cmo(t, select(type), eval_index(), &out));
 }
 
 int TSIC::atr(int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kAtr, 0, t), Atr(t, high_, low_, close_), e, out)) return TSIC_OK;
-    return Status(calc.atr(t, high_, low_, close_, e, &out));
+    if (kept(recurrence_key(kAtr, 0, t), Atr(t, high_, low_, close_), e, out)) return kOk;
+    return status(calc.atr(t, high_, low_, close_, e, &out));
 }
 
 // The kept states do not depend on mult, which only scales the bands.
 int TSIC::keltner(int t, double mult, std::vector<double>& out) {
     const std::int64_t e = eval_index();
     Keltner::Answer a{};
-    if (!kept(Key(kKeltner, 0, t), Keltner(t, mult, high_, low_, close_), e, a) &&
+    if (!kept(recurrence_key(kKeltner, 0, t), Keltner(t, mult, high_, low_, close_), e, a) &&
         calc.keltner(t, mult, high_, low_, close_, e, &a.upper, &a.middle, &a.lower) != 0)
-        return TSIC_CALC_ERROR;
-    return Fill(0, out, {a.upper, a.middle, a.lower});
+        return kCalcError;
+    return fill(0, out, {a.upper, a.middle, a.lower});
 }
 
 int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kSupertrend, 0, t, 0, mult), Supertrend(t, mult, high_, low_, close_), e, out))
-        return TSIC_OK;
+    if (kept(recurrence_key(kSupertrend, 0, t, 0, mult), Supertrend(t, mult, high_, low_, close_),
+             e, out))
+        return kOk;
     std::pair<double, int> answer;
     if (calc.supertrend(t, mult, high_, low_, close_, e, &answer.first, &answer.second) != 0)
-        return TSIC_CALC_ERROR;
+        return kCalcError;
     out = answer;
-    return TSIC_OK;
+    return kOk;
 }
 
 int TSIC::sar(double step, double max, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kSar, 0, 0, 0, step, max), Sar(step, max, high_, low_), e, out)) return TSIC_OK;
-    return Status(calc.sar(step, max, high_, low_, e, &out));
+    if (kept(recurrence_key(kSar, 0, 0, 0, step, max), Sar(step, max, high_, low_), e, out))
+        return kOk;
+    return status(calc.sar(step, max, high_, low_, e, &out));
 }
 
 int TSIC::aroon(int t, std::vector<double>& out) const {
     double up = 0.0, down = 0.0, oscillator = 0.0;
     int rc = calc.aroon(t, high_, low_, eval_index(), &up, &down, &oscillator);
-    return Fill(rc, out, {up, down, oscillator});
+    return fill(rc, out, {up, down, oscillator});
 }
 
 int TSIC::obv(std::int64_t& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kObv), Obv(close_, volume_), e, out)) return TSIC_OK;
-    return Status(calc.obv(close_, volume_, e, &out));
+    if (kept(recurrence_key(kObv), Obv(close_, volume_), e, out)) return kOk;
+    return status(calc.obv(close_, volume_, e, &out));
 }
 
 int TSIC::ad(double& out) {
     const std::int64_t e = eval_index();
-    if (kept(Key(kAd), Ad(high_, low_, close_, volume_), e, out)) return TSIC_OK;
-    return Status(calc.ad(high_, low_, close_, volume_, e, &out));
+    if (kept(recurrence_key(kAd), Ad(high_, low_, close_, volume_), e, out)) return kOk;
+    return status(calc.ad(high_, low_, close_, volume_, e, &out));
 }
 
 int TSIC::cmf(int t, double& out) const {
-    return Status(calc.cmf(t, high_, low_, close_, volume_, eval_index(), &out));
+    return status(calc.cmf(t, high_, low_, close_, volume_, eval_index(), &out));
 }
 
 int TSIC::stochrsi(int t, int k, double& out) const {
-    return Status(calc.stochrsi(t, k, open_, close_, eval_index(), &out));
+    return status(calc.stochrsi(t, k, open_, close_, eval_index(), &out));
 }
 
 int TSIC::ichimoku(int a, int b, int n, std::vector<double>& out) const {
     double line[4];
     int rc =
         calc.ichimoku(a, b, n, high_, low_, eval_index(), &line[0], &line[1], &line[2], &line[3]);
-    return Fill(rc, out, {line[0], line[1], line[2], line[3]});
+    return fill(rc, out, {line[0], line[1], line[2], line[3]});
 }

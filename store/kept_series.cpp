@@ -71,9 +71,9 @@ bool KeptSeries::make_room(Series& s, int columns, std::size_t bars) {
 void KeptSeries::on_change(BarChange kind, std::size_t bars) {
     for (Series& s : slots_) {
         switch (kind) {
-        case BarChange::appended: break;
-        case BarChange::newest_removed: s.bars = std::min(s.bars, bars); break;
-        case BarChange::rewritten:
+        case BarChange::kAppended: break;
+        case BarChange::kNewestRemoved: s.bars = std::min(s.bars, bars); break;
+        case BarChange::kRewritten:
             if (bars == 0) {
                 s = Series{};
             } else {

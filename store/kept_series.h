@@ -25,7 +25,7 @@
 #include <vector>
 
 // The kinds of change that a store's mutators report, one per change.
-enum class BarChange { appended, newest_removed, rewritten };
+enum class BarChange { kAppended, kNewestRemoved, kRewritten };
 
 class KeptSeries {
 public:

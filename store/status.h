@@ -2,11 +2,11 @@
 #pragma once
 
 enum : int {
-    TSIC_OK = 0,
-    TSIC_UNKNOWN_ERROR = 1,
-    TSIC_CALC_ERROR = 2,
-    TSIC_LISTLENGTH_ERROR = 3,
+    kOk = 0,
+    kUnknownError = 1,
+    kCalcError = 2,
+    kListLengthError = 3,
     // Not reported to scripts: a value of a list could not be read, and the
     // reader that failed holds the reason.
-    TSIC_READ_ERROR = -1,
+    kReadError = -1,
 };

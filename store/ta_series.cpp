@@ -12,7 +12,7 @@ namespace {
 
 // The columns a function's series is made of: its outputs, then the state
 // columns of a recurrence.
-int ColumnsOf(const TSIC::TaRequest& r) {
+int columns_of(const TSIC::TaRequest& r) {
     return r.function->output_count() + r.function->hidden_under(r.params);
 }
 
@@ -21,7 +21,7 @@ static_assert(1 + sizeof(void*) + 1 + sizeof(double) * ta::kMaxParams +
               KeptSeries::Key::kBytes);
 
 // What a function's series over a store depends on besides its bars.
-KeptSeries::Key KeyOf(const TSIC::TaRequest& r) {
+KeptSeries::Key key_of(const TSIC::TaRequest& r) {
     const ta::Function* row = r.function;
     const char price = row->inputs & (ta::kReal | ta::kReal2) ? r.price : 0;
     KeptSeries::Key key;
@@ -73,7 +73,7 @@ ta::Inputs TSIC::ta_inputs(const TaRequest& request, std::unique_ptr<double[]>& 
         const Series& from = select(read[k]);
         const std::int64_t scale = read[k] == 'v' ? 1 : scale_;
         for (std::size_t i = 0; i < in.n; ++i) {
-            copy[i] = kernels::PriceOfTicks(from[i], scale);
+            copy[i] = kernels::price_of_ticks(from[i], scale);
             in.whole = in.whole && copy[i] == std::trunc(copy[i]);
         }
         *to[k] = copy;
@@ -84,13 +84,13 @@ ta::Inputs TSIC::ta_inputs(const TaRequest& request, std::unique_ptr<double[]>& 
 
 TSIC::TaSeries TSIC::ta_series(const TaRequest& request, std::unique_ptr<double[]>& own) {
     const ta::Function& row = *request.function;
-    const int columns = ColumnsOf(request);
+    const int columns = columns_of(request);
     std::unique_ptr<double[]> copies;
     const ta::Inputs in = ta_inputs(request, copies);
     const auto make = [&](double* const* columns, std::size_t kept, std::size_t begin,
                           std::size_t) { return ta_make(request, in, columns, kept, begin); };
     TaSeries out;
-    if (const KeptSeries::Series* kept = kept_.series(KeyOf(request), columns, in.n, make)) {
+    if (const KeptSeries::Series* kept = kept_.series(key_of(request), columns, in.n, make)) {
         out.begin = kept->begin;
         for (int k = 0; k < row.output_count(); ++k) out.outputs[k] = kept->column(k);
         return out;
@@ -144,7 +144,7 @@ bool TSIC::carry(const TaRequest& request, const ta::Inputs& in, double* const* 
     for (int k = 0; k < outputs; ++k) {
         std::copy(fresh[k] + (kept - from), fresh[k] + m, columns[k] + kept);
         // An index counts the bars from the first one read.
-        if (row.outputs[k].type != ta::OutputType::index) continue;
+        if (row.outputs[k].type != ta::OutputType::kIndex) continue;
         for (std::size_t i = kept; i < in.n; ++i) columns[k][i] += static_cast<double>(from);
     }
     return true;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kFields = 5;
 
-bool Inside(std::int64_t index, const Series& series) {
+bool inside(std::int64_t index, const Series& series) {
     return index >= 0 && index < static_cast<std::int64_t>(series.size());
 }
 
@@ -59,7 +59,7 @@ const double* TSIC::doubles(char type, bool* whole) {
                                             std::size_t bars) {
             double fractional = kept ? column[1][kept - 1] : 0.0;
             for (std::size_t i = kept; i < bars; ++i) {
-                const double price = kernels::PriceOfTicks(from[i], scale);
+                const double price = kernels::price_of_ticks(from[i], scale);
                 column[0][i] = price;
                 column[1][i] = fractional += price != std::trunc(price) ? 1.0 : 0.0;
             }
@@ -75,7 +75,7 @@ void TSIC::set_scale(std::int64_t ticks_per_unit) {
     if (ticks_per_unit == scale_) return;
     scale_ = ticks_per_unit;
     // Every price reads otherwise: what is kept of them is stale.
-    on_change(BarChange::rewritten);
+    on_change(BarChange::kRewritten);
 }
 
 std::int64_t TSIC::eval_index() const {
@@ -103,73 +103,73 @@ int TSIC::setlist(const int* list, int len) {
 
 int TSIC::clear() {
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
-    on_change(BarChange::rewritten);
-    return TSIC_OK;
+    on_change(BarChange::kRewritten);
+    return kOk;
 }
 
 void TSIC::replace(std::array<Series, 5>& bars) {
     Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
     for (std::size_t k = 0; k < bars.size(); ++k) series[k]->swap(bars[k]);
-    on_change(BarChange::rewritten);
+    on_change(BarChange::kRewritten);
     pos = 0;
 }
 
 int TSIC::push_front(const int* list, int len) {
-    if (len != kFields) return TSIC_LISTLENGTH_ERROR;
+    if (len != kFields) return kListLengthError;
     reserve(1);
     open_.insert(open_.begin(), list[0]);
     high_.insert(high_.begin(), list[1]);
     low_.insert(low_.begin(), list[2]);
     close_.insert(close_.begin(), list[3]);
     volume_.insert(volume_.begin(), list[4]);
-    on_change(BarChange::rewritten);
-    return TSIC_OK;
+    on_change(BarChange::kRewritten);
+    return kOk;
 }
 
 int TSIC::push_back(const int* list, int len) {
-    if (len != kFields) return TSIC_LISTLENGTH_ERROR;
+    if (len != kFields) return kListLengthError;
     reserve(1);
     open_.push_back(list[0]);
     high_.push_back(list[1]);
     low_.push_back(list[2]);
     close_.push_back(list[3]);
     volume_.push_back(list[4]);
-    on_change(BarChange::appended);
-    return TSIC_OK;
+    on_change(BarChange::kAppended);
+    return kOk;
 }
 
 int TSIC::pop_front() {
-    if (open_.empty()) return TSIC_OK;
+    if (open_.empty()) return kOk;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->erase(series->begin());
-    on_change(BarChange::rewritten);
-    return TSIC_OK;
+    on_change(BarChange::kRewritten);
+    return kOk;
 }
 
 int TSIC::pop_back() {
-    if (open_.empty()) return TSIC_OK;
+    if (open_.empty()) return kOk;
     for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
-    on_change(BarChange::newest_removed);
-    return TSIC_OK;
+    on_change(BarChange::kNewestRemoved);
+    return kOk;
 }
 
 int TSIC::size(int& out) const {
     out = static_cast<int>(open_.size());
-    return TSIC_OK;
+    return kOk;
 }
 
 int TSIC::at(int n, std::vector<int>& out) const {
-    if (!Inside(n, close_)) return TSIC_LISTLENGTH_ERROR;
+    if (!inside(n, close_)) return kListLengthError;
     out.assign({open_[n], high_[n], low_[n], close_[n], volume_[n]});
-    return TSIC_OK;
+    return kOk;
 }
 
 int TSIC::ref(char type, int offset, int& out) const {
     const Series& series = select(type);
     std::int64_t index = eval_index() + offset;
-    if (!Inside(index, series)) return TSIC_LISTLENGTH_ERROR;
+    if (!inside(index, series)) return kListLengthError;
     out = series[static_cast<std::size_t>(index)];
-    return TSIC_OK;
+    return kOk;
 }
 
 int TSIC::value(char type, int& out) const { return ref(type, 0, out); }

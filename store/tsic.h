@@ -26,7 +26,7 @@ public:
     // setlist over values that read(i, value) delivers one at a time, so a
     // long list needs no copy of its own.  The whole list is read before the
     // length is refused; when a value cannot be read the store is left as it
-    // was and the answer is TSIC_READ_ERROR.
+    // was and the answer is kReadError.
     template <typename Read>
     int setlist_read(int len, Read&& read);
     int clear();
@@ -236,9 +236,9 @@ int TSIC::setlist_read(int len, Read&& read) {
     constexpr int fields = 5;
     if (len <= 0 || len % fields != 0) {
         for (int i = 0, value = 0; i < len; ++i) {
-            if (!read(i, value)) return TSIC_READ_ERROR;
+            if (!read(i, value)) return kReadError;
         }
-        return TSIC_LISTLENGTH_ERROR;
+        return kListLengthError;
     }
     const std::size_t first = open_.size();
     reserve(static_cast<std::size_t>(len / fields));
@@ -248,13 +248,13 @@ int TSIC::setlist_read(int len, Read&& read) {
         for (int k = 0; k < fields; ++k) {
             if (!read(i + k, bar[k])) {
                 for (Series* s : series) s->resize(first);
-                return TSIC_READ_ERROR;
+                return kReadError;
             }
         }
         // Within the room reserved above: cannot fail.
         for (int k = 0; k < fields; ++k) series[k]->push_back(bar[k]);
     }
-    on_change(BarChange::appended);
+    on_change(BarChange::kAppended);
     pos = 0;
-    return TSIC_OK;
+    return kOk;
 }

@@ -46,12 +46,12 @@ double round_half_away(double x) { return std::round(x); }
 double truncate(double x) { return std::trunc(x); }
 double magnitude(double x) { return std::fabs(x); }
 
-constexpr Output kCount{"integer", OutputType::integer};
+constexpr Output kCount{"integer", OutputType::kInteger};
 
 constexpr Function rows[] = {
     {"abs", kTransform, kReal, {}, {kValue}, transform<magnitude>},
     recurrence<barssince, 1, 0>({"barssince", kOperator, kReal, {}, {kCount}}),
-    {"crossunder", kOperator, kReal | kReal2, {}, {kCrossed}, crossing<Cross::under>, kOneBarBack},
+    {"crossunder", kOperator, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kUnder>, kOneBarBack},
     recurrence<cumsum, 1, 0>({"cumsum", kOperator, kReal, {}, {kValue}}),
     {"round", kTransform, kReal, {}, {Output::other()}, transform<round_half_away>},
     {"trunc", kTransform, kReal, {}, {Output::other()}, transform<truncate>},

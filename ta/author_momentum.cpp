@@ -236,7 +236,7 @@ constexpr std::size_t kCountedWindow = 256;
 void percent_rank_before(const double* x, std::size_t from, std::size_t n, std::size_t t,
                          Build build, double* out) {
     if (t <= kCountedWindow)
-        wide<counted_below, Build::avx2>(build, x, from, n, t, out);
+        wide<counted_below, Build::kAvx2>(build, x, from, n, t, out);
     else
         ranked_below(x, from, n, t, out);
 }
@@ -432,7 +432,7 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out) {
         in.high, in.low, 0, in.n, k, [&](std::size_t i, double high, double low) {
             value[i] = in.close[i] - ((high + low) / 2.0 + keltner_sum[i] / wk) / 2.0;
         });
-    regression(value.data() + k - 1, false, in.n - k + 1, k, Fit::end, momentum.data() + k - 1);
+    regression(value.data() + k - 1, false, in.n - k + 1, k, Fit::kEnd, momentum.data() + k - 1);
     for (std::size_t i = begin; i < in.n; ++i) {
         const double basis = band_sum[i] / wb, spread = m * std::sqrt(deviation[i]) / wb;
         const double middle = keltner_sum[i] / wk, width = f * range_sum[i] / wk;
@@ -588,7 +588,7 @@ constexpr Function rows[] = {
      {period("fastperiod", 23, 1),
       period("slowperiod", 50, 1),
       period(10, 1),
-      {"factor", ParamType::real, 0.5, 0, 1}},
+      {"factor", ParamType::kReal, 0.5, 0, 1}},
      {kRatio},
      stc},
     {"tsi",
@@ -605,13 +605,13 @@ constexpr Function rows[] = {
      vortex},
     {"cg", "Cycle Indicators", kReal, {period(10)}, {Output::ratio()}, cg},
     recurrence<lrsi, 1, 4>(
-        {"lrsi", kGroup, kReal, {{"gamma", ParamType::real, 0.5, 0, 1}}, {Output::ratio()}}),
+        {"lrsi", kGroup, kReal, {{"gamma", ParamType::kReal, 0.5, 0, 1}}, {Output::ratio()}}),
     recurrence<qqe, 2, 9>({"qqe",
                            kGroup,
                            kReal,
                            {period("rsiperiod", 14, 2),
                             period("smoothing", 5, 1),
-                            {"factor", ParamType::real, 4.236, 0, 1e6}},
+                            {"factor", ParamType::kReal, 4.236, 0, 1e6}},
                            {Output::ratio("line"), Output::ratio("signal")}}),
     {"rvi",
      kGroup,
@@ -623,16 +623,17 @@ constexpr Function rows[] = {
      kGroup,
      kHigh | kLow | kClose,
      {period("bbperiod", 20, 1),
-      {"bbmultiplier", ParamType::real, 2.0, 0, 1e6},
+      {"bbmultiplier", ParamType::kReal, 2.0, 0, 1e6},
       period("kcperiod", 20, 2),
-      {"kcmultiplier", ParamType::real, 1.5, 0, 1e6}},
-     {{"momentum"}, {"squeeze", OutputType::integer}},
+      {"kcmultiplier", ParamType::kReal, 1.5, 0, 1e6}},
+     {{"momentum"}, {"squeeze", OutputType::kInteger}},
      sqzmom},
-    recurrence<tdseq, 2, 3>({"tdseq",
-                             kGroup,
-                             kHigh | kLow | kClose,
-                             {},
-                             {{"setup", OutputType::integer}, {"countdown", OutputType::integer}}}),
+    recurrence<tdseq, 2, 3>(
+        {"tdseq",
+         kGroup,
+         kHigh | kLow | kClose,
+         {},
+         {{"setup", OutputType::kInteger}, {"countdown", OutputType::kInteger}}}),
     recurrence<wavetrend, 2, 4>({"wavetrend",
                                  kGroup,
                                  kHigh | kLow | kClose,

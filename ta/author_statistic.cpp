@@ -162,7 +162,7 @@ constexpr Function rows[] = {
     {"percentile",
      kGroup,
      kReal,
-     {period(20, 1), {"percentile", ParamType::real, 50, 0, 100}},
+     {period(20, 1), {"percentile", ParamType::kReal, 50, 0, 100}},
      {kValue},
      percentile,
      reach_back<percentile_reach>},

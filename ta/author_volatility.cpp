@@ -43,7 +43,7 @@ std::size_t ulcer(const Inputs& in, const double* params, double* const* out) {
     const std::size_t begin = 2 * from;
     if (in.n <= begin) return in.n;
     std::vector<double> highest(in.n);
-    window_extreme_values(in.real, in.n, t, Extreme::highest, highest.data());
+    window_extreme_values(in.real, in.n, t, Extreme::kHighest, highest.data());
     const std::vector<double> square = series(in.n, from, [&](std::size_t i) {
         const double drawdown = 100.0 * quotient(in.real[i] - highest[i], highest[i]);
         return drawdown * drawdown;
@@ -109,7 +109,7 @@ std::size_t zscore(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
-constexpr Param kDeviations{"nbdev", ParamType::real, 2.0, 0, kMaxPeriod};
+constexpr Param kDeviations{"nbdev", ParamType::kReal, 2.0, 0, kMaxPeriod};
 
 constexpr Function rows[] = {
     {"adr", kGroup, kHigh | kLow, {period(14, 1)}, {kValue}, adr},

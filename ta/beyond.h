@@ -34,14 +34,14 @@ inline constexpr Output kValue{"real"};
 inline constexpr Output kRatio = Output::ratio();
 
 constexpr Param period(const char* name, double fallback, double min) {
-    return {name, ParamType::integer, fallback, min, kMaxPeriod};
+    return {name, ParamType::kInteger, fallback, min, kMaxPeriod};
 }
 constexpr Param period(double fallback, double min = 2) {
     return period("timeperiod", fallback, min);
 }
 // A factor of a band's or a stop's distance, from 0 on.
 constexpr Param multiplier(const char* name, double fallback) {
-    return {name, ParamType::real, fallback, 0, kMaxPeriod};
+    return {name, ParamType::kReal, fallback, 0, kMaxPeriod};
 }
 
 inline std::size_t whole(double p) { return static_cast<std::size_t>(p); }
@@ -142,7 +142,7 @@ inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, 
 std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out);
 
 // The way one series crosses another at a bar.
-enum class Cross { over, under, any };
+enum class Cross { kOver, kUnder, kAny };
 
 // 1 at a bar where the first series is above the second and was not above
 // it at the bar before (under: below and not below; any: either), else 0;
@@ -150,7 +150,7 @@ enum class Cross { over, under, any };
 template <Cross C>
 std::size_t crossing(const Inputs& in, const double*, double* const* out) {
     if (in.n < 2) return in.n;
-    constexpr bool kUp = C != Cross::under, kDown = C != Cross::over;
+    constexpr bool kUp = C != Cross::kUnder, kDown = C != Cross::kOver;
     const double* a = in.real;
     const double* b = in.real2;
     for (std::size_t i = 1; i < in.n; ++i) {
@@ -162,7 +162,7 @@ std::size_t crossing(const Inputs& in, const double*, double* const* out) {
     return 1;
 }
 
-inline constexpr Output kCrossed{"integer", OutputType::integer};
+inline constexpr Output kCrossed{"integer", OutputType::kInteger};
 
 // The row of a group's table with this name (which the table has).
 inline const Function& row_named(std::span<const Function> group, std::string_view name) {

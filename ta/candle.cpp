@@ -4,17 +4,17 @@
 namespace ta {
 
 constinit const CandleSettings kDefaultCandleSettings{{
-    {CandleRange::real_body, 10, 1.0},  // BodyLong
-    {CandleRange::real_body, 10, 3.0},  // BodyVeryLong
-    {CandleRange::real_body, 10, 1.0},  // BodyShort
-    {CandleRange::high_low, 10, 0.1},   // BodyDoji
-    {CandleRange::real_body, 0, 1.0},   // ShadowLong
-    {CandleRange::real_body, 0, 2.0},   // ShadowVeryLong
-    {CandleRange::shadows, 10, 1.0},    // ShadowShort
-    {CandleRange::high_low, 10, 0.1},   // ShadowVeryShort
-    {CandleRange::high_low, 5, 0.2},    // Near
-    {CandleRange::high_low, 5, 0.6},    // Far
-    {CandleRange::high_low, 5, 0.05},   // Equal
+    {CandleRange::kRealBody, 10, 1.0},  // BodyLong
+    {CandleRange::kRealBody, 10, 3.0},  // BodyVeryLong
+    {CandleRange::kRealBody, 10, 1.0},  // BodyShort
+    {CandleRange::kHighLow, 10, 0.1},   // BodyDoji
+    {CandleRange::kRealBody, 0, 1.0},   // ShadowLong
+    {CandleRange::kRealBody, 0, 2.0},   // ShadowVeryLong
+    {CandleRange::kShadows, 10, 1.0},   // ShadowShort
+    {CandleRange::kHighLow, 10, 0.1},   // ShadowVeryShort
+    {CandleRange::kHighLow, 5, 0.2},    // Near
+    {CandleRange::kHighLow, 5, 0.6},    // Far
+    {CandleRange::kHighLow, 5, 0.05},   // Equal
 }};
 
 constinit const char* const kCandleSettingNames[kCandleSettingCount] = {
@@ -54,7 +54,7 @@ double Candles::window(const CandleSetting& s, std::size_t i) const {
 // Halved by a division, as TA-Lib halves: the same double as a product by
 // 0.5.
 double Candles::threshold(const CandleSetting& s, double sum, std::size_t i) const {
-    const double divisor = s.range == CandleRange::shadows ? 2.0 : 1.0;
+    const double divisor = s.range == CandleRange::kShadows ? 2.0 : 1.0;
     if (s.period == 0) return s.factor * range(s.range, i) / divisor;
     return s.factor * (sum / static_cast<double>(s.period)) / divisor;
 }

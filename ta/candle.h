@@ -137,9 +137,9 @@ public:
 private:
     double range(CandleRange r, std::size_t i) const {
         switch (r) {
-        case CandleRange::real_body: return body(i);
-        case CandleRange::high_low: return span(i);
-        case CandleRange::shadows: return upper(i) + lower(i);
+        case CandleRange::kRealBody: return body(i);
+        case CandleRange::kHighLow: return span(i);
+        case CandleRange::kShadows: return upper(i) + lower(i);
         }
         return 0.0;
     }

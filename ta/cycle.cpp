@@ -124,10 +124,10 @@ constexpr Function cycle_row(const char* name, Output first, Output second = {})
 constexpr Function rows[] = {
     cycle_row<dcperiod, 1>("ht_dcperiod", Output::other()),
     cycle_row<dcphase, 1>("ht_dcphase", Output::other()),
-    cycle_row<phasor, 2>("ht_phasor", {"inphase", OutputType::real},
-                         {"quadrature", OutputType::real}),
+    cycle_row<phasor, 2>("ht_phasor", {"inphase", OutputType::kReal},
+                         {"quadrature", OutputType::kReal}),
     cycle_row<sine, 2>("ht_sine", Output::ratio("sine"), Output::ratio("leadsine")),
-    cycle_row<trendmode, 1, 1>("ht_trendmode", {"integer", OutputType::integer}),
+    cycle_row<trendmode, 1, 1>("ht_trendmode", {"integer", OutputType::kInteger}),
 };
 
 }  // namespace

@@ -39,13 +39,13 @@ enum Input : unsigned {
     kReal2 = 1u << 6,
 };
 
-enum class ParamType { integer, real, matype };
+enum class ParamType { kInteger, kReal, kMaType };
 
 // An optional input: TA-Lib's name without its optIn prefix, in lower case,
 // its type, its default and the range it may take (both ends included).
 struct Param {
     const char* name = nullptr;
-    ParamType type = ParamType::integer;
+    ParamType type = ParamType::kInteger;
     double fallback = 0.0;
     double min = 0.0;
     double max = 0.0;
@@ -53,39 +53,39 @@ struct Param {
 
 // An index output is a bar counted from the first bar the function reads;
 // the commands count it from the source's first element.
-enum class OutputType { real, integer, index };
+enum class OutputType { kReal, kInteger, kIndex };
 
 // What an output measures, and so how it answers when the prices are in
 // another unit: a price or a volume (moves with the unit of its inputs), a
 // ratio (unchanged), an integer, or other (a square, a product, a math
 // transform, a period, an angle).
-enum class OutputKind { price, volume, ratio, integer, other };
+enum class OutputKind { kPrice, kVolume, kRatio, kInteger, kOther };
 
 // An output: TA-Lib's name without its outReal/outInteger prefix, in lower
 // case (upperband, macdsignal, ...; "real" or "integer" for a lone output),
 // and its kind: a price unless named, an integer for integer and index types.
 struct Output {
     const char* name = nullptr;
-    OutputType type = OutputType::real;
-    OutputKind kind = type == OutputType::real ? OutputKind::price : OutputKind::integer;
+    OutputType type = OutputType::kReal;
+    OutputKind kind = type == OutputType::kReal ? OutputKind::kPrice : OutputKind::kInteger;
 
     static constexpr Output ratio(const char* name = "real") {
-        return {name, OutputType::real, OutputKind::ratio};
+        return {name, OutputType::kReal, OutputKind::kRatio};
     }
     static constexpr Output volume(const char* name = "real") {
-        return {name, OutputType::real, OutputKind::volume};
+        return {name, OutputType::kReal, OutputKind::kVolume};
     }
     static constexpr Output other(const char* name = "real") {
-        return {name, OutputType::real, OutputKind::other};
+        return {name, OutputType::kReal, OutputKind::kOther};
     }
 };
 
 // The candle settings of the pattern functions: every threshold is
 // factor x the mean of a range over the period bars before the one tested
 // (the bar's own range when the period is 0), halved for the shadows range.
-enum class CandleRange { real_body, high_low, shadows };
+enum class CandleRange { kRealBody, kHighLow, kShadows };
 struct CandleSetting {
-    CandleRange range = CandleRange::real_body;
+    CandleRange range = CandleRange::kRealBody;
     int period = 0;
     double factor = 0.0;
 };

@@ -32,22 +32,22 @@ std::size_t extreme_index(const Inputs& in, const double* params, double* const*
 }
 
 std::size_t minmax(const Inputs& in, const double* params, double* const* out) {
-    window_extreme_values(in.real, in.n, period(params), Extreme::lowest, out[0]);
-    return window_extreme_values(in.real, in.n, period(params), Extreme::highest, out[1]);
+    window_extreme_values(in.real, in.n, period(params), Extreme::kLowest, out[0]);
+    return window_extreme_values(in.real, in.n, period(params), Extreme::kHighest, out[1]);
 }
 
 std::size_t minmaxindex(const Inputs& in, const double* params, double* const* out,
                         std::size_t from) {
-    window_extreme_indices(in.real, in.n, period(params), Extreme::lowest, out[0], from);
-    return window_extreme_indices(in.real, in.n, period(params), Extreme::highest, out[1], from);
+    window_extreme_indices(in.real, in.n, period(params), Extreme::kLowest, out[0], from);
+    return window_extreme_indices(in.real, in.n, period(params), Extreme::kHighest, out[1], from);
 }
 
 constexpr const char* kTransform = "Math Transform";
 constexpr const char* kOperator = "Math Operators";
-constexpr Param kPeriod{"timeperiod", ParamType::integer, 30, 2, 100000};
+constexpr Param kPeriod{"timeperiod", ParamType::kInteger, 30, 2, 100000};
 constexpr Output kValue{"real"};
 constexpr Output kOther = Output::other();
-constexpr Output kIndex{"integer", OutputType::index};
+constexpr Output kIndex{"integer", OutputType::kIndex};
 
 // clang-format off
 constexpr Function rows[] = {
@@ -68,16 +68,16 @@ constexpr Function rows[] = {
     {"tanh", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::tanh(x); }>, kPerBar},
     {"add", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a + b; }>, kPerBar},
     {"div", kOperator, kReal | kReal2, {}, {Output::ratio()}, combine<[](double a, double b) { return a / b; }>, kPerBar},
-    {"max", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::highest>, kPeriodWindow},
-    recurrence<extreme_index<Extreme::highest>, 1, 0>(
+    {"max", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::kHighest>, kPeriodWindow},
+    recurrence<extreme_index<Extreme::kHighest>, 1, 0>(
         {"maxindex", kOperator, kReal, {kPeriod}, {kIndex}}),
-    {"min", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::lowest>, kPeriodWindow},
-    recurrence<extreme_index<Extreme::lowest>, 1, 0>(
+    {"min", kOperator, kReal, {kPeriod}, {kValue}, extreme<Extreme::kLowest>, kPeriodWindow},
+    recurrence<extreme_index<Extreme::kLowest>, 1, 0>(
         {"minindex", kOperator, kReal, {kPeriod}, {kIndex}}),
     {"minmax", kOperator, kReal, {kPeriod}, {{"min"}, {"max"}}, minmax, kPeriodWindow},
     recurrence<minmaxindex, 2, 0>(
         {"minmaxindex", kOperator, kReal, {kPeriod},
-         {{"minidx", OutputType::index}, {"maxidx", OutputType::index}}}),
+         {{"minidx", OutputType::kIndex}, {"maxidx", OutputType::kIndex}}}),
     {"mult", kOperator, kReal | kReal2, {}, {kOther}, combine<[](double a, double b) { return a * b; }>, kPerBar},
     {"sub", kOperator, kReal | kReal2, {}, {kValue}, combine<[](double a, double b) { return a - b; }>, kPerBar},
     {"sum", kOperator, kReal, {kPeriod}, {kValue}, sum, kPeriodWindow},

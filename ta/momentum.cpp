@@ -112,7 +112,7 @@ void answers(const double* gains, const double* losses, const double* x, std::si
 // averages and the answers are passes of their own, so that the averages'
 // chains are alone in theirs; the answers' pass goes wide, up to Widest.
 template <typename Smoothing, double (*Answer)(double, double, double),
-          Build Widest = Build::avx512>
+          Build Widest = Build::kAvx512>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
                              double* const* state, std::size_t from, Build build) {
     if (n <= t) return n;
@@ -161,8 +161,8 @@ std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, s
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
 // Its time goes to the averages' chains: AVX-512 gains nothing on AVX2.
 std::size_t compute_cmo(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<TaLibWilder, cmo, Build::avx2>(in.real, in.n, bars(p[0]), out[0],
-                                                           out + 1, from, in.build);
+    return gains_and_losses<TaLibWilder, cmo, Build::kAvx2>(in.real, in.n, bars(p[0]), out[0],
+                                                            out + 1, from, in.build);
 }
 
 // The balance of power: (close - open) / (high - low), 0 for a bar without range.
@@ -323,9 +323,9 @@ constexpr unsigned kHL = kHigh | kLow;
 constexpr unsigned kHLC = kHigh | kLow | kClose;
 
 constexpr Param period(const char* name, double fallback, double min = 2.0) {
-    return {name, ParamType::integer, fallback, min, 100000.0};
+    return {name, ParamType::kInteger, fallback, min, 100000.0};
 }
-constexpr Param matype(const char* name) { return {name, ParamType::matype, kSma, kSma, kT3}; }
+constexpr Param matype(const char* name) { return {name, ParamType::kMaType, kSma, kSma, kT3}; }
 constexpr Output kMacd = {"macd"}, kSignal = {"macdsignal"}, kHistogram = {"macdhist"};
 
 constexpr Function rows[] = {

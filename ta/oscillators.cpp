@@ -45,7 +45,7 @@ std::size_t range_shares(const double* high, const double* low, std::size_t from
         const double range = highest - lowest;
         out[i] = range != 0.0 ? scale * part(i, highest, lowest) / range : 0.0;
     };
-    if (whole) return window_extremes<double, Ties::oldest>(high, low, from, n, t, once_rounded);
+    if (whole) return window_extremes<double, Ties::kOldest>(high, low, from, n, t, once_rounded);
     return window_extremes<double>(high, low, from, n, t, twice_rounded);
 }
 

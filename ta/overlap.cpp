@@ -21,12 +21,12 @@ constexpr const char* kGroup = "Overlap Studies";
 constexpr double kMaxPeriod = 100000;
 
 constexpr Param period(double fallback, double min = 2) {
-    return {"timeperiod", ParamType::integer, fallback, min, kMaxPeriod};
+    return {"timeperiod", ParamType::kInteger, fallback, min, kMaxPeriod};
 }
 constexpr Param matype(const char* name = "matype") {
-    return {name, ParamType::matype, kSma, kSma, kT3};
+    return {name, ParamType::kMaType, kSma, kSma, kT3};
 }
-constexpr Output kLine{"real", OutputType::real};
+constexpr Output kLine{"real", OutputType::kReal};
 
 int whole(double p) { return static_cast<int>(p); }
 
@@ -229,8 +229,8 @@ std::size_t mavp(const Inputs& in, const double* p, double* const* out) {
 std::size_t midrange(const double* high, const double* low, std::size_t n, std::size_t t,
                      double* out) {
     std::vector<double> lowest(n);
-    window_extreme_values(low, n, t, Extreme::lowest, lowest.data());
-    const std::size_t begin = window_extreme_values(high, n, t, Extreme::highest, out);
+    window_extreme_values(low, n, t, Extreme::kLowest, lowest.data());
+    const std::size_t begin = window_extreme_values(high, n, t, Extreme::kHighest, out);
     for (std::size_t i = begin; i < n; ++i) out[i] = (out[i] + lowest[i]) / 2.0;
     return begin;
 }
@@ -255,14 +255,14 @@ std::size_t sarext(const Inputs& in, const double* p, double* const* out, std::s
 
 constexpr double kMaxReal = 3e37;
 constexpr Param real(const char* name, double fallback, double min = 0) {
-    return {name, ParamType::real, fallback, min, kMaxReal};
+    return {name, ParamType::kReal, fallback, min, kMaxReal};
 }
-constexpr Output kBands[] = {{"upperband", OutputType::real},
-                             {"middleband", OutputType::real},
-                             {"lowerband", OutputType::real}};
+constexpr Output kBands[] = {{"upperband", OutputType::kReal},
+                             {"middleband", OutputType::kReal},
+                             {"lowerband", OutputType::kReal}};
 
 constexpr Param limit(const char* name, double fallback) {
-    return {name, ParamType::real, fallback, 0.01, 0.99};
+    return {name, ParamType::kReal, fallback, 0.01, 0.99};
 }
 
 constexpr Function rows[] = {
@@ -288,14 +288,14 @@ constexpr Function rows[] = {
          kGroup,
          kReal,
          {limit("fastlimit", kMamaFastLimit), limit("slowlimit", kMamaSlowLimit)},
-         {{"mama", OutputType::real}, {"fama", OutputType::real}}}),
+         {{"mama", OutputType::kReal}, {"fama", OutputType::kReal}}}),
     recurrence<ma, 1, kMaxAverageStateColumns>(
         {"ma", kGroup, kReal, {period(30, 1), matype()}, {kLine}}, ma_state),
     {"mavp",
      kGroup,
      kReal | kReal2,
-     {{"minperiod", ParamType::integer, 2, 2, kMaxPeriod},
-      {"maxperiod", ParamType::integer, 30, 2, kMaxPeriod},
+     {{"minperiod", ParamType::kInteger, 2, 2, kMaxPeriod},
+      {"maxperiod", ParamType::kInteger, 30, 2, kMaxPeriod},
       matype()},
      {kLine},
      mavp,
@@ -318,7 +318,7 @@ constexpr Function rows[] = {
         {"t3",
          kGroup,
          kReal,
-         {period(5), {"vfactor", ParamType::real, kT3VolumeFactor, 0, 1}},
+         {period(5), {"vfactor", ParamType::kReal, kT3VolumeFactor, 0, 1}},
          {kLine}}),
     resumed_row<kTema>("tema"),
     {"trima", kGroup, kReal, {period(30)}, {kLine}, average<kTrima>, trima_restart},

@@ -12,7 +12,7 @@ namespace {
 
 constexpr unsigned kPrices = kOpen | kHigh | kLow | kClose;
 constexpr const char* kGroup = "Pattern Recognition";
-constexpr Output kAnswer{"integer", OutputType::integer};
+constexpr Output kAnswer{"integer", OutputType::kInteger};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
@@ -22,7 +22,7 @@ constexpr Function plain(const char* name) {
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
     return {
-        name,       kGroup,       kPrices, {{"penetration", ParamType::real, fallback, 0.0, 3e37}},
+        name,       kGroup,       kPrices, {{"penetration", ParamType::kReal, fallback, 0.0, 3e37}},
         {kAnswer},  Rule.compute, nullptr, Rule.resume,
         Rule.hidden};
 }

@@ -47,7 +47,7 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
     // stay below (t + 1)^2 d^2: 2^52 while (t + 1) |d| <= 2^26, 2^62 while
     // (t + 1) |d| <= 2^31.
     const double w1 = static_cast<double>(t + 1);
-    by_exactness({x}, whole, n, t, t - 1, {0x1p26 / w1, 0x1p31 / w1}, Poison::kept,
+    by_exactness({x}, whole, n, t, t - 1, {0x1p26 / w1, 0x1p31 / w1}, Poison::kKept,
                  [&](auto a, std::size_t from, std::size_t to) {
                      using A = decltype(a);
                      typename A::Sum s{}, ss{};
@@ -146,9 +146,9 @@ std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t
         const V sx = w * (w - 1) / 2;
         const V sxx = (w - 1) * w * (2 * w - 1) / 6;
         const double d = to_double(w * sxx - sx * sx);
-        const double p = fit == Fit::intercept ? 0.0
-                         : fit == Fit::end     ? static_cast<double>(t - 1)
-                                               : static_cast<double>(t);
+        const double p = fit == Fit::kIntercept ? 0.0
+                         : fit == Fit::kEnd     ? static_cast<double>(t - 1)
+                                                : static_cast<double>(t);
         const auto enter = [&](std::size_t i) {
             aged += A::value(sy);
             sy += A::of(y[i] - c);
@@ -164,9 +164,9 @@ std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t
                 const V s = A::value(sy);
                 const V sxy = (w - 1) * s - A::value(aged);
                 const double slope = to_double(w * sxy - sx * s) / d;
-                if (fit == Fit::slope) {
+                if (fit == Fit::kSlope) {
                     out[i] = slope;
-                } else if (fit == Fit::angle) {
+                } else if (fit == Fit::kAngle) {
                     out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
                 } else {
                     const double base = to_double(s * sxx - sx * sxy);
@@ -184,7 +184,7 @@ std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t
     // Every sum and product below stays under 2 t^4 |d| for distances d: 64
     // bits hold them while (t + 1)^4 |d| <= 2^60.
     const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
-    by_exactness({y}, whole, n, t, t - 1, {0.0, limit}, Poison::windowed,
+    by_exactness({y}, whole, n, t, t - 1, {0.0, limit}, Poison::kWindowed,
                  [&](auto a, std::size_t first, std::size_t to) {
                      fit_run(a, first, to, reference(y, first + 1 - t));
                  });
@@ -217,7 +217,7 @@ std::size_t correl(const Inputs& in, const double* params, double* const* out) {
     // As for the variance, with products of the two series' distances.
     const double w1 = static_cast<double>(t + 1);
     by_exactness(
-        {x, y}, in.whole, in.n, t, t - 1, {0x1p26 / w1, 0x1p31 / w1}, Poison::kept,
+        {x, y}, in.whole, in.n, t, t - 1, {0x1p26 / w1, 0x1p31 / w1}, Poison::kKept,
         [&](auto a, std::size_t from, std::size_t to) {
             using A = decltype(a);
             typename A::Sum sx{}, sy{}, sxx{}, syy{}, sxy{};
@@ -296,37 +296,49 @@ std::size_t beta(const Inputs& in, const double* params, double* const* out) {
     return t;
 }
 
-constexpr Param kPeriod2(double fallback) {
-    return {"timeperiod", ParamType::integer, fallback, 2, 100000};
+constexpr Param period_from_2(double fallback) {
+    return {"timeperiod", ParamType::kInteger, fallback, 2, 100000};
 }
-constexpr Param kPeriod1(double fallback) {
-    return {"timeperiod", ParamType::integer, fallback, 1, 100000};
+constexpr Param period_from_1(double fallback) {
+    return {"timeperiod", ParamType::kInteger, fallback, 1, 100000};
 }
-constexpr Param kNbDev{"nbdev", ParamType::real, 1, -3e37, 3e37};
+constexpr Param kNbDev{"nbdev", ParamType::kReal, 1, -3e37, 3e37};
 constexpr const char* kGroup = "Statistic Functions";
 constexpr Output kValue{"real"};
 
 constexpr Function rows[] = {
     // TA-Lib files avgdev under the price transforms.
-    {"avgdev", "Price Transform", kReal, {kPeriod2(14)}, {kValue}, avgdev, kPeriodWindow},
-    {"beta", kGroup, kReal | kReal2, {kPeriod1(5)}, {Output::ratio()}, beta, kPeriodBack},
-    {"correl", kGroup, kReal | kReal2, {kPeriod1(30)}, {Output::ratio()}, correl, kPeriodWindow},
-    recurrence<measured_line<Fit::end>, 1, 0>(
-        {"linearreg", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
+    {"avgdev", "Price Transform", kReal, {period_from_2(14)}, {kValue}, avgdev, kPeriodWindow},
+    {"beta", kGroup, kReal | kReal2, {period_from_1(5)}, {Output::ratio()}, beta, kPeriodBack},
+    {"correl",
+     kGroup,
+     kReal | kReal2,
+     {period_from_1(30)},
+     {Output::ratio()},
+     correl,
+     kPeriodWindow},
+    recurrence<measured_line<Fit::kEnd>, 1, 0>(
+        {"linearreg", kGroup, kReal, {period_from_2(14)}, {kValue}}),
     {"linearreg_angle",
      kGroup,
      kReal,
-     {kPeriod2(14)},
+     {period_from_2(14)},
      {Output::other()},
-     line<Fit::angle>,
+     line<Fit::kAngle>,
      kPeriodWindow},
-    recurrence<measured_line<Fit::intercept>, 1, 0>(
-        {"linearreg_intercept", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
-    {"linearreg_slope", kGroup, kReal, {kPeriod2(14)}, {kValue}, line<Fit::slope>, kPeriodWindow},
-    {"stddev", kGroup, kReal, {kPeriod2(5), kNbDev}, {kValue}, stddev, kPeriodWindow},
-    recurrence<measured_line<Fit::forecast>, 1, 0>(
-        {"tsf", kGroup, kReal, {kPeriod2(14)}, {kValue}}),
-    {"var", kGroup, kReal, {kPeriod1(5), kNbDev}, {Output::other()}, var, kPeriodWindow},
+    recurrence<measured_line<Fit::kIntercept>, 1, 0>(
+        {"linearreg_intercept", kGroup, kReal, {period_from_2(14)}, {kValue}}),
+    {"linearreg_slope",
+     kGroup,
+     kReal,
+     {period_from_2(14)},
+     {kValue},
+     line<Fit::kSlope>,
+     kPeriodWindow},
+    {"stddev", kGroup, kReal, {period_from_2(5), kNbDev}, {kValue}, stddev, kPeriodWindow},
+    recurrence<measured_line<Fit::kForecast>, 1, 0>(
+        {"tsf", kGroup, kReal, {period_from_2(14)}, {kValue}}),
+    {"var", kGroup, kReal, {period_from_1(5), kNbDev}, {Output::other()}, var, kPeriodWindow},
 };
 
 }  // namespace

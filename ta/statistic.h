@@ -12,7 +12,7 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
 
 // What a least-squares line through the window gives: x counts the bars of
 // the window from 0 (the oldest) to t - 1; forecast is its value at t.
-enum class Fit { slope, angle, intercept, end, forecast };
+enum class Fit { kSlope, kAngle, kIntercept, kEnd, kForecast };
 
 // The fit of the line through each window of t bars of y into out[t - 1 ..);
 // answers t - 1 (n when n < t).  Whole numbers are one run measured from

@@ -42,8 +42,8 @@ std::size_t lag(const Inputs& in, const double* params, double* const* out) {
 std::size_t lag_reach(const double* params, const CandleSettings*) { return whole(params[0]); }
 
 constexpr Function rows[] = {
-    {"crossany", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::any>, kOneBarBack},
-    {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::over>, kOneBarBack},
+    {"crossany", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kAny>, kOneBarBack},
+    {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kOver>, kOneBarBack},
     recurrence<decay<false>, 1, 0>({"decay", kGroup, kReal, {period(5, 1)}, {Output::other()}}),
     recurrence<decay<true>, 1, 0>({"edecay", kGroup, kReal, {period(5, 1)}, {kValue}}),
     {"lag", kGroup, kReal, {period(1, 0)}, {kValue}, lag, reach_back<lag_reach>},

@@ -104,7 +104,7 @@ std::size_t fosc(const Inputs& in, const double* params, double* const* out) {
     // The forecasts into the output, each read by the bar after, from the
     // newest bar back.
     double* forecast = out[0];
-    regression(in.real, in.whole, in.n, t, Fit::forecast, forecast);
+    regression(in.real, in.whole, in.n, t, Fit::kForecast, forecast);
     for (std::size_t i = in.n; --i >= t;)
         out[0][i] = quotient(100.0 * (in.real[i] - forecast[i - 1]), in.real[i]);
     return t;

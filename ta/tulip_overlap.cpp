@@ -137,7 +137,7 @@ constexpr Function rows[] = {
      kReal,
      {period("fastperiod", 2, 1),
       period("slowperiod", 5, 2),
-      {"alpha", ParamType::real, 0.2, 0, 1}},
+      {"alpha", ParamType::kReal, 0.2, 0, 1}},
      {kValue},
      vidya},
     {"vwma", kGroup, kClose | kVolume, {period(20, 1)}, {kValue}, vwma},

@@ -47,7 +47,7 @@ std::size_t natr(const Inputs& in, const double* params, double* const* out, std
 
 constexpr const char* kGroup = "Volatility Indicators";
 constexpr unsigned kBars = kHigh | kLow | kClose;
-constexpr Param kPeriod{"timeperiod", ParamType::integer, 14, 1, 100000};
+constexpr Param kPeriod{"timeperiod", ParamType::kInteger, 14, 1, 100000};
 constexpr Output kValue{"real"};
 
 constexpr Function rows[] = {

@@ -92,8 +92,8 @@ constexpr Function rows[] = {
     recurrence<adosc, 1, 3>({"adosc",
                              kGroup,
                              kBars,
-                             {{"fastperiod", ParamType::integer, 3, 2, 100000},
-                              {"slowperiod", ParamType::integer, 10, 2, 100000}},
+                             {{"fastperiod", ParamType::kInteger, 3, 2, 100000},
+                              {"slowperiod", ParamType::kInteger, 10, 2, 100000}},
                              {kValue}}),
     recurrence<obv, 1, 0>({"obv", kGroup, kReal | kVolume, {}, {kValue}}),
 };

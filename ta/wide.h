@@ -16,17 +16,17 @@
 
 namespace ta {
 
-enum class Build { baseline, avx2, avx512 };
+enum class Build { kBaseline, kAvx2, kAvx512 };
 
 // The widest build the processor runs, asked of it once.
 inline Build widest_build() {
 #if defined(__x86_64__)
-    static const Build widest = __builtin_cpu_supports("avx512f") ? Build::avx512
-                                : __builtin_cpu_supports("avx2")  ? Build::avx2
-                                                                  : Build::baseline;
+    static const Build widest = __builtin_cpu_supports("avx512f") ? Build::kAvx512
+                                : __builtin_cpu_supports("avx2")  ? Build::kAvx2
+                                                                  : Build::kBaseline;
     return widest;
 #else
-    return Build::baseline;
+    return Build::kBaseline;
 #endif
 }
 
@@ -47,14 +47,14 @@ __attribute__((target("avx512f"), flatten)) void avx512(const A&... arguments) {
 
 // Runs Loop(arguments...) in the given build, at most the processor's (a
 // narrower one in the tests, which compare them), or in Widest if narrower.
-template <auto Loop, Build Widest = Build::avx512, typename... A>
+template <auto Loop, Build Widest = Build::kAvx512, typename... A>
 void wide(Build build, const A&... arguments) {
-    static_assert(Widest != Build::baseline, "a loop that does not go wide is a plain call");
+    static_assert(Widest != Build::kBaseline, "a loop that does not go wide is a plain call");
 #if defined(__x86_64__)
-    if constexpr (Widest == Build::avx512) {
-        if (build == Build::avx512) return builds::avx512<Loop>(arguments...);
+    if constexpr (Widest == Build::kAvx512) {
+        if (build == Build::kAvx512) return builds::avx512<Loop>(arguments...);
     }
-    if (build != Build::baseline) return builds::avx2<Loop>(arguments...);
+    if (build != Build::kBaseline) return builds::avx2<Loop>(arguments...);
 #else
     (void)build;
 #endif

@@ -39,7 +39,7 @@ std::size_t extreme_indices(const double* x, std::size_t n, std::size_t t, Extre
             // as nothing beats it; other NaNs beat nothing.
             const std::size_t first = i + 1 - t;
             extreme = std::isnan(x[first]) ? first : static_cast<std::size_t>(queue.bar());
-        } else if (which == Extreme::highest ? x[i] >= x[extreme] : x[i] <= x[extreme]) {
+        } else if (which == Extreme::kHighest ? x[i] >= x[extreme] : x[i] <= x[extreme]) {
             extreme = i;
         }
         out[i] = static_cast<double>(extreme);
@@ -49,7 +49,7 @@ std::size_t extreme_indices(const double* x, std::size_t n, std::size_t t, Extre
 
 template <Extreme E>
 std::size_t extreme_values(const double* x, std::size_t n, std::size_t t, double* out) {
-    kernels::BlockExtreme<double, E, kernels::Ties::oldest> block(x, t);
+    kernels::BlockExtreme<double, E, kernels::Ties::kOldest> block(x, t);
     return kernels::slide_extremes(
         0, n, t, [out](std::size_t i, double v) { out[i] = v; }, block);
 }
@@ -59,7 +59,7 @@ std::size_t extreme_values(const double* x, std::size_t n, std::size_t t, double
 std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t, Extreme which,
                                    double* out, std::size_t from) {
     if (n < t) return n;
-    if (which == Extreme::highest)
+    if (which == Extreme::kHighest)
         return extreme_indices<std::greater<>>(x, n, t, which, out, from);
     return extreme_indices<std::less<>>(x, n, t, which, out, from);
 }
@@ -74,8 +74,8 @@ std::size_t window_extreme_values(const double* x, std::size_t n, std::size_t t,
         for (std::size_t i = begin; i < n; ++i) out[i] = x[static_cast<std::size_t>(out[i])];
         return begin;
     }
-    if (which == Extreme::highest) return extreme_values<Extreme::highest>(x, n, t, out);
-    return extreme_values<Extreme::lowest>(x, n, t, out);
+    if (which == Extreme::kHighest) return extreme_values<Extreme::kHighest>(x, n, t, out);
+    return extreme_values<Extreme::kLowest>(x, n, t, out);
 }
 
 }  // namespace ta

@@ -32,24 +32,24 @@ struct BarsRow {
 };
 
 // The operations.
-int Bars_Load(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Resample(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Write(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Info(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Scale(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Column(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Align(Tcl_Interp* interp, const BarsCall& call);
-int Bars_HeikinAshi(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Renko(Tcl_Interp* interp, const BarsCall& call);
-int Bars_Vwap(Tcl_Interp* interp, const BarsCall& call);
+int bars_load(Tcl_Interp* interp, const BarsCall& call);
+int bars_resample(Tcl_Interp* interp, const BarsCall& call);
+int bars_write(Tcl_Interp* interp, const BarsCall& call);
+int bars_info(Tcl_Interp* interp, const BarsCall& call);
+int bars_scale(Tcl_Interp* interp, const BarsCall& call);
+int bars_column(Tcl_Interp* interp, const BarsCall& call);
+int bars_align(Tcl_Interp* interp, const BarsCall& call);
+int bars_heikin_ashi(Tcl_Interp* interp, const BarsCall& call);
+int bars_renko(Tcl_Interp* interp, const BarsCall& call);
+int bars_vwap(Tcl_Interp* interp, const BarsCall& call);
 
 // Shared by the operations: an error with a message of its own and the code
 // {TICKMETRICS kind}, and the list of times in ISO form.
-int Bars_Fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind);
-Tcl_Obj* Bars_TimeList(const std::vector<std::int64_t>& times, bars::Clock clock);
+int bars_fail(Tcl_Interp* interp, Tcl_Obj* message, const char* kind);
+Tcl_Obj* bars_time_list(const std::vector<std::int64_t>& times, bars::Clock clock);
 // A scale word (of the option or word `name`): a whole number from 1 to
 // 10^9, else {TICKMETRICS PARAM}.  Nothing is read from a null word.
-int Bars_GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* name, std::int64_t& out);
+int bars_get_scale(Tcl_Interp* interp, Tcl_Obj* word, const char* name, std::int64_t& out);
 
 // How a list of times must run: the times of bars ascend (a bad time or one
 // out of order is {TICKMETRICS FORMAT}); the times to align ascend or repeat
@@ -57,11 +57,12 @@ int Bars_GetScale(Tcl_Interp* interp, Tcl_Obj* word, const char* name, std::int6
 enum class TimeOrder { kBars, kAligned };
 // The times of a list word, named `name` in messages, in seconds; a date
 // alone stands for its midnight.
-int Bars_ReadTimes(Tcl_Interp* interp, Tcl_Obj* list, const char* name, TimeOrder order,
-                   std::vector<std::int64_t>& out);
+int bars_read_times(Tcl_Interp* interp, Tcl_Obj* list, const char* name, TimeOrder order,
+                    std::vector<std::int64_t>& out);
 // The times of a TIMES word, one per bar of a source of `bars` bars
 // ({TICKMETRICS LISTLENGTH} else), ascending.
-int Bars_ReadBarTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out);
+int bars_read_bar_times(Tcl_Interp* interp, Tcl_Obj* list, int bars,
+                        std::vector<std::int64_t>& out);
 
 // The option names of each operation, in the order of BarsCall::options.
 namespace bars_options {

@@ -7,11 +7,11 @@
 
 namespace {
 
-int GetMode(Tcl_Interp* interp, Tcl_Obj* word, bars::AlignMode& mode) {
+int get_mode(Tcl_Interp* interp, Tcl_Obj* word, bars::AlignMode& mode) {
     static const char* const kModes[] = {"asof", "closed", nullptr};
     int index = 0;
     if (word && Tcl_GetIndexFromObj(nullptr, word, kModes, "mode", TCL_EXACT, &index) != TCL_OK) {
-        return Bars_Fail(
+        return bars_fail(
             interp, Tcl_ObjPrintf("bad -mode \"%s\": must be asof or closed", Tcl_GetString(word)),
             "PARAM");
     }
@@ -21,18 +21,18 @@ int GetMode(Tcl_Interp* interp, Tcl_Obj* word, bars::AlignMode& mode) {
 
 }  // namespace
 
-int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
+int bars_align(Tcl_Interp* interp, const BarsCall& call) {
     bars::AlignMode mode = bars::AlignMode::kAsOf;
     Tcl_Size count = 0;
     Tcl_Obj** values = nullptr;
     std::vector<std::int64_t> times, onto;
-    if (GetMode(interp, call.options[0], mode) != TCL_OK ||
-        Bars_ReadTimes(interp, call.words[1], "times", TimeOrder::kAligned, times) != TCL_OK ||
-        Bars_ReadTimes(interp, call.words[2], "onto", TimeOrder::kAligned, onto) != TCL_OK) {
+    if (get_mode(interp, call.options[0], mode) != TCL_OK ||
+        bars_read_times(interp, call.words[1], "times", TimeOrder::kAligned, times) != TCL_OK ||
+        bars_read_times(interp, call.words[2], "onto", TimeOrder::kAligned, onto) != TCL_OK) {
         return TCL_ERROR;
     }
     SeriesReader series;
-    const bool is_series = SeriesReader::Of(call.words[0], &series);
+    const bool is_series = SeriesReader::of(call.words[0], &series);
     if (is_series) {
         count = static_cast<Tcl_Size>(series.size());
     } else if (Tcl_ListObjGetElements(interp, call.words[0], &count, &values) != TCL_OK) {
@@ -40,18 +40,18 @@ int Bars_Align(Tcl_Interp* interp, const BarsCall& call) {
         return TCL_ERROR;
     }
     if (static_cast<std::size_t>(count) != times.size()) {
-        return Bars_Fail(interp,
+        return bars_fail(interp,
                          Tcl_ObjPrintf("values holds %d values where times holds %d times",
                                        static_cast<int>(count), static_cast<int>(times.size())),
                          "LISTLENGTH");
     }
     std::vector<std::int64_t> index;
-    bars::Align(times, onto, mode, index);
+    bars::align(times, onto, mode, index);
     // A series value's numbers are gathered as they are, when its nulls show
     // the text of the null value asked for.
     if (is_series) {
         if (Tcl_Obj* gathered =
-                Series_Gather(series, index.data(), index.size(), call.options[1])) {
+                gather_series(series, index.data(), index.size(), call.options[1])) {
             Tcl_SetObjResult(interp, gathered);
             return TCL_OK;
         }

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-int Bars_Scale(Tcl_Interp* interp, const BarsCall& call) {
+int bars_scale(Tcl_Interp* interp, const BarsCall& call) {
     TSIC* self = nullptr;
     std::int64_t scale = 0;
-    if (ParseSelf(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
+    if (parse_self(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
     if (call.count == 2) {
-        if (Bars_GetScale(interp, call.words[1], "scale", scale) != TCL_OK) return TCL_ERROR;
+        if (bars_get_scale(interp, call.words[1], "scale", scale) != TCL_OK) return TCL_ERROR;
         self->set_scale(scale);
     }
     Tcl_SetObjResult(interp, Tcl_NewWideIntObj(self->scale()));
@@ -22,28 +22,28 @@ int Bars_Scale(Tcl_Interp* interp, const BarsCall& call) {
 namespace {
 
 // The bars that -from and -to name.
-int ResolveBars(Tcl_Interp* interp, const BarsCall& call, const TSIC& self, RangeBars& bars) {
+int resolve_bars(Tcl_Interp* interp, const BarsCall& call, const TSIC& self, RangeBars& bars) {
     RangeOptions options;
     options.has_from = call.options[0] != nullptr;
     options.has_to = call.options[1] != nullptr;
-    if ((options.has_from && Bind_GetInt32(interp, call.options[0], &options.from) != TCL_OK) ||
-        (options.has_to && Bind_GetInt32(interp, call.options[1], &options.to) != TCL_OK)) {
+    if ((options.has_from && get_int32(interp, call.options[0], &options.from) != TCL_OK) ||
+        (options.has_to && get_int32(interp, call.options[1], &options.to) != TCL_OK)) {
         return TCL_ERROR;
     }
     int size = 0;
     self.size(size);
-    return Range_ResolveBars(interp, size, options, &bars);
+    return resolve_range_bars(interp, size, options, &bars);
 }
 
 }  // namespace
 
-int Bars_Column(Tcl_Interp* interp, const BarsCall& call) {
+int bars_column(Tcl_Interp* interp, const BarsCall& call) {
     TSIC* self = nullptr;
     char type = 0;
     RangeBars bars;
-    if (ParseSelf(interp, call.words[0], &self) != TCL_OK ||
-        Param_Type(interp, call.words[1], &type) != TCL_OK ||
-        ResolveBars(interp, call, *self, bars) != TCL_OK) {
+    if (parse_self(interp, call.words[0], &self) != TCL_OK ||
+        param_type(interp, call.words[1], &type) != TCL_OK ||
+        resolve_bars(interp, call, *self, bars) != TCL_OK) {
         return TCL_ERROR;
     }
     const Series& series = self->series(type);
@@ -52,13 +52,13 @@ int Bars_Column(Tcl_Interp* interp, const BarsCall& call) {
         static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0);
     const std::int32_t* ticks = n ? series.data() + bars.first : nullptr;
     if (type == 'v') {
-        SeriesBuilder column(n, SeriesKind::integer, nullptr, nullptr);
+        SeriesBuilder column(n, SeriesKind::kInteger, nullptr, nullptr);
         std::copy_n(ticks, n, column.integers());
         Tcl_SetObjResult(interp, column.value());
     } else {
-        SeriesBuilder column(n, SeriesKind::real, nullptr, nullptr);
+        SeriesBuilder column(n, SeriesKind::kReal, nullptr, nullptr);
         double* prices = column.reals();
-        for (std::size_t i = 0; i < n; ++i) prices[i] = kernels::PriceOfTicks(ticks[i], scale);
+        for (std::size_t i = 0; i < n; ++i) prices[i] = kernels::price_of_ticks(ticks[i], scale);
         Tcl_SetObjResult(interp, column.value());
     }
     return TCL_OK;

@@ -11,45 +11,45 @@ namespace {
 
 // The source and target objects of words 0 and 1; finding the target may
 // run a script that removes the source, which is then refused.
-int SourceAndTarget(Tcl_Interp* interp, const BarsCall& call, TSIC** source, TSIC** target) {
-    if (ParseSelf(interp, call.words[0], source) != TCL_OK) return TCL_ERROR;
-    const std::uint64_t serial = Bind_LiveSerial(*source, &kTSICType);
-    if (ParseSelf(interp, call.words[1], target) != TCL_OK) return TCL_ERROR;
-    if (Bind_LiveSerial(*source, &kTSICType) != serial) {
-        return Bind_Fail(interp, "Type error. Expected _p_TSIC", "TYPE");
+int source_and_target(Tcl_Interp* interp, const BarsCall& call, TSIC** source, TSIC** target) {
+    if (parse_self(interp, call.words[0], source) != TCL_OK) return TCL_ERROR;
+    const std::uint64_t serial = live_serial(*source, &kTSICType);
+    if (parse_self(interp, call.words[1], target) != TCL_OK) return TCL_ERROR;
+    if (live_serial(*source, &kTSICType) != serial) {
+        return report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
     }
     return TCL_OK;
 }
 
-bars::Fields FieldsOf(const TSIC& store) {
+bars::Fields fields_of(const TSIC& store) {
     return {store.series('o'), store.series('h'), store.series('l'), store.series('c'),
             store.series('v')};
 }
 
-int Size(const TSIC& store) {
+int size(const TSIC& store) {
     int size = 0;
     store.size(size);
     return size;
 }
 
 // -box N: a whole number of ticks from 1 to 10^9.
-int GetBox(Tcl_Interp* interp, Tcl_Obj* word, std::int64_t& box) {
+int get_box(Tcl_Interp* interp, Tcl_Obj* word, std::int64_t& box) {
     if (!word) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("renko needs -box N", -1));
         Tcl_SetErrorCode(interp, "TICKMETRICS", "ARGS", nullptr);
         return TCL_ERROR;
     }
-    return Bars_GetScale(interp, word, "-box", box);
+    return bars_get_scale(interp, word, "-box", box);
 }
 
-int GetAnchor(Tcl_Interp* interp, Tcl_Obj* word, bars::Span& span) {
+int get_anchor(Tcl_Interp* interp, Tcl_Obj* word, bars::Span& span) {
     static const char* const kAnchors[] = {"day", "week", "month", "year", nullptr};
     static const bars::Period kPeriods[] = {bars::Period::kDay, bars::Period::kWeek,
                                             bars::Period::kMonth, bars::Period::kYear};
     int index = 0;
     if (word &&
         Tcl_GetIndexFromObj(nullptr, word, kAnchors, "anchor", TCL_EXACT, &index) != TCL_OK) {
-        return Bars_Fail(interp,
+        return bars_fail(interp,
                          Tcl_ObjPrintf("bad -anchor \"%s\": must be day, week, month or year",
                                        Tcl_GetString(word)),
                          "PARAM");
@@ -59,7 +59,7 @@ int GetAnchor(Tcl_Interp* interp, Tcl_Obj* word, bars::Span& span) {
 }
 
 // The multipliers of -bands: finite numbers of at least 0.
-int GetBands(Tcl_Interp* interp, Tcl_Obj* word, std::vector<double>& bands) {
+int get_bands(Tcl_Interp* interp, Tcl_Obj* word, std::vector<double>& bands) {
     if (!word) return TCL_OK;
     Tcl_Size count = 0;
     Tcl_Obj** elements = nullptr;
@@ -74,13 +74,13 @@ int GetBands(Tcl_Interp* interp, Tcl_Obj* word, std::vector<double>& bands) {
         bands.push_back(k);
     }
     if (count >= 0) return TCL_OK;
-    return Bars_Fail(interp,
+    return bars_fail(interp,
                      Tcl_ObjPrintf("bad -bands \"%s\": must be a list of numbers of at least 0",
                                    Tcl_GetString(word)),
                      "PARAM");
 }
 
-Tcl_Obj* Prices(const std::vector<double>& ticks, std::int64_t scale) {
+Tcl_Obj* prices(const std::vector<double>& ticks, std::int64_t scale) {
     std::vector<Tcl_Obj*> elements(ticks.size());
     const double s = static_cast<double>(scale);
     for (std::size_t i = 0; i < ticks.size(); ++i) elements[i] = Tcl_NewDoubleObj(ticks[i] / s);
@@ -89,50 +89,52 @@ Tcl_Obj* Prices(const std::vector<double>& ticks, std::int64_t scale) {
 
 }  // namespace
 
-int Bars_HeikinAshi(Tcl_Interp* interp, const BarsCall& call) {
+int bars_heikin_ashi(Tcl_Interp* interp, const BarsCall& call) {
     TSIC* source = nullptr;
     TSIC* target = nullptr;
-    if (SourceAndTarget(interp, call, &source, &target) != TCL_OK) return TCL_ERROR;
-    bars::Fields fields = bars::HeikinAshi(FieldsOf(*source));
+    if (source_and_target(interp, call, &source, &target) != TCL_OK) return TCL_ERROR;
+    bars::Fields fields = bars::heikin_ashi(fields_of(*source));
     target->replace(fields);
     target->set_scale(source->scale());
     return TCL_OK;
 }
 
-int Bars_Renko(Tcl_Interp* interp, const BarsCall& call) {
+int bars_renko(Tcl_Interp* interp, const BarsCall& call) {
     std::int64_t box = 0;
-    if (GetBox(interp, call.options[0], box) != TCL_OK) return TCL_ERROR;
+    if (get_box(interp, call.options[0], box) != TCL_OK) return TCL_ERROR;
     TSIC* source = nullptr;
     TSIC* target = nullptr;
-    if (SourceAndTarget(interp, call, &source, &target) != TCL_OK) return TCL_ERROR;
+    if (source_and_target(interp, call, &source, &target) != TCL_OK) return TCL_ERROR;
     std::vector<std::int64_t> times;
-    if (Bars_ReadBarTimes(interp, call.words[2], Size(*source), times) != TCL_OK) return TCL_ERROR;
+    if (bars_read_bar_times(interp, call.words[2], size(*source), times) != TCL_OK)
+        return TCL_ERROR;
     bars::Fields bricks;
     std::vector<std::size_t> bar;
-    if (!bars::Renko(FieldsOf(*source), box, bricks, bar)) {
-        return Bars_Fail(interp, Tcl_NewStringObj("a brick leaves 32 bits", -1), "CALC");
+    if (!bars::renko(fields_of(*source), box, bricks, bar)) {
+        return bars_fail(interp, Tcl_NewStringObj("a brick leaves 32 bits", -1), "CALC");
     }
     std::vector<std::int64_t> brick_times(bar.size());
     for (std::size_t b = 0; b < bar.size(); ++b) brick_times[b] = times[bar[b]];
-    Tcl_SetObjResult(interp, Bars_TimeList(brick_times, bars::ClockOf(times)));
+    Tcl_SetObjResult(interp, bars_time_list(brick_times, bars::clock_of(times)));
     target->replace(bricks);
     target->set_scale(source->scale());
     return TCL_OK;
 }
 
-int Bars_Vwap(Tcl_Interp* interp, const BarsCall& call) {
+int bars_vwap(Tcl_Interp* interp, const BarsCall& call) {
     bars::Span span;
     std::vector<double> bands;
     TSIC* source = nullptr;
-    if (GetAnchor(interp, call.options[0], span) != TCL_OK ||
-        GetBands(interp, call.options[1], bands) != TCL_OK ||
-        ParseSelf(interp, call.words[0], &source) != TCL_OK) {
+    if (get_anchor(interp, call.options[0], span) != TCL_OK ||
+        get_bands(interp, call.options[1], bands) != TCL_OK ||
+        parse_self(interp, call.words[0], &source) != TCL_OK) {
         return TCL_ERROR;
     }
     std::vector<std::int64_t> times;
-    if (Bars_ReadBarTimes(interp, call.words[1], Size(*source), times) != TCL_OK) return TCL_ERROR;
-    const bars::Anchored anchored = bars::AnchoredVwap(FieldsOf(*source), times, span);
-    Tcl_Obj* vwap = Prices(anchored.vwap, source->scale());
+    if (bars_read_bar_times(interp, call.words[1], size(*source), times) != TCL_OK)
+        return TCL_ERROR;
+    const bars::Anchored anchored = bars::anchored_vwap(fields_of(*source), times, span);
+    Tcl_Obj* vwap = prices(anchored.vwap, source->scale());
     if (bands.empty()) {
         Tcl_SetObjResult(interp, vwap);
         return TCL_OK;
@@ -143,7 +145,7 @@ int Bars_Vwap(Tcl_Interp* interp, const BarsCall& call) {
         for (int side : {1, -1}) {
             for (std::size_t i = 0; i < band.size(); ++i)
                 band[i] = anchored.vwap[i] + side * k * anchored.deviation[i];
-            Tcl_ListObjAppendElement(nullptr, lists, Prices(band, source->scale()));
+            Tcl_ListObjAppendElement(nullptr, lists, prices(band, source->scale()));
         }
     }
     Tcl_SetObjResult(interp, lists);

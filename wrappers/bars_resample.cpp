@@ -2,30 +2,31 @@
 #include "bars/resample.h"
 #include "wrappers/bars.h"
 
-int Bars_ReadBarTimes(Tcl_Interp* interp, Tcl_Obj* list, int bars, std::vector<std::int64_t>& out) {
+int bars_read_bar_times(Tcl_Interp* interp, Tcl_Obj* list, int bars,
+                        std::vector<std::int64_t>& out) {
     Tcl_Size count = 0;
     if (Tcl_ListObjLength(interp, list, &count) != TCL_OK) {
         Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
         return TCL_ERROR;
     }
     if (count != bars) {
-        return Bars_Fail(interp,
+        return bars_fail(interp,
                          Tcl_ObjPrintf("times holds %d times where the source holds %d bars",
                                        static_cast<int>(count), bars),
                          "LISTLENGTH");
     }
-    return Bars_ReadTimes(interp, list, "times", TimeOrder::kBars, out);
+    return bars_read_times(interp, list, "times", TimeOrder::kBars, out);
 }
 
 namespace {
 
 // Whether each group is labelled with the start of its span (-label start)
 // rather than with its first bar's time (-label first, the default).
-int GetLabel(Tcl_Interp* interp, Tcl_Obj* word, bool& start) {
+int get_label(Tcl_Interp* interp, Tcl_Obj* word, bool& start) {
     static const char* const kLabels[] = {"first", "start", nullptr};
     int index = 0;
     if (word && Tcl_GetIndexFromObj(nullptr, word, kLabels, "label", TCL_EXACT, &index) != TCL_OK) {
-        return Bars_Fail(
+        return bars_fail(
             interp, Tcl_ObjPrintf("bad -label \"%s\": must be first or start", Tcl_GetString(word)),
             "PARAM");
     }
@@ -34,21 +35,21 @@ int GetLabel(Tcl_Interp* interp, Tcl_Obj* word, bool& start) {
 }
 
 // The groups' times: each first bar's, or the start of its span.
-Tcl_Obj* GroupTimes(const std::vector<std::int64_t>& times, const bars::Groups& groups,
-                    const bars::Span& span, bool start) {
+Tcl_Obj* group_times(const std::vector<std::int64_t>& times, const bars::Groups& groups,
+                     const bars::Span& span, bool start) {
     std::vector<std::int64_t> labels(groups.first.size());
     for (std::size_t g = 0; g < labels.size(); ++g) {
         const std::int64_t first = times[groups.first[g]];
-        labels[g] = start ? bars::SpanStart(span, first) : first;
+        labels[g] = start ? bars::span_start(span, first) : first;
     }
     // The starts of spans show as much of the clock as they need; the
     // times of first bars, or of groups of N bars, as the source's times.
     const bool own = start && span.period != bars::Period::kBars;
-    return Bars_TimeList(labels, bars::ClockOf(own ? labels : times));
+    return bars_time_list(labels, bars::clock_of(own ? labels : times));
 }
 
-int BadSpan(Tcl_Interp* interp, Tcl_Obj* span) {
-    return Bars_Fail(interp,
+int bad_span(Tcl_Interp* interp, Tcl_Obj* span) {
+    return bars_fail(interp,
                      Tcl_ObjPrintf("bad -by \"%s\": must be day, week, month, quarter, year, "
                                    "Nmin with N dividing 60, Nh with N dividing 24, or a count "
                                    "of bars N",
@@ -56,10 +57,10 @@ int BadSpan(Tcl_Interp* interp, Tcl_Obj* span) {
                      "PARAM");
 }
 
-int VolumeFault(Tcl_Interp* interp, std::int64_t time, bars::Clock clock, std::int64_t sum) {
+int volume_fault(Tcl_Interp* interp, std::int64_t time, bars::Clock clock, std::int64_t sum) {
     char text[bars::kTimeTextSize];
-    const std::size_t length = bars::FormatTime(time, clock, text);
-    return Bars_Fail(interp,
+    const std::size_t length = bars::format_time(time, clock, text);
+    return bars_fail(interp,
                      Tcl_ObjPrintf("the volumes of the group at %.*s sum to %lld, which does not "
                                    "fit 32 bits",
                                    static_cast<int>(length), text, static_cast<long long>(sum)),
@@ -68,7 +69,7 @@ int VolumeFault(Tcl_Interp* interp, std::int64_t time, bars::Clock clock, std::i
 
 }  // namespace
 
-int Bars_Resample(Tcl_Interp* interp, const BarsCall& call) {
+int bars_resample(Tcl_Interp* interp, const BarsCall& call) {
     Tcl_Obj* by = call.options[0];
     if (!by) {
         // The words follow the command's name.
@@ -78,31 +79,31 @@ int Bars_Resample(Tcl_Interp* interp, const BarsCall& call) {
     }
     bars::Span span;
     bool start = false;
-    if (!bars::ParseSpan(Tcl_GetString(by), span)) return BadSpan(interp, by);
-    if (GetLabel(interp, call.options[1], start) != TCL_OK) return TCL_ERROR;
+    if (!bars::parse_span(Tcl_GetString(by), span)) return bad_span(interp, by);
+    if (get_label(interp, call.options[1], start) != TCL_OK) return TCL_ERROR;
     TSIC* source = nullptr;
     TSIC* target = nullptr;
-    if (ParseSelf(interp, call.words[0], &source) != TCL_OK) return TCL_ERROR;
-    const std::uint64_t serial = Bind_LiveSerial(source, &kTSICType);
-    if (ParseSelf(interp, call.words[1], &target) != TCL_OK) return TCL_ERROR;
+    if (parse_self(interp, call.words[0], &source) != TCL_OK) return TCL_ERROR;
+    const std::uint64_t serial = live_serial(source, &kTSICType);
+    if (parse_self(interp, call.words[1], &target) != TCL_OK) return TCL_ERROR;
     // Finding the target may have run a script that removed the source.
-    if (Bind_LiveSerial(source, &kTSICType) != serial) {
-        return Bind_Fail(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (live_serial(source, &kTSICType) != serial) {
+        return report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
     }
     int size = 0;
     source->size(size);
     std::vector<std::int64_t> times;
-    if (Bars_ReadBarTimes(interp, call.words[2], size, times) != TCL_OK) return TCL_ERROR;
+    if (bars_read_bar_times(interp, call.words[2], size, times) != TCL_OK) return TCL_ERROR;
     const std::array<const bars::Column*, bars::kFieldCount> columns = {
         &source->series('o'), &source->series('h'), &source->series('l'), &source->series('c'),
         &source->series('v')};
     bars::Groups groups;
     std::size_t fault = 0;
     std::int64_t sum = 0;
-    if (!bars::Resample(columns, times, span, groups, fault, sum)) {
-        return VolumeFault(interp, times[fault], bars::ClockOf(times), sum);
+    if (!bars::resample(columns, times, span, groups, fault, sum)) {
+        return volume_fault(interp, times[fault], bars::clock_of(times), sum);
     }
-    Tcl_SetObjResult(interp, GroupTimes(times, groups, span, start));
+    Tcl_SetObjResult(interp, group_times(times, groups, span, start));
     target->replace(groups.fields);
     target->set_scale(source->scale());
     return TCL_OK;

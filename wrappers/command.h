@@ -16,47 +16,47 @@
 extern const BindType kTSICType;
 
 // The status message of a failed operation.
-int StatusError(Tcl_Interp* interp, int status);
+int status_error(Tcl_Interp* interp, int status);
 // The error of a command that could not get memory; the store is unchanged.
-int MemoryError(Tcl_Interp* interp);
+int memory_error(Tcl_Interp* interp);
 // The TSIC named by a handle or object command; "NULL" is no TSIC.
-int ParseSelf(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out);
+int parse_self(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out);
 
-inline Tcl_Obj* NewValue(int value) { return Tcl_NewIntObj(value); }
-inline Tcl_Obj* NewValue(std::int64_t value) { return Tcl_NewWideIntObj(value); }
-inline Tcl_Obj* NewValue(double value) { return Tcl_NewDoubleObj(value); }
+inline Tcl_Obj* new_value(int value) { return Tcl_NewIntObj(value); }
+inline Tcl_Obj* new_value(std::int64_t value) { return Tcl_NewWideIntObj(value); }
+inline Tcl_Obj* new_value(double value) { return Tcl_NewDoubleObj(value); }
 
 template <typename T>
-void SetResult(Tcl_Interp* interp, const T& value) {
-    Tcl_SetObjResult(interp, NewValue(value));
+void set_result(Tcl_Interp* interp, const T& value) {
+    Tcl_SetObjResult(interp, new_value(value));
 }
 
 template <typename T>
-void SetResult(Tcl_Interp* interp, const std::vector<T>& values) {
+void set_result(Tcl_Interp* interp, const std::vector<T>& values) {
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-    for (const T& value : values) Tcl_ListObjAppendElement(nullptr, list, NewValue(value));
+    for (const T& value : values) Tcl_ListObjAppendElement(nullptr, list, new_value(value));
     Tcl_SetObjResult(interp, list);
 }
 
 template <typename A, typename B>
-void SetResult(Tcl_Interp* interp, const std::pair<A, B>& values) {
-    Tcl_Obj* both[] = {NewValue(values.first), NewValue(values.second)};
+void set_result(Tcl_Interp* interp, const std::pair<A, B>& values) {
+    Tcl_Obj* both[] = {new_value(values.first), new_value(values.second)};
     Tcl_SetObjResult(interp, Tcl_NewListObj(2, both));
 }
 
 // Picks one variant of an overloaded operation.
 template <typename... A>
-constexpr auto Variant(int (TSIC::*op)(A...) const) {
+constexpr auto variant(int (TSIC::*op)(A...) const) {
     return op;
 }
 
 // The cheap tests of the overload dispatchers, which leave no message.
-inline bool IsInteger(Tcl_Obj* obj) {
+inline bool is_integer(Tcl_Obj* obj) {
     Tcl_WideInt value = 0;
     return Tcl_GetWideIntFromObj(nullptr, obj, &value) == TCL_OK;
 }
 
-inline bool IsLetter(Tcl_Obj* obj) {
+inline bool is_letter(Tcl_Obj* obj) {
     Tcl_Size length = 0;
     Tcl_GetStringFromObj(obj, &length);
     return length == 1;
@@ -65,11 +65,11 @@ inline bool IsLetter(Tcl_Obj* obj) {
 // Runs a command body; memory that cannot be had fails the command instead of
 // unwinding into the interpreter.
 template <typename Body>
-int Guarded(Tcl_Interp* interp, Body&& body) noexcept {
+int guarded(Tcl_Interp* interp, Body&& body) noexcept {
     try {
         return body();
     } catch (...) {
-        return MemoryError(interp);
+        return memory_error(interp);
     }
 }
 
@@ -78,7 +78,7 @@ namespace detail {
 // The last argument of an operation is its output when it is a non-const
 // reference; the arguments before it come from the command's words.
 template <typename... A>
-constexpr bool HasOutput() {
+constexpr bool has_output() {
     if constexpr (sizeof...(A) == 0) {
         return false;
     } else {
@@ -91,13 +91,13 @@ constexpr bool HasOutput() {
 // the handle names.
 template <const char* Format, typename... A>
 struct Call {
-    static constexpr bool has_output = HasOutput<A...>();
+    static constexpr bool has_output = has_output<A...>();
     static constexpr std::size_t inputs = has_output ? sizeof...(A) - 1 : sizeof...(A);
     // The handle, then the operation's inputs.
     template <std::size_t... I>
     static constexpr bool fits(std::index_sequence<I...>) {
-        return Bind_FormatFits<Tcl_Obj*,
-                               std::remove_cvref_t<std::tuple_element_t<I, std::tuple<A...>>>...>(
+        return format_fits<Tcl_Obj*,
+                           std::remove_cvref_t<std::tuple_element_t<I, std::tuple<A...>>>...>(
             Format);
     }
     static_assert(fits(std::make_index_sequence<inputs>{}),
@@ -108,11 +108,11 @@ struct Call {
 
     int parse(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         auto targets = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return Bind_ParseArgs(interp, objc, objv, Format, static_cast<void*>(nullptr),
-                                  static_cast<void*>(&std::get<I>(args))...);
+            return parse_args(interp, objc, objv, Format, static_cast<void*>(nullptr),
+                              static_cast<void*>(&std::get<I>(args))...);
         };
         if (targets(std::make_index_sequence<inputs>{}) != TCL_OK) return TCL_ERROR;
-        return ParseSelf(interp, objv[1], &self);
+        return parse_self(interp, objv[1], &self);
     }
 
     template <auto Op>
@@ -124,49 +124,49 @@ struct Call {
 };
 
 template <auto Op, const char* Format, typename... A>
-int Run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     Call<Format, A...> call;
     if (call.parse(interp, objc, objv) != TCL_OK) return TCL_ERROR;
     int status = call.template invoke<Op>();
-    if (status != TSIC_OK) return StatusError(interp, status);
+    if (status != kOk) return status_error(interp, status);
     if constexpr (Call<Format, A...>::has_output) {
-        SetResult(interp, call.output());
+        set_result(interp, call.output());
     } else {
-        SetResult(interp, TSIC_OK);
+        set_result(interp, kOk);
     }
     return TCL_OK;
 }
 
 template <auto Op, const char* Format, typename... A>
-int Dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...) const) {
-    return Run<Op, Format, A...>(interp, objc, objv);
+int dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...) const) {
+    return run<Op, Format, A...>(interp, objc, objv);
 }
 
 template <auto Op, const char* Format, typename... A>
-int Dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...)) {
-    return Run<Op, Format, A...>(interp, objc, objv);
+int dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...)) {
+    return run<Op, Format, A...>(interp, objc, objv);
 }
 
 }  // namespace detail
 
 // The command procedure of one TSIC operation with the given format string.
 template <auto Op, const char* Format>
-int Command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    return Guarded(interp, [&] { return detail::Dispatch<Op, Format>(interp, objc, objv, Op); });
+int command_proc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    return guarded(interp, [&] { return detail::dispatch<Op, Format>(interp, objc, objv, Op); });
 }
 
 // The dispatcher of an operation with two variants, one without and one with
 // a type letter: the arguments are tested cheaply, without messages, and the
 // call goes unchanged to the variant that fits.
 template <Tcl_ObjCmdProc* Plain, Tcl_ObjCmdProc* Typed, const char* Message>
-int Overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto is_self = [&] {
         void* address = nullptr;
-        return Bind_ParseHandle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) == TCL_OK;
+        return parse_handle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) == TCL_OK;
     };
-    if (objc == 3 && is_self() && IsInteger(objv[2])) return Plain(data, interp, objc, objv);
-    if (objc == 4 && is_self() && IsLetter(objv[2]) && IsInteger(objv[3])) {
+    if (objc == 3 && is_self() && is_integer(objv[2])) return Plain(data, interp, objc, objv);
+    if (objc == 4 && is_self() && is_letter(objv[2]) && is_integer(objv[3])) {
         return Typed(data, interp, objc, objv);
     }
-    return Bind_Fail(interp, Message, "OVERLOAD");
+    return report_error(interp, Message, "OVERLOAD");
 }

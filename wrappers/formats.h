@@ -3,7 +3,7 @@
 // messages of the overload dispatchers.  The series commands take the same
 // words as the point commands and so share their formats.  A command's
 // letters are checked against its operation's parameters as it is compiled
-// (Bind_FormatFits, in the command templates).
+// (format_fits, in the command templates).
 #pragma once
 
 namespace format {

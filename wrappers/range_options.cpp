@@ -14,23 +14,23 @@ enum Option { kFrom, kTo, kAt, kNullValue, kNanValue };
 const char* const kTypeWords[] = {"o",    "h",   "l",     "c",      "v",    "open",
                                   "high", "low", "close", "volume", nullptr};
 
-int Fail(Tcl_Interp* interp, const char* kind) {
+int fail(Tcl_Interp* interp, const char* kind) {
     Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
     return TCL_ERROR;
 }
 
-bool IsNumber(Tcl_Obj* word) {
+bool is_number(Tcl_Obj* word) {
     double value = 0.0;
     return Tcl_GetDoubleFromObj(nullptr, word, &value) == TCL_OK;
 }
 
 // The series index of the bar that pos value p names, or -1.
-std::int64_t BarIndex(std::int64_t size, int p) {
+std::int64_t bar_index(std::int64_t size, int p) {
     const std::int64_t index = size - 1 + p;
     return p <= 0 && index >= 0 ? index : -1;
 }
 
-int NoSuchBar(Tcl_Interp* interp, const char* option, int p, std::int64_t size) {
+int no_such_bar(Tcl_Interp* interp, const char* option, int p, std::int64_t size) {
     if (size == 0) {
         Tcl_SetObjResult(interp,
                          Tcl_ObjPrintf("bad %s \"%d\": the store holds no bars", option, p));
@@ -39,20 +39,20 @@ int NoSuchBar(Tcl_Interp* interp, const char* option, int p, std::int64_t size) 
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad %s \"%d\": the store holds bars %s to 0",
                                                option, p, oldest.c_str()));
     }
-    return Fail(interp, "LISTLENGTH");
+    return fail(interp, "LISTLENGTH");
 }
 
-int BadParam(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const std::string& rule) {
+int bad_param(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const std::string& rule) {
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad %s \"%s\": must be %s", name, Tcl_GetString(word),
                                            rule.c_str()));
-    return Fail(interp, "PARAM");
+    return fail(interp, "PARAM");
 }
 
 }  // namespace
 
 constinit const char kRangeUsage[] = "?-from P? ?-to P? ?-at P? ?-nullvalue TEXT? ?-nanvalue TEXT?";
 
-bool Range_IsOptionName(Tcl_Obj* word) {
+bool is_range_option_name(Tcl_Obj* word) {
     const char* text = Tcl_GetString(word);
     for (const char* const* name = kOptionNames; *name; ++name) {
         if (std::strcmp(text, *name) == 0) return true;
@@ -60,45 +60,45 @@ bool Range_IsOptionName(Tcl_Obj* word) {
     return false;
 }
 
-bool Range_LooksLikeOption(Tcl_Obj* word) {
+bool looks_like_range_option(Tcl_Obj* word) {
     Tcl_Size length = 0;
     const char* text = Tcl_GetStringFromObj(word, &length);
-    return length > 1 && text[0] == '-' && !IsNumber(word);
+    return length > 1 && text[0] == '-' && !is_number(word);
 }
 
-int Range_BadOption(Tcl_Interp* interp, Tcl_Obj* word) {
+int bad_range_option(Tcl_Interp* interp, Tcl_Obj* word) {
     int index = 0;
     Tcl_GetIndexFromObj(interp, word, kOptionNames, "option", TCL_EXACT, &index);
-    return Fail(interp, "ARGS");
+    return fail(interp, "ARGS");
 }
 
-int Range_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int start,
-                       RangeOptions* options) {
+int parse_range_options(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int start,
+                        RangeOptions* options) {
     for (int i = start; i < objc; i += 2) {
         int index = 0;
         if (Tcl_GetIndexFromObj(interp, objv[i], kOptionNames, "option", TCL_EXACT, &index) !=
             TCL_OK) {
-            return Fail(interp, "ARGS");
+            return fail(interp, "ARGS");
         }
         if (i + 1 == objc) {
             Tcl_SetObjResult(interp,
                              Tcl_ObjPrintf("value for \"%s\" missing", Tcl_GetString(objv[i])));
-            return Fail(interp, "ARGS");
+            return fail(interp, "ARGS");
         }
         Tcl_Obj* value = objv[i + 1];
         int status = TCL_OK;
         switch (index) {
         case kFrom:
             options->has_from = true;
-            status = Bind_GetInt32(interp, value, &options->from);
+            status = get_int32(interp, value, &options->from);
             break;
         case kTo:
             options->has_to = true;
-            status = Bind_GetInt32(interp, value, &options->to);
+            status = get_int32(interp, value, &options->to);
             break;
         case kAt:
             options->has_at = true;
-            status = Bind_GetInt32(interp, value, &options->at);
+            status = get_int32(interp, value, &options->at);
             break;
         case kNullValue: options->null = value; break;
         default: options->nan = value; break;
@@ -107,58 +107,57 @@ int Range_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int 
     }
     if (options->has_at && (options->has_from || options->has_to)) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("-at cannot be combined with -from or -to", -1));
-        return Fail(interp, "ARGS");
+        return fail(interp, "ARGS");
     }
     return TCL_OK;
 }
 
-int Range_ResolveBars(Tcl_Interp* interp, std::int64_t size, const RangeOptions& options,
-                      RangeBars* bars) {
+int resolve_range_bars(Tcl_Interp* interp, std::int64_t size, const RangeOptions& options,
+                       RangeBars* bars) {
     if (options.has_at) {
         bars->single = true;
-        bars->first = bars->last = BarIndex(size, options.at);
-        return bars->first < 0 ? NoSuchBar(interp, "-at", options.at, size) : TCL_OK;
+        bars->first = bars->last = bar_index(size, options.at);
+        return bars->first < 0 ? no_such_bar(interp, "-at", options.at, size) : TCL_OK;
     }
-    bars->first = options.has_from ? BarIndex(size, options.from) : 0;
-    bars->last = options.has_to ? BarIndex(size, options.to) : size - 1;
+    bars->first = options.has_from ? bar_index(size, options.from) : 0;
+    bars->last = options.has_to ? bar_index(size, options.to) : size - 1;
     if (options.has_from && bars->first < 0) {
-        return NoSuchBar(interp, "-from", options.from, size);
+        return no_such_bar(interp, "-from", options.from, size);
     }
-    if (options.has_to && bars->last < 0) return NoSuchBar(interp, "-to", options.to, size);
+    if (options.has_to && bars->last < 0) return no_such_bar(interp, "-to", options.to, size);
     return TCL_OK;
 }
 
-int Param_Type(Tcl_Interp* interp, Tcl_Obj* word, char* letter) {
+int param_type(Tcl_Interp* interp, Tcl_Obj* word, char* letter) {
     int index = 0;
     if (Tcl_GetIndexFromObj(nullptr, word, kTypeWords, "type", TCL_EXACT, &index) != TCL_OK) {
-        return BadParam(interp, "type", word, "o, h, l, c, v, open, high, low, close or volume");
+        return bad_param(interp, "type", word, "o, h, l, c, v, open, high, low, close or volume");
     }
     *letter = kTypeWords[index][0];
     return TCL_OK;
 }
 
-int Param_AtLeast(Tcl_Interp* interp, const char* name, Tcl_Obj* word, int least) {
+int param_at_least(Tcl_Interp* interp, const char* name, Tcl_Obj* word, int least) {
     Tcl_WideInt value = 0;
     if (Tcl_GetWideIntFromObj(interp, word, &value) != TCL_OK) return TCL_ERROR;
     if (value >= least) return TCL_OK;
-    return BadParam(interp, name, word, "at least " + std::to_string(least));
+    return bad_param(interp, name, word, "at least " + std::to_string(least));
 }
 
-int Param_Positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word) {
+int param_positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word) {
     double value = 0.0;
-    if (Bind_GetDouble(interp, word, &value) != TCL_OK) return TCL_ERROR;
+    if (get_double(interp, word, &value) != TCL_OK) return TCL_ERROR;
     if (std::isfinite(value) && value > 0.0) return TCL_OK;
-    return BadParam(interp, name, word, "a finite number above 0");
+    return bad_param(interp, name, word, "a finite number above 0");
 }
 
-int Param_AtMost(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
-                 Tcl_Obj* bound) {
+int param_at_most(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
+                  Tcl_Obj* bound) {
     double value = 0.0, most = 0.0;
-    if (Bind_GetDouble(interp, word, &value) != TCL_OK ||
-        Bind_GetDouble(interp, bound, &most) != TCL_OK) {
+    if (get_double(interp, word, &value) != TCL_OK || get_double(interp, bound, &most) != TCL_OK) {
         return TCL_ERROR;
     }
     if (value <= most) return TCL_OK;
-    return BadParam(interp, name, word,
-                    std::string("at most the ") + bound_name + " " + Tcl_GetString(bound));
+    return bad_param(interp, name, word,
+                     std::string("at most the ") + bound_name + " " + Tcl_GetString(bound));
 }

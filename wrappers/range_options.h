@@ -30,35 +30,35 @@ struct RangeBars {
 extern constinit const char kRangeUsage[];
 
 // Whether a word is exactly one of the option names.
-bool Range_IsOptionName(Tcl_Obj* word);
+bool is_range_option_name(Tcl_Obj* word);
 // Whether an extra word can only have been meant as an option: a dash and
 // more, and no number.  It is then reported as a bad option.
-bool Range_LooksLikeOption(Tcl_Obj* word);
-int Range_BadOption(Tcl_Interp* interp, Tcl_Obj* word);
+bool looks_like_range_option(Tcl_Obj* word);
+int bad_range_option(Tcl_Interp* interp, Tcl_Obj* word);
 // The option pairs from objv[start] on; a later option overrides an earlier
 // one of the same name.
-int Range_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int start,
-                       RangeOptions* options);
+int parse_range_options(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int start,
+                        RangeOptions* options);
 // The bars of a store of `size` bars that the options name.  A -from, -to or
 // -at that names no bar fails with {TICKMETRICS LISTLENGTH} and says which
 // bars there are.
-int Range_ResolveBars(Tcl_Interp* interp, std::int64_t size, const RangeOptions& options,
-                      RangeBars* bars);
+int resolve_range_bars(Tcl_Interp* interp, std::int64_t size, const RangeOptions& options,
+                       RangeBars* bars);
 
 // The value of a result element: the -nanvalue word for a NaN where one is
 // given, else the number.
-inline Tcl_Obj* Range_NewReal(double value, Tcl_Obj* nan) {
+inline Tcl_Obj* new_range_real(double value, Tcl_Obj* nan) {
     return nan && std::isnan(value) ? nan : Tcl_NewDoubleObj(value);
 }
 
 // Checks of a parameter word that hold whatever the bars; each failure is
 // {TICKMETRICS PARAM} and names the word.
 //   A series: o h l c v, or open high low close volume; *letter its first.
-int Param_Type(Tcl_Interp* interp, Tcl_Obj* word, char* letter);
+int param_type(Tcl_Interp* interp, Tcl_Obj* word, char* letter);
 //   An integer of at least `least`.
-int Param_AtLeast(Tcl_Interp* interp, const char* name, Tcl_Obj* word, int least);
+int param_at_least(Tcl_Interp* interp, const char* name, Tcl_Obj* word, int least);
 //   A real number, finite and above 0.
-int Param_Positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word);
+int param_positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word);
 //   A real number no greater than the word `bound` names.
-int Param_AtMost(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
-                 Tcl_Obj* bound);
+int param_at_most(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
+                  Tcl_Obj* bound);

@@ -39,22 +39,22 @@ struct SeriesLimits {
     bool bounded = false;
 };
 
-constexpr ClientData Limits(const SeriesLimits& limits) {
+constexpr ClientData limits(const SeriesLimits& limits) {
     return const_cast<SeriesLimits*>(&limits);
 }
 
 // Splits the words after the handle into the indicator's words, counted
 // into `words`, and the options.  The words are those of the point format,
 // with an optional type word before them when `optional_type` is set.
-int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
-                        bool optional_type, int* words, SeriesOptions* options);
+int parse_series_options(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
+                         bool optional_type, int* words, SeriesOptions* options);
 // Checks the words after the handle, converted by the point format, against
 // the limits of the command, before any bar is read.
-int Series_CheckWords(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format,
-                      const SeriesLimits& limits);
+int check_series_words(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format,
+                       const SeriesLimits& limits);
 // The bars of the store that the options ask for.
-int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
-                       SeriesBars* bars);
+int resolve_series_bars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
+                        SeriesBars* bars);
 
 // The answer of a range: K columns of one value per bar, kept as plain
 // numbers while the bars are computed and made Tcl values afterwards, one
@@ -96,131 +96,133 @@ private:
 
 namespace series_detail {
 
-inline Tcl_Obj* NewElement(double value, Tcl_Obj* nan) { return Range_NewReal(value, nan); }
+inline Tcl_Obj* new_element(double value, Tcl_Obj* nan) { return new_range_real(value, nan); }
 template <typename T>
-Tcl_Obj* NewElement(T value, Tcl_Obj*) {
-    return NewValue(value);
+Tcl_Obj* new_element(T value, Tcl_Obj*) {
+    return new_value(value);
 }
 
 // The answer at a single bar: what the point command answers, NaN as asked.
 template <typename T>
-void SetAnswer(Tcl_Interp* interp, const T& value, Tcl_Obj* nan) {
-    Tcl_SetObjResult(interp, NewElement(value, nan));
+void set_value_result(Tcl_Interp* interp, const T& value, Tcl_Obj* nan) {
+    Tcl_SetObjResult(interp, new_element(value, nan));
 }
 
 template <typename T>
-void SetAnswer(Tcl_Interp* interp, const std::vector<T>& values, Tcl_Obj* nan) {
+void set_value_result(Tcl_Interp* interp, const std::vector<T>& values, Tcl_Obj* nan) {
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-    for (const T& value : values) Tcl_ListObjAppendElement(nullptr, list, NewElement(value, nan));
+    for (const T& value : values) Tcl_ListObjAppendElement(nullptr, list, new_element(value, nan));
     Tcl_SetObjResult(interp, list);
 }
 
 template <typename A, typename B>
-void SetAnswer(Tcl_Interp* interp, const std::pair<A, B>& values, Tcl_Obj* nan) {
-    Tcl_Obj* both[] = {NewElement(values.first, nan), NewElement(values.second, nan)};
+void set_value_result(Tcl_Interp* interp, const std::pair<A, B>& values, Tcl_Obj* nan) {
+    Tcl_Obj* both[] = {new_element(values.first, nan), new_element(values.second, nan)};
     Tcl_SetObjResult(interp, Tcl_NewListObj(2, both));
 }
 
 // The outputs of an operation, stored into the columns of one bar.
 template <typename T>
-void Store(SeriesColumns& columns, std::size_t bar, const T& value) {
+void store_outputs(SeriesColumns& columns, std::size_t bar, const T& value) {
     columns.set(0, bar, value);
 }
 
 template <typename T>
-void Store(SeriesColumns& columns, std::size_t bar, const std::vector<T>& values) {
+void store_outputs(SeriesColumns& columns, std::size_t bar, const std::vector<T>& values) {
     for (std::size_t k = 0; k < values.size(); ++k) {
         columns.set(static_cast<int>(k), bar, values[k]);
     }
 }
 
 template <typename A, typename B>
-void Store(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& values) {
+void store_outputs(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& values) {
     columns.set(0, bar, values.first);
     columns.set(1, bar, values.second);
 }
 
 template <typename T, std::size_t K>
-void Store(SeriesColumns& columns, std::size_t bar, const std::array<T, K>& values) {
+void store_outputs(SeriesColumns& columns, std::size_t bar, const std::array<T, K>& values) {
     for (std::size_t k = 0; k < K; ++k) columns.set(static_cast<int>(k), bar, values[k]);
 }
 
 // The bars of a range answered by a window slid along them; the bars before
 // its first are null.
 template <typename W>
-void Slide(W window, const SeriesBars& bars, SeriesColumns& columns) {
+void slide_window(W window, const SeriesBars& bars, SeriesColumns& columns) {
     const std::int64_t from = std::min(std::max(bars.first, window.first()), bars.last + 1);
     auto bar = [&](std::int64_t e) { return static_cast<std::size_t>(e - bars.first); };
     for (std::int64_t e = bars.first; e < from; ++e) columns.set_null(bar(e));
     if (from > bars.last) return;
-    Store(columns, bar(from), window.start(from));
-    for (std::int64_t e = from + 1; e <= bars.last; ++e) Store(columns, bar(e), window.next());
+    store_outputs(columns, bar(from), window.start(from));
+    for (std::int64_t e = from + 1; e <= bars.last; ++e)
+        store_outputs(columns, bar(e), window.next());
 }
 
 // The window that Make, a TSIC maker, gives for the words of a call.
 template <auto Make, typename Call, std::size_t... I>
-auto WindowOf(Call& call, std::index_sequence<I...>) {
+auto window_of(Call& call, std::index_sequence<I...>) {
     return ((*call.self).*Make)(std::get<I>(call.args)...);
 }
 
 template <auto Op, const char* Format, int K, auto Window, typename... A>
-int Run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         const SeriesLimits& limits) {
     using Operation = detail::Call<Format, A...>;
     Operation call;
     if (call.parse(interp, 2 + static_cast<int>(Operation::inputs), objv) != TCL_OK ||
-        Series_CheckWords(interp, objv, Format, limits) != TCL_OK) {
+        check_series_words(interp, objv, Format, limits) != TCL_OK) {
         return TCL_ERROR;
     }
     SeriesBars bars;
-    if (Series_ResolveBars(interp, *call.self, options, &bars) != TCL_OK) return TCL_ERROR;
+    if (resolve_series_bars(interp, *call.self, options, &bars) != TCL_OK) return TCL_ERROR;
     TSIC::Evaluation evaluation(*call.self);
     auto& out = call.output();
     if (bars.single) {
         evaluation.at(bars.first);
         int status = call.template invoke<Op>();
-        if (status != TSIC_OK) return StatusError(interp, status);
-        SetAnswer(interp, out, options.nan);
+        if (status != kOk) return status_error(interp, status);
+        set_value_result(interp, out, options.nan);
         return TCL_OK;
     }
     SeriesColumns columns(K, bars.last - bars.first + 1);
     if constexpr (std::is_member_function_pointer_v<decltype(Window)>) {
-        Slide(WindowOf<Window>(call, std::make_index_sequence<Operation::inputs>{}), bars, columns);
+        slide_window(window_of<Window>(call, std::make_index_sequence<Operation::inputs>{}), bars,
+                     columns);
         return columns.answer(interp, options);
     }
     for (std::int64_t e = bars.first; e <= bars.last; ++e) {
         evaluation.at(e);
         const auto bar = static_cast<std::size_t>(e - bars.first);
         int status = call.template invoke<Op>();
-        if (status == TSIC_OK) {
-            Store(columns, bar, out);
-        } else if (status == TSIC_CALC_ERROR) {
+        if (status == kOk) {
+            store_outputs(columns, bar, out);
+        } else if (status == kCalcError) {
             columns.set_null(bar);
         } else {
-            return StatusError(interp, status);
+            return status_error(interp, status);
         }
     }
     return columns.answer(interp, options);
 }
 
 template <auto Op, const char* Format, int K, auto Window, typename... A>
-int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+int dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
              const SeriesLimits& limits, int (TSIC::*)(A...) const) {
-    return Run<Op, Format, K, Window, A...>(interp, objv, options, limits);
+    return run<Op, Format, K, Window, A...>(interp, objv, options, limits);
 }
 
 // An operation that reads what the store keeps (and may keep more).
 template <auto Op, const char* Format, int K, auto Window, typename... A>
-int Dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+int dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
              const SeriesLimits& limits, int (TSIC::*)(A...)) {
-    return Run<Op, Format, K, Window, A...>(interp, objv, options, limits);
+    return run<Op, Format, K, Window, A...>(interp, objv, options, limits);
 }
 
 template <auto Op, const char* Format, int K, auto Window>
-int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
-           ClientData limits) {
-    return Guarded(interp, [&] {
-        return Dispatch<Op, Format, K, Window>(interp, objv, options,
+int series_result(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
+                  ClientData limits) {
+    return guarded(interp, [&] {
+        return dispatch<Op, Format, K, Window>(interp, objv, options,
                                                *static_cast<const SeriesLimits*>(limits), Op);
     });
 }
@@ -231,13 +233,13 @@ int Answer(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& optio
 // its Window maker where it has one.  The client data is the command's
 // SeriesLimits.
 template <auto Op, const char* Format, int K = 1, auto Window = nullptr>
-int SeriesCommand(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int series_command(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
-    if (Series_ParseOptions(interp, objc, objv, Format, false, &words, &options) != TCL_OK) {
+    if (parse_series_options(interp, objc, objv, Format, false, &words, &options) != TCL_OK) {
         return TCL_ERROR;
     }
-    return series_detail::Answer<Op, Format, K, Window>(interp, objv, options, limits);
+    return series_detail::series_result<Op, Format, K, Window>(interp, objv, options, limits);
 }
 
 // The series command of an operation with two variants, one without and one
@@ -245,26 +247,26 @@ int SeriesCommand(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* cons
 // word that names no series is a bad type, not a missing variant.
 template <auto Plain, const char* PlainFormat, auto Typed, const char* TypedFormat,
           const char* Message, int K = 1, auto PlainWindow = nullptr, auto TypedWindow = nullptr>
-int SeriesOverloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int series_overloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     SeriesOptions options;
     int words = 0;
-    if (Series_ParseOptions(interp, objc, objv, PlainFormat, true, &words, &options) != TCL_OK) {
+    if (parse_series_options(interp, objc, objv, PlainFormat, true, &words, &options) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (words == 1 && IsInteger(objv[2])) {
-        return series_detail::Answer<Plain, PlainFormat, K, PlainWindow>(interp, objv, options,
-                                                                         limits);
+    if (words == 1 && is_integer(objv[2])) {
+        return series_detail::series_result<Plain, PlainFormat, K, PlainWindow>(interp, objv,
+                                                                                options, limits);
     }
-    if (words == 2 && IsInteger(objv[3])) {
-        return series_detail::Answer<Typed, TypedFormat, K, TypedWindow>(interp, objv, options,
-                                                                         limits);
+    if (words == 2 && is_integer(objv[3])) {
+        return series_detail::series_result<Typed, TypedFormat, K, TypedWindow>(interp, objv,
+                                                                                options, limits);
     }
-    return Bind_Fail(interp, Message, "OVERLOAD");
+    return report_error(interp, Message, "OVERLOAD");
 }
 
 // Picks one variant of an overloaded window maker.
 template <typename... A, typename W>
-constexpr auto WindowMaker(W (TSIC::*make)(A...) const) {
+constexpr auto window_maker(W (TSIC::*make)(A...) const) {
     return make;
 }
 

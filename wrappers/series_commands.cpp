@@ -8,19 +8,19 @@
 
 namespace {
 
-int Fail(Tcl_Interp* interp, const char* kind) {
+int fail(Tcl_Interp* interp, const char* kind) {
     Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
     return TCL_ERROR;
 }
 
 // The number of words of a point format, its handle not counted.
-int WordCount(const char* format) {
+int word_count(const char* format) {
     int letters = 0;
     while (format[letters] && format[letters] != ':') ++letters;
     return letters - 1;
 }
 
-int WrongArgs(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format, bool optional_type) {
+int wrong_args(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format, bool optional_type) {
     // The usage text of a point format ends in "self WORDS ".
     const char* self = std::strstr(format, "self");
     std::string usage = "handle ";
@@ -28,32 +28,32 @@ int WrongArgs(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format, boo
     if (self) usage += self + 5;
     usage += kRangeUsage;
     Tcl_WrongNumArgs(interp, 1, objv, usage.c_str());
-    return Fail(interp, "ARGS");
+    return fail(interp, "ARGS");
 }
 
 }  // namespace
 
-int Series_ParseOptions(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
-                        bool optional_type, int* words, SeriesOptions* options) {
-    const int fewest = WordCount(format);
+int parse_series_options(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
+                         bool optional_type, int* words, SeriesOptions* options) {
+    const int fewest = word_count(format);
     const int most = fewest + (optional_type ? 1 : 0);
-    if (objc < 2) return WrongArgs(interp, objv, format, optional_type);
+    if (objc < 2) return wrong_args(interp, objv, format, optional_type);
     int start = 2;
-    while (start < objc && !Range_IsOptionName(objv[start])) ++start;
+    while (start < objc && !is_range_option_name(objv[start])) ++start;
     *words = start - 2;
     if (*words < fewest || *words > most) {
         // Extra words that can only be options are reported as such.
         const bool extra = *words > most;
         for (int i = 2 + fewest; extra && i < start; ++i) {
-            if (Range_LooksLikeOption(objv[i])) return Range_BadOption(interp, objv[i]);
+            if (looks_like_range_option(objv[i])) return bad_range_option(interp, objv[i]);
         }
-        return WrongArgs(interp, objv, format, optional_type);
+        return wrong_args(interp, objv, format, optional_type);
     }
-    return Range_ParseOptions(interp, objc, objv, start, options);
+    return parse_range_options(interp, objc, objv, start, options);
 }
 
-int Series_CheckWords(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format,
-                      const SeriesLimits& limits) {
+int check_series_words(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format,
+                       const SeriesLimits& limits) {
     int integers = 0, reals = 0;
     Tcl_Obj* real_words[2] = {nullptr, nullptr};
     for (int j = 1; format[j] && format[j] != ':'; ++j) {
@@ -61,25 +61,25 @@ int Series_CheckWords(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* for
         int status = TCL_OK;
         char letter = 0;
         switch (format[j]) {
-        case 'c': status = Param_Type(interp, word, &letter); break;
-        case 'i': status = Param_AtLeast(interp, "period", word, limits.least[integers++]); break;
+        case 'c': status = param_type(interp, word, &letter); break;
+        case 'i': status = param_at_least(interp, "period", word, limits.least[integers++]); break;
         case 'd':
             real_words[reals] = word;
-            status = Param_Positive(interp, limits.reals[reals++], word);
+            status = param_positive(interp, limits.reals[reals++], word);
             break;
         default: break;
         }
         if (status != TCL_OK) return TCL_ERROR;
     }
     if (!limits.bounded) return TCL_OK;
-    return Param_AtMost(interp, limits.reals[0], real_words[0], limits.reals[1], real_words[1]);
+    return param_at_most(interp, limits.reals[0], real_words[0], limits.reals[1], real_words[1]);
 }
 
-int Series_ResolveBars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
-                       SeriesBars* bars) {
+int resolve_series_bars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
+                        SeriesBars* bars) {
     int size = 0;
     self.size(size);
-    return Range_ResolveBars(interp, size, options, bars);
+    return resolve_range_bars(interp, size, options, bars);
 }
 
 SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
@@ -106,7 +106,7 @@ int SeriesColumns::answer(Tcl_Interp* interp, const SeriesOptions& options) cons
     // Every memory this needs is had before the first Tcl value is made.
     std::vector<std::unique_ptr<SeriesBuilder>> columns;
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        const SeriesKind kind = kinds_[k] == kDouble ? SeriesKind::real : SeriesKind::integer;
+        const SeriesKind kind = kinds_[k] == kDouble ? SeriesKind::kReal : SeriesKind::kInteger;
         columns.push_back(std::make_unique<SeriesBuilder>(bars_, kind, options.null, options.nan));
         column(static_cast<int>(k), *columns.back());
     }

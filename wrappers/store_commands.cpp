@@ -8,9 +8,9 @@
 namespace {
 
 // Parses self where the null object is allowed and means "do nothing".
-int ParseSelfOrNull(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
+int parse_self_or_null(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
     void* address = nullptr;
-    if (Bind_ParseHandle(interp, Tcl_GetString(self), &address, &kTSICType, 1) != TCL_OK) {
+    if (parse_handle(interp, Tcl_GetString(self), &address, &kTSICType, 1) != TCL_OK) {
         return TCL_ERROR;
     }
     *out = static_cast<TSIC*>(address);
@@ -19,117 +19,116 @@ int ParseSelfOrNull(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
 
 // The elements of a list argument.  A Tcl 9 list may hold more elements than
 // the store's 32-bit lengths count: such a list is too long for it.
-int ListElements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elements) {
+int list_elements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elements) {
     Tcl_Size size = 0;
     if (Tcl_ListObjGetElements(interp, list, &size, elements) != TCL_OK) return TCL_ERROR;
-    if (!std::in_range<int>(size)) return StatusError(interp, TSIC_LISTLENGTH_ERROR);
+    if (!std::in_range<int>(size)) return status_error(interp, kListLengthError);
     *count = static_cast<int>(size);
     return TCL_OK;
 }
 
 }  // namespace
 
-int StatusError(Tcl_Interp* interp, int status) {
+int status_error(Tcl_Interp* interp, int status) {
     switch (status) {
-    case TSIC_CALC_ERROR: return Bind_Fail(interp, "calc error!!", "CALC");
-    case TSIC_LISTLENGTH_ERROR: return Bind_Fail(interp, "list length error!!", "LISTLENGTH");
-    default: return Bind_Fail(interp, "Unknown Error!!", "UNKNOWN");
+    case kCalcError: return report_error(interp, "calc error!!", "CALC");
+    case kListLengthError: return report_error(interp, "list length error!!", "LISTLENGTH");
+    default: return report_error(interp, "Unknown Error!!", "UNKNOWN");
     }
 }
 
-int MemoryError(Tcl_Interp* interp) {
-    return Bind_Fail(interp, "not enough memory: nothing was changed", "MEMORY");
+int memory_error(Tcl_Interp* interp) {
+    return report_error(interp, "not enough memory: nothing was changed", "MEMORY");
 }
 
-int ParseSelf(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
-    if (ParseSelfOrNull(interp, self, out) != TCL_OK) return TCL_ERROR;
-    if (!*out) return Bind_Fail(interp, "Type error. Expected _p_TSIC", "TYPE");
+int parse_self(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
+    if (parse_self_or_null(interp, self, out) != TCL_OK) return TCL_ERROR;
+    if (!*out) return report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
     return TCL_OK;
 }
 
-void DestroyTSIC(void* address) {
+void destroy_tsic(void* address) {
     if (!address) return;
-    Bind_RemoveLive(address);
-    Bind_Disown(address);
+    remove_live(address);
+    disown(address);
     delete static_cast<TSIC*>(address);
 }
 
-int NewTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    return Guarded(interp, [&] {
-        if (Bind_ParseArgs(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK)
-            return TCL_ERROR;
+int new_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    return guarded(interp, [&] {
+        if (parse_args(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK) return TCL_ERROR;
         auto* object = new TSIC;
-        Bind_AddLive(object, &kTSICType);
-        Tcl_SetObjResult(interp, Bind_NewInstance(interp, object, &kTSICType));
+        add_live(object, &kTSICType);
+        Tcl_SetObjResult(interp, new_instance(interp, object, &kTSICType));
         return TCL_OK;
     });
 }
 
-int DeleteTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     TSIC* self = nullptr;
-    if (Bind_ParseArgs(interp, objc, objv, "o:tickmetrics::delete_TSICself ", nullptr) != TCL_OK ||
-        ParseSelfOrNull(interp, objv[1], &self) != TCL_OK) {
+    if (parse_args(interp, objc, objv, "o:tickmetrics::delete_TSICself ", nullptr) != TCL_OK ||
+        parse_self_or_null(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
-    DestroyTSIC(self);
+    destroy_tsic(self);
     return TCL_OK;
 }
 
-int PosSet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int pos_set(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     TSIC* self = nullptr;
     int pos = 0;
-    if (Bind_ParseArgs(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr,
-                       &pos) != TCL_OK ||
-        ParseSelfOrNull(interp, objv[1], &self) != TCL_OK) {
+    if (parse_args(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr, &pos) !=
+            TCL_OK ||
+        parse_self_or_null(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
     if (self) self->pos = pos;
     return TCL_OK;
 }
 
-int PosGet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int pos_get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     TSIC* self = nullptr;
-    if (Bind_ParseArgs(interp, objc, objv, "o:tickmetrics::TSIC_pos_getself ", nullptr) != TCL_OK ||
-        ParseSelf(interp, objv[1], &self) != TCL_OK) {
+    if (parse_args(interp, objc, objv, "o:tickmetrics::TSIC_pos_getself ", nullptr) != TCL_OK ||
+        parse_self(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
-    SetResult(interp, self->pos);
+    set_result(interp, self->pos);
     return TCL_OK;
 }
 
-int SetlistCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    return Guarded(interp, [&] {
+int setlist_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    return guarded(interp, [&] {
         TSIC* self = nullptr;
-        if (Bind_ParseArgs(interp, objc, objv, "oo:tickmetrics::TSIC_setlistself list ?len? ",
-                           nullptr, nullptr) != TCL_OK ||
-            ParseSelf(interp, objv[1], &self) != TCL_OK) {
+        if (parse_args(interp, objc, objv, "oo:tickmetrics::TSIC_setlistself list ?len? ", nullptr,
+                       nullptr) != TCL_OK ||
+            parse_self(interp, objv[1], &self) != TCL_OK) {
             return TCL_ERROR;
         }
         int count = 0;
         Tcl_Obj** elements = nullptr;
-        if (ListElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
+        if (list_elements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
         // Each element goes straight into the store: no copy of the list.
         int status = self->setlist_read(count, [&](int i, int& value) {
-            return Bind_GetInt32(interp, elements[i], &value) == TCL_OK;
+            return get_int32(interp, elements[i], &value) == TCL_OK;
         });
-        if (status == TSIC_READ_ERROR) return TCL_ERROR;
-        if (status != TSIC_OK) return StatusError(interp, status);
-        SetResult(interp, TSIC_OK);
+        if (status == kReadError) return TCL_ERROR;
+        if (status != kOk) return status_error(interp, status);
+        set_result(interp, kOk);
         return TCL_OK;
     });
 }
 
-int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
-                   int (TSIC::*op)(const int*, int)) {
-    return Guarded(interp, [&] {
+int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
+                     int (TSIC::*op)(const int*, int)) {
+    return guarded(interp, [&] {
         TSIC* self = nullptr;
-        if (Bind_ParseArgs(interp, objc, objv, format, nullptr, nullptr) != TCL_OK ||
-            ParseSelf(interp, objv[1], &self) != TCL_OK) {
+        if (parse_args(interp, objc, objv, format, nullptr, nullptr) != TCL_OK ||
+            parse_self(interp, objv[1], &self) != TCL_OK) {
             return TCL_ERROR;
         }
         int count = 0;
         Tcl_Obj** elements = nullptr;
-        if (ListElements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
+        if (list_elements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
         // One bar, the common case of streaming, needs no allocation.
         int small[5];
         std::unique_ptr<int[]> large;
@@ -139,11 +138,11 @@ int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const ch
             values = large.get();
         }
         for (int i = 0; i < count; ++i) {
-            if (Bind_GetInt32(interp, elements[i], &values[i]) != TCL_OK) return TCL_ERROR;
+            if (get_int32(interp, elements[i], &values[i]) != TCL_OK) return TCL_ERROR;
         }
         int status = (self->*op)(values, count);
-        if (status != TSIC_OK) return StatusError(interp, status);
-        SetResult(interp, TSIC_OK);
+        if (status != kOk) return status_error(interp, status);
+        set_result(interp, kOk);
         return TCL_OK;
     });
 }

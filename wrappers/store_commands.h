@@ -5,22 +5,22 @@
 #include "wrappers/command.h"
 
 // Destroys a TSIC made by new_TSIC; the null address is ignored.
-void DestroyTSIC(void* address);
+void destroy_tsic(void* address);
 
-int NewTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
-int DeleteTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
-int PosSet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
-int PosGet(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int new_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int pos_set(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int pos_get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
-int SetlistCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int setlist_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
-int RunListCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
-                   int (TSIC::*op)(const int*, int));
+int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
+                     int (TSIC::*op)(const int*, int));
 
 // The command procedure of a store operation that takes a list of integers.
 template <int (TSIC::*Op)(const int*, int), const char* Format>
-int ListCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    static_assert(Bind_FormatFits<Tcl_Obj*, Tcl_Obj*>(Format),
+int list_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    static_assert(format_fits<Tcl_Obj*, Tcl_Obj*>(Format),
                   "a list command takes a handle and a list");
-    return RunListCommand(interp, objc, objv, Format, Op);
+    return run_list_command(interp, objc, objv, Format, Op);
 }

@@ -46,13 +46,13 @@ inline constexpr int kTaMaxSources = 6;
 
 // The series a function reads, as Input bits in TA-Lib's order (its real
 // input, then the prices, then real2); answers how many.
-int Ta_Inputs(const ta::Function& row, unsigned bits[kTaMaxSources]);
+int ta_inputs(const ta::Function& row, unsigned bits[kTaMaxSources]);
 // The name of an Input bit, as info lists it.
-const char* Ta_InputName(unsigned bit);
+const char* ta_input_name(unsigned bit);
 
 // A call parsed: its sources, its parameters in the row's order and its
 // options.  A function of a store's prices has one source, a store, or one
-// list per series it reads, in the order of Ta_Inputs.
+// list per series it reads, in the order of ta_inputs.
 struct TaCall {
     const ta::Function* function = nullptr;
     TaSource sources[kTaMaxSources];
@@ -66,25 +66,25 @@ struct TaCall {
 extern constinit const char* const kTaMaTypeNames[];
 
 // Parses the words of a call of the row's function into `call`.
-int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],
-             TaCall* call);
+int parse_ta_call(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],
+                  TaCall* call);
 
 // Whether the row is one of the candlestick patterns, which read a store's
 // four prices under candle settings.
-bool Ta_IsPattern(const ta::Function& row);
+bool is_ta_pattern(const ta::Function& row);
 
 // The candle settings of a pattern call: TA-Lib's, changed for this call
 // by the -candle word when one is given (word may be null).
-int Ta_CandleSettings(Tcl_Interp* interp, Tcl_Obj* word, ta::CandleSettings* out);
+int ta_candle_settings(Tcl_Interp* interp, Tcl_Obj* word, ta::CandleSettings* out);
 // tickmetrics::ta::info candle: the settings a pattern call starts from.
-int Ta_CandleInfo(Tcl_Interp* interp);
+int ta_candle_info(Tcl_Interp* interp);
 
 // The command procedure of every function; the client data is its row.
-int Ta_Command(ClientData row, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int ta_command(ClientData row, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 // tickmetrics::ta::info ?NAME?
-int Ta_Info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int ta_info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 // The row of a function name, or null.
-const ta::Function* Ta_Find(const char* name);
+const ta::Function* find_ta_function(const char* name);
 
 // The namespace's commands: info and one per row of the function tables.
 extern const BindNamespace kTaNamespace;

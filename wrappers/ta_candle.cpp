@@ -8,19 +8,19 @@
 
 namespace {
 
-int Fail(Tcl_Interp* interp, Tcl_Obj* message) {
+int fail(Tcl_Interp* interp, Tcl_Obj* message) {
     Tcl_SetObjResult(interp, message);
     Tcl_SetErrorCode(interp, "TICKMETRICS", "PARAM", nullptr);
     return TCL_ERROR;
 }
 
-int BadValue(Tcl_Interp* interp, const char* what, Tcl_Obj* word, const char* setting,
-             const char* must) {
-    return Fail(interp, Tcl_ObjPrintf("bad %s \"%s\" of %s: must be %s", what, Tcl_GetString(word),
+int bad_value(Tcl_Interp* interp, const char* what, Tcl_Obj* word, const char* setting,
+              const char* must) {
+    return fail(interp, Tcl_ObjPrintf("bad %s \"%s\" of %s: must be %s", what, Tcl_GetString(word),
                                       setting, must));
 }
 
-int ParseName(Tcl_Interp* interp, Tcl_Obj* word, int* index) {
+int parse_name(Tcl_Interp* interp, Tcl_Obj* word, int* index) {
     for (int k = 0; k < ta::kCandleSettingCount; ++k) {
         if (std::strcmp(Tcl_GetString(word), ta::kCandleSettingNames[k]) == 0) {
             *index = k;
@@ -35,28 +35,28 @@ int ParseName(Tcl_Interp* interp, Tcl_Obj* word, int* index) {
                                                                  : ", ",
                               ta::kCandleSettingNames[k]);
     }
-    return Fail(interp, message);
+    return fail(interp, message);
 }
 
-int ParseSetting(Tcl_Interp* interp, const char* name, Tcl_Obj* value, ta::CandleSetting* out) {
+int parse_setting(Tcl_Interp* interp, const char* name, Tcl_Obj* value, ta::CandleSetting* out) {
     Tcl_Size count = 0;
     Tcl_Obj** words = nullptr;
     if (Tcl_ListObjGetElements(nullptr, value, &count, &words) != TCL_OK || count != 3) {
-        return BadValue(interp, "setting", value, name, "a list of range, period and factor");
+        return bad_value(interp, "setting", value, name, "a list of range, period and factor");
     }
     int range = 0;
     if (Tcl_GetIndexFromObj(nullptr, words[0], ta::kCandleRangeNames, "range", TCL_EXACT, &range) !=
         TCL_OK) {
-        return BadValue(interp, "range", words[0], name, "realbody, highlow or shadows");
+        return bad_value(interp, "range", words[0], name, "realbody, highlow or shadows");
     }
     int period = 0;
-    if (Bind_GetInt32(nullptr, words[1], &period) != TCL_OK || period < 0) {
-        return BadValue(interp, "period", words[1], name, "an integer from 0");
+    if (get_int32(nullptr, words[1], &period) != TCL_OK || period < 0) {
+        return bad_value(interp, "period", words[1], name, "an integer from 0");
     }
     double factor = 0.0;
     if (Tcl_GetDoubleFromObj(nullptr, words[2], &factor) != TCL_OK || !std::isfinite(factor) ||
         factor < 0.0) {
-        return BadValue(interp, "factor", words[2], name, "a finite number from 0");
+        return bad_value(interp, "factor", words[2], name, "a finite number from 0");
     }
     *out = {static_cast<ta::CandleRange>(range), period, factor};
     return TCL_OK;
@@ -64,28 +64,28 @@ int ParseSetting(Tcl_Interp* interp, const char* name, Tcl_Obj* value, ta::Candl
 
 }  // namespace
 
-int Ta_CandleSettings(Tcl_Interp* interp, Tcl_Obj* word, ta::CandleSettings* out) {
+int ta_candle_settings(Tcl_Interp* interp, Tcl_Obj* word, ta::CandleSettings* out) {
     *out = ta::kDefaultCandleSettings;
     if (!word) return TCL_OK;
     Tcl_Size count = 0;
     Tcl_Obj** words = nullptr;
     if (Tcl_ListObjGetElements(nullptr, word, &count, &words) != TCL_OK || count % 2 != 0) {
-        return Fail(interp, Tcl_ObjPrintf("bad candle settings \"%s\": must be a dict of settings "
+        return fail(interp, Tcl_ObjPrintf("bad candle settings \"%s\": must be a dict of settings "
                                           "to {range period factor}",
                                           Tcl_GetString(word)));
     }
     for (Tcl_Size k = 0; k < count; k += 2) {
         int index = 0;
-        if (ParseName(interp, words[k], &index) != TCL_OK ||
-            ParseSetting(interp, ta::kCandleSettingNames[index], words[k + 1],
-                         &out->setting[index]) != TCL_OK) {
+        if (parse_name(interp, words[k], &index) != TCL_OK ||
+            parse_setting(interp, ta::kCandleSettingNames[index], words[k + 1],
+                          &out->setting[index]) != TCL_OK) {
             return TCL_ERROR;
         }
     }
     return TCL_OK;
 }
 
-int Ta_CandleInfo(Tcl_Interp* interp) {
+int ta_candle_info(Tcl_Interp* interp) {
     Tcl_Obj* info = Tcl_NewObj();
     for (int k = 0; k < ta::kCandleSettingCount; ++k) {
         const ta::CandleSetting& s = ta::kDefaultCandleSettings.setting[k];

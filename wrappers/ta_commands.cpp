@@ -25,7 +25,7 @@ struct Alignment {
     std::int64_t warm = 0;
 };
 
-Alignment Align(const TaCall& call) {
+Alignment align(const TaCall& call) {
     Alignment a;
     a.size = call.sources[0].size;
     for (int s = 1; s < call.source_count; ++s) a.size = std::min(a.size, call.sources[s].size);
@@ -44,7 +44,7 @@ struct Reading {
     char price = 'c';
 };
 
-Reading ReadingOf(const TaCall& call, unsigned bit) {
+Reading reading_of(const TaCall& call, unsigned bit) {
     static const struct {
         unsigned bit;
         char price;
@@ -52,7 +52,7 @@ Reading ReadingOf(const TaCall& call, unsigned bit) {
         {ta::kOpen, 'o'}, {ta::kHigh, 'h'}, {ta::kLow, 'l'}, {ta::kClose, 'c'}, {ta::kVolume, 'v'}};
     if (call.lists) {
         unsigned bits[kTaMaxSources];
-        const int n = Ta_Inputs(*call.function, bits);
+        const int n = ta_inputs(*call.function, bits);
         return {static_cast<int>(std::find(bits, bits + n, bit) - bits), 0};
     }
     for (const auto& l : kLetters) {
@@ -65,7 +65,7 @@ Reading ReadingOf(const TaCall& call, unsigned bit) {
 // store's ticks at one tick a unit and its volumes are, a list's are as its
 // numbers are, and a store's prices at another scale as they are in price
 // units (so that a store and its columns as lists compute alike).
-bool WholeNumbers(const TaSource& source, const Reading& r, const double* values, std::size_t n) {
+bool whole_numbers(const TaSource& source, const Reading& r, const double* values, std::size_t n) {
     if (!source.store) return source.whole;
     if (r.price == 'v' || source.store->scale() == 1) return true;
     return std::all_of(values, values + n, [](double v) { return v == std::trunc(v); });
@@ -73,14 +73,14 @@ bool WholeNumbers(const TaSource& source, const Reading& r, const double* values
 
 // The columns a function's series is made of: its outputs, then the state
 // columns of a recurrence.
-int ColumnsOf(const TaCall& call) {
+int columns_of(const TaCall& call) {
     return call.function->output_count() + call.function->hidden_under(call.params);
 }
 
 // A real element: the -nanvalue word for a NaN where one is given; a NaN of
 // either sign is answered as NaN.
 // An element without a value (ta::absent) is the null value.
-Tcl_Obj* Real(double v, Tcl_Obj* nan, Tcl_Obj* null) {
+Tcl_Obj* real(double v, Tcl_Obj* nan, Tcl_Obj* null) {
     if (!std::isnan(v)) return Tcl_NewDoubleObj(v);
     if (ta::absent(v)) return null;
     return nan ? nan : Tcl_NewDoubleObj(std::numeric_limits<double>::quiet_NaN());
@@ -120,12 +120,12 @@ public:
         in.whole = true;
         for (const auto& f : kFields) {
             if (!(row.inputs & f.bit)) continue;
-            const Reading r = ReadingOf(call_, f.bit);
+            const Reading r = reading_of(call_, f.bit);
             in.*f.field = read(r);
-            in.whole = in.whole && WholeNumbers(call_.sources[r.source], r, in.*f.field, n_);
+            in.whole = in.whole && whole_numbers(call_.sources[r.source], r, in.*f.field, n_);
         }
         double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
-        for (int k = 0; k < ColumnsOf(call_); ++k) columns[k] = out + k * stride;
+        for (int k = 0; k < columns_of(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;
         return row.resume ? row.resume(in, call_.params, columns, 0)
                           : row.compute(in, call_.params, columns);
@@ -133,7 +133,7 @@ public:
 
     // Computes into a buffer of the call's own.
     Computed compute(const ta::CandleSettings* candle) {
-        outputs_.reset(new double[static_cast<std::size_t>(ColumnsOf(call_)) * n_]);
+        outputs_.reset(new double[static_cast<std::size_t>(columns_of(call_)) * n_]);
         return computed(compute(candle, outputs_.get(), n_), outputs_.get(), n_, a_.warm);
     }
 
@@ -160,7 +160,7 @@ private:
         std::unique_ptr<double[]>& to = copies_[copied_++];
         to.reset(new double[n_]);
         const int* ticks = source.store->series(r.price).data() + from;
-        for (std::size_t i = 0; i < n_; ++i) to[i] = kernels::PriceOfTicks(ticks[i], scale);
+        for (std::size_t i = 0; i < n_; ++i) to[i] = kernels::price_of_ticks(ticks[i], scale);
         return to.get();
     }
 
@@ -175,8 +175,8 @@ private:
 
 // The series of a call over one store (the same store for both sources of a
 // function of two): the store's own, kept with it.
-Computed StoreSeries(const TaCall& call, const ta::CandleSettings* candle,
-                     std::unique_ptr<double[]>& own) {
+Computed store_series(const TaCall& call, const ta::CandleSettings* candle,
+                      std::unique_ptr<double[]>& own) {
     const TSIC::TaSeries series = call.sources[0].store->ta_series(
         {call.function, call.params, call.options.price, candle}, own);
     Computed out;
@@ -213,9 +213,9 @@ public:
     // without a value null, a NaN of either sign as NaN.
     std::unique_ptr<SeriesBuilder> column(int output, const RangeBars& bars) const {
         const auto n = static_cast<std::size_t>(bars.last + 1 - bars.first);
-        const bool index = call_.function->outputs[output].type == ta::OutputType::index;
+        const bool index = call_.function->outputs[output].type == ta::OutputType::kIndex;
         auto to = std::make_unique<SeriesBuilder>(
-            n, is_integer(output) ? SeriesKind::rounded : SeriesKind::real,
+            n, is_integer(output) ? SeriesKind::kRounded : SeriesKind::kReal,
             call_.options.range.null, call_.options.range.nan, index ? series_.first : 0);
         const std::int64_t defined = std::clamp(begin(output), bars.first, bars.last + 1);
         for (std::int64_t j = bars.first; j < defined; ++j) {
@@ -255,16 +255,16 @@ private:
     }
 
     bool is_integer(int output) const {
-        return call_.function->outputs[output].type != ta::OutputType::real;
+        return call_.function->outputs[output].type != ta::OutputType::kReal;
     }
 
     // An element's value; integers shared within a column.
     Tcl_Obj* value(int output, double v, bool share) const {
         if (is_integer(output) && std::isfinite(v) && std::fabs(v) < 9.2e18) {
-            const bool index = call_.function->outputs[output].type == ta::OutputType::index;
+            const bool index = call_.function->outputs[output].type == ta::OutputType::kIndex;
             return integer(static_cast<Tcl_WideInt>(v) + (index ? series_.first : 0), share);
         }
-        return Real(v, call_.options.range.nan, null_);
+        return real(v, call_.options.range.nan, null_);
     }
 
     // An integer's value; the small ones (a pattern's answers) shared by
@@ -287,18 +287,18 @@ private:
     mutable std::vector<Tcl_Obj*> small_;
 };
 
-int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {
+int run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[]) {
     TaCall call;
-    if (Ta_Parse(interp, row, objc, objv, &call) != TCL_OK) return TCL_ERROR;
+    if (parse_ta_call(interp, row, objc, objv, &call) != TCL_OK) return TCL_ERROR;
     ta::CandleSettings settings;
-    const bool pattern = Ta_IsPattern(row);
-    if (pattern && Ta_CandleSettings(interp, call.options.candle, &settings) != TCL_OK) {
+    const bool pattern = is_ta_pattern(row);
+    if (pattern && ta_candle_settings(interp, call.options.candle, &settings) != TCL_OK) {
         return TCL_ERROR;
     }
     const ta::CandleSettings* candle = pattern ? &settings : nullptr;
-    const Alignment a = Align(call);
+    const Alignment a = align(call);
     RangeBars bars;
-    if (Range_ResolveBars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
+    if (resolve_range_bars(interp, a.size, call.options.range, &bars) != TCL_OK) return TCL_ERROR;
     // -from after -to names no bar.
     bars.last = std::max(bars.last, bars.first - 1);
     // A store's series is kept with it, computed over all its bars; a list's
@@ -308,7 +308,7 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
                        (call.source_count == 2 && call.sources[1].store == call.sources[0].store));
     std::unique_ptr<double[]> own;
     Work work(call, a, bars.last + 1);
-    const Computed series = keep ? StoreSeries(call, candle, own) : work.compute(candle);
+    const Computed series = keep ? store_series(call, candle, own) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
     Answer answer(call, series);
     std::unique_ptr<SeriesBuilder> columns[ta::kMaxOutputs];
@@ -325,7 +325,7 @@ int Run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
 
 }  // namespace
 
-int Ta_Command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int ta_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     const auto& row = *static_cast<const ta::Function*>(data);
-    return Guarded(interp, [&] { return Run(interp, row, objc, objv); });
+    return guarded(interp, [&] { return run(interp, row, objc, objv); });
 }

@@ -44,16 +44,16 @@ constexpr OptionRow kPatternOptions[] = {
     {nullptr, nullptr, kDict},
 };
 
-const OptionRow* OptionsOf(const ta::Function& row) {
-    if (Ta_IsPattern(row)) return kPatternOptions;
+const OptionRow* options_of(const ta::Function& row) {
+    if (is_ta_pattern(row)) return kPatternOptions;
     return row.inputs & (ta::kReal | ta::kReal2) ? kRealOptions : kPriceOptions;
 }
 
 constexpr unsigned kPrices = ta::kOpen | ta::kHigh | ta::kLow | ta::kClose | ta::kVolume;
 
-int SourceCount(const ta::Function& row) { return row.inputs & ta::kReal2 ? 2 : 1; }
+int source_count(const ta::Function& row) { return row.inputs & ta::kReal2 ? 2 : 1; }
 
-int Fail(Tcl_Interp* interp, const char* kind) {
+int fail(Tcl_Interp* interp, const char* kind) {
     Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
     return TCL_ERROR;
 }
@@ -61,23 +61,23 @@ int Fail(Tcl_Interp* interp, const char* kind) {
 // An option's name typed as a word; a value made by a command (a list, a
 // number) has no text yet and is never one, so that asking costs nothing.
 // Whether a word is the option of the row's choice, -NAME.
-bool IsChoice(Tcl_Obj* word, const ta::Function& row) {
+bool is_choice(Tcl_Obj* word, const ta::Function& row) {
     return row.choice.name && word->bytes && word->bytes[0] == '-' &&
            std::strcmp(word->bytes + 1, row.choice.name) == 0;
 }
 
-bool IsOption(Tcl_Obj* word, const OptionRow* options, const ta::Function& row) {
+bool is_option(Tcl_Obj* word, const OptionRow* options, const ta::Function& row) {
     if (!word->bytes) return false;
     for (const OptionRow* o = options; o->name; ++o) {
         if (std::strcmp(word->bytes, o->name) == 0) return true;
     }
-    return IsChoice(word, row);
+    return is_choice(word, row);
 }
 
 // The shortest text of a bound that reads back as it, integers as integers.
-std::string Bound(const ta::Param& p, double value) {
+std::string bound(const ta::Param& p, double value) {
     char text[32];
-    auto end = p.type == ta::ParamType::real
+    auto end = p.type == ta::ParamType::kReal
                    ? std::to_chars(text, text + sizeof text, value).ptr
                    : std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr;
     return std::string(text, end);
@@ -85,20 +85,20 @@ std::string Bound(const ta::Param& p, double value) {
 
 // The sources of a call: a store for a function of its prices, or a list of
 // each series named by info.
-std::string Sources(const ta::Function& row) {
-    if (!(row.inputs & kPrices)) return SourceCount(row) == 2 ? "source source2" : "source";
+std::string sources(const ta::Function& row) {
+    if (!(row.inputs & kPrices)) return source_count(row) == 2 ? "source source2" : "source";
     std::string words = "store|";
     unsigned bits[kTaMaxSources];
-    const int n = Ta_Inputs(row, bits);
+    const int n = ta_inputs(row, bits);
     for (int k = 0; k < n; ++k) {
         words += k ? " " : "";
-        words += Ta_InputName(bits[k]);
+        words += ta_input_name(bits[k]);
     }
     return words;
 }
 
-std::string Usage(const ta::Function& row) {
-    std::string usage = Sources(row);
+std::string usage(const ta::Function& row) {
+    std::string usage = sources(row);
     for (int k = 0; k < row.param_count(); ++k) {
         usage += " ?";
         usage += row.params[k].name;
@@ -109,7 +109,7 @@ std::string Usage(const ta::Function& row) {
         usage += row.choice.name;
         usage += " NAME?";
     }
-    for (const OptionRow* o = OptionsOf(row); o->name; ++o) {
+    for (const OptionRow* o = options_of(row); o->name; ++o) {
         usage += " ?";
         usage += o->name;
         if (o->value) {
@@ -121,48 +121,48 @@ std::string Usage(const ta::Function& row) {
     return usage;
 }
 
-int WrongArgs(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[]) {
-    Tcl_WrongNumArgs(interp, 1, objv, Usage(row).c_str());
-    return Fail(interp, "ARGS");
+int wrong_args(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[]) {
+    Tcl_WrongNumArgs(interp, 1, objv, usage(row).c_str());
+    return fail(interp, "ARGS");
 }
 
-int BadOption(Tcl_Interp* interp, const OptionRow* options, Tcl_Obj* word) {
+int bad_option(Tcl_Interp* interp, const OptionRow* options, Tcl_Obj* word) {
     int index = 0;
     Tcl_GetIndexFromObjStruct(interp, word, options, sizeof(OptionRow), "option", TCL_EXACT,
                               &index);
-    return Fail(interp, "ARGS");
+    return fail(interp, "ARGS");
 }
 
 // One option and its value, if it takes one; the range options are parsed
 // as every command that answers a range parses them.
-int ParseOption(Tcl_Interp* interp, const OptionRow* options, int i, int objc,
-                Tcl_Obj* const objv[], TaOptions* out, int* used) {
+int parse_option(Tcl_Interp* interp, const OptionRow* options, int i, int objc,
+                 Tcl_Obj* const objv[], TaOptions* out, int* used) {
     int index = 0;
     if (Tcl_GetIndexFromObjStruct(interp, objv[i], options, sizeof(OptionRow), "option", TCL_EXACT,
                                   &index) != TCL_OK) {
-        return Fail(interp, "ARGS");
+        return fail(interp, "ARGS");
     }
     const OptionRow& option = options[index];
     *used = option.value ? 2 : 1;
     switch (option.id) {
     case kDict: out->dict = true; return TCL_OK;
-    case kRange: return Range_ParseOptions(interp, std::min(i + 2, objc), objv, i, &out->range);
+    case kRange: return parse_range_options(interp, std::min(i + 2, objc), objv, i, &out->range);
     default: break;
     }
     if (i + 1 == objc) {
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("value for \"%s\" missing", option.name));
-        return Fail(interp, "ARGS");
+        return fail(interp, "ARGS");
     }
     if (option.id == kCandle) {
         out->candle = objv[i + 1];
         return TCL_OK;
     }
-    return Param_Type(interp, objv[i + 1], &out->price);
+    return param_type(interp, objv[i + 1], &out->price);
 }
 
 // The value of the row's choice: the index of its name, else
 // {TICKMETRICS PARAM} listing the names.
-int ParseChoice(Tcl_Interp* interp, const ta::Choice& choice, Tcl_Obj* word, double* out) {
+int parse_choice(Tcl_Interp* interp, const ta::Choice& choice, Tcl_Obj* word, double* out) {
     int index = 0;
     if (Tcl_GetIndexFromObj(nullptr, word, choice.values, choice.name, TCL_EXACT, &index) ==
         TCL_OK) {
@@ -176,25 +176,25 @@ int ParseChoice(Tcl_Interp* interp, const ta::Choice& choice, Tcl_Obj* word, dou
     }
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad %s \"%s\": must be %s", choice.name,
                                            Tcl_GetString(word), names.c_str()));
-    return Fail(interp, "PARAM");
+    return fail(interp, "PARAM");
 }
 
-int ParseOptions(Tcl_Interp* interp, const ta::Function& row, int first, int objc,
-                 Tcl_Obj* const objv[], TaCall* call) {
-    const OptionRow* options = OptionsOf(row);
+int parse_options(Tcl_Interp* interp, const ta::Function& row, int first, int objc,
+                  Tcl_Obj* const objv[], TaCall* call) {
+    const OptionRow* options = options_of(row);
     for (int i = first; i < objc;) {
         int used = 2;
-        if (IsChoice(objv[i], row)) {
+        if (is_choice(objv[i], row)) {
             if (i + 1 == objc) {
                 Tcl_SetObjResult(interp,
                                  Tcl_ObjPrintf("value for \"-%s\" missing", row.choice.name));
-                return Fail(interp, "ARGS");
+                return fail(interp, "ARGS");
             }
-            if (ParseChoice(interp, row.choice, objv[i + 1], &call->params[row.param_count()]) !=
+            if (parse_choice(interp, row.choice, objv[i + 1], &call->params[row.param_count()]) !=
                 TCL_OK) {
                 return TCL_ERROR;
             }
-        } else if (ParseOption(interp, options, i, objc, objv, &call->options, &used) != TCL_OK) {
+        } else if (parse_option(interp, options, i, objc, objv, &call->options, &used) != TCL_OK) {
             return TCL_ERROR;
         }
         i += used;
@@ -204,30 +204,31 @@ int ParseOptions(Tcl_Interp* interp, const ta::Function& row, int first, int obj
 
 // --- parameters ---------------------------------------------------------
 
-int BadParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word) {
+int bad_param(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word) {
     const char* text = Tcl_GetString(word);
-    if (p.type == ta::ParamType::matype) {
+    if (p.type == ta::ParamType::kMaType) {
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("bad %s \"%s\": must be sma, ema, wma, dema, "
                                                "tema, trima, kama, mama, t3 or 0 to 8",
                                                p.name, text));
     } else {
-        const char* kind = p.type == ta::ParamType::integer ? "an integer" : "a number";
+        const char* kind = p.type == ta::ParamType::kInteger ? "an integer" : "a number";
         Tcl_SetObjResult(
             interp, Tcl_ObjPrintf("bad %s \"%s\": must be %s from %s to %s", p.name, text, kind,
-                                  Bound(p, p.min).c_str(), Bound(p, p.max).c_str()));
+                                  bound(p, p.min).c_str(), bound(p, p.max).c_str()));
     }
-    return Fail(interp, "PARAM");
+    return fail(interp, "PARAM");
 }
 
-int ParseParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word, double* out) {
+int parse_param(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word, double* out) {
     if (!word) {
         *out = p.fallback;
         return TCL_OK;
     }
     Tcl_WideInt whole = 0;
     double value = 0.0;
-    if (p.type == ta::ParamType::real) {
-        if (Tcl_GetDoubleFromObj(nullptr, word, &value) != TCL_OK) return BadParam(interp, p, word);
+    if (p.type == ta::ParamType::kReal) {
+        if (Tcl_GetDoubleFromObj(nullptr, word, &value) != TCL_OK)
+            return bad_param(interp, p, word);
     } else if (Tcl_GetWideIntFromObj(nullptr, word, &whole) == TCL_OK) {
         // Beyond the range, a wide integer is refused whatever its rounding.
         value = whole < -(Tcl_WideInt{1} << 53) || whole > (Tcl_WideInt{1} << 53)
@@ -235,21 +236,21 @@ int ParseParam(Tcl_Interp* interp, const ta::Param& p, Tcl_Obj* word, double* ou
                     : static_cast<double>(whole);
     } else {
         int index = 0;
-        if (p.type != ta::ParamType::matype ||
+        if (p.type != ta::ParamType::kMaType ||
             Tcl_GetIndexFromObj(nullptr, word, kTaMaTypeNames, "matype", TCL_EXACT, &index) !=
                 TCL_OK) {
-            return BadParam(interp, p, word);
+            return bad_param(interp, p, word);
         }
         value = index;
     }
-    if (!(value >= p.min && value <= p.max)) return BadParam(interp, p, word);
+    if (!(value >= p.min && value <= p.max)) return bad_param(interp, p, word);
     *out = value;
     return TCL_OK;
 }
 
 // --- sources -------------------------------------------------------------
 
-bool SameText(Tcl_Obj* element, Tcl_Obj* text) {
+bool same_text(Tcl_Obj* element, Tcl_Obj* text) {
     if (!text) return false;
     Tcl_Size a = 0, b = 0;
     const char* x = Tcl_GetStringFromObj(element, &a);
@@ -258,7 +259,7 @@ bool SameText(Tcl_Obj* element, Tcl_Obj* text) {
 }
 
 // NaN as this package writes it ("NaN", "-NaN").
-bool IsNan(Tcl_Obj* element) {
+bool is_nan(Tcl_Obj* element) {
     const char* text = Tcl_GetString(element);
     if (*text == '-' || *text == '+') ++text;
     return (text[0] == 'n' || text[0] == 'N') && (text[1] == 'a' || text[1] == 'A') &&
@@ -267,88 +268,88 @@ bool IsNan(Tcl_Obj* element) {
 
 // Appends a number read, noting whether the source still holds only whole
 // numbers of 32 bits.
-void Keep(double value, TaSource* source) {
+void keep(double value, TaSource* source) {
     source->whole =
         source->whole && value >= -0x1p31 && value < 0x1p31 && value == std::trunc(value);
     source->values.push_back(value);
 }
 
 // Reads one element of a list; false when it is no number.
-bool ReadElement(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
+bool read_element(Tcl_Obj* element, const TaOptions& options, TaSource* source) {
     double value = 0.0;
     const bool leading = source->warm == static_cast<std::int64_t>(source->values.size());
     if (leading) {
         Tcl_Size length = 0;
         Tcl_GetStringFromObj(element, &length);
-        if (length == 0 || SameText(element, options.range.null)) {
+        if (length == 0 || same_text(element, options.range.null)) {
             source->values.push_back(0.0);
             ++source->warm;
             return true;
         }
     }
     // The -nanvalue text is NaN even where it reads as a number.
-    if (SameText(element, options.range.nan)) {
+    if (same_text(element, options.range.nan)) {
         value = std::nan("");
     } else if (Tcl_GetDoubleFromObj(nullptr, element, &value) != TCL_OK) {
-        if (!IsNan(element)) return false;
+        if (!is_nan(element)) return false;
         value = std::nan("");
     }
-    Keep(value, source);
+    keep(value, source);
     return true;
 }
 
-// Reads element i of a series value as ReadElement reads it, from the
+// Reads element i of a series value as read_element reads it, from the
 // value's numbers: only an element that shows a text is made.
-bool ReadSeriesElement(const SeriesReader& series, std::size_t i, const TaOptions& options,
-                       TaSource* source) {
+bool read_series_element(const SeriesReader& series, std::size_t i, const TaOptions& options,
+                         TaSource* source) {
     double real = 0.0;
     std::int64_t integer = 0;
     const SeriesShown shown = series.shown(i, &real, &integer);
-    if (shown == SeriesShown::text) {
+    if (shown == SeriesShown::kText) {
         Tcl_Obj* element = series.element(i);
         Tcl_IncrRefCount(element);
-        const bool read = ReadElement(element, options, source);
+        const bool read = read_element(element, options, source);
         Tcl_DecrRefCount(element);
         return read;
     }
-    const double value = shown == SeriesShown::integer ? static_cast<double>(integer) : real;
-    Keep(std::isnan(value) ? std::nan("") : value, source);
+    const double value = shown == SeriesShown::kInteger ? static_cast<double>(integer) : real;
+    keep(std::isnan(value) ? std::nan("") : value, source);
     return true;
 }
 
 // Reads the elements of a list, or of a series value from its numbers, up
 // to the first that is no number; answers how many were read.
-Tcl_Size ReadElements(const SeriesReader* series, Tcl_Size count, Tcl_Obj* const elements[],
-                      const TaOptions& options, TaSource* source) {
+Tcl_Size read_elements(const SeriesReader* series, Tcl_Size count, Tcl_Obj* const elements[],
+                       const TaOptions& options, TaSource* source) {
     source->values.reserve(static_cast<std::size_t>(count));
     Tcl_Size i = 0;
     if (series) {
         while (i < count &&
-               ReadSeriesElement(*series, static_cast<std::size_t>(i), options, source)) {
+               read_series_element(*series, static_cast<std::size_t>(i), options, source)) {
             ++i;
         }
     } else {
-        while (i < count && ReadElement(elements[i], options, source)) ++i;
+        while (i < count && read_element(elements[i], options, source)) ++i;
     }
     return i;
 }
 
-int NoSource(Tcl_Interp* interp, Tcl_Obj* word) {
+int no_source(Tcl_Interp* interp, Tcl_Obj* word) {
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("expected a handle, an object command or a list of "
                                            "numbers but got \"%s\"",
                                            Tcl_GetString(word)));
-    return Fail(interp, "TYPE");
+    return fail(interp, "TYPE");
 }
 
-int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaSource* source) {
+int parse_source(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaSource* source) {
     Tcl_Size count = 0;
     Tcl_Obj** elements = nullptr;
     SeriesReader series;
-    const bool is_series = SeriesReader::Of(word, &series);
+    const bool is_series = SeriesReader::of(word, &series);
     if (is_series) count = static_cast<Tcl_Size>(series.size());
     if (is_series || Tcl_ListObjGetElements(nullptr, word, &count, &elements) == TCL_OK) {
         const Tcl_Size i =
-            ReadElements(is_series ? &series : nullptr, count, elements, options, source);
+            read_elements(is_series ? &series : nullptr, count, elements, options, source);
         if (i == count) {
             source->size = count;
             return TCL_OK;
@@ -362,35 +363,34 @@ int ParseSource(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaS
                                            "%" TCL_LL_MODIFIER "d of the list",
                                            Tcl_GetString(bad), static_cast<Tcl_WideInt>(i)));
             Tcl_DecrRefCount(bad);
-            return Fail(interp, "TYPE");
+            return fail(interp, "TYPE");
         }
         source->values.clear();
         source->warm = 0;
     }
     void* address = nullptr;
-    if (Bind_ParseHandle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK ||
-        !address) {
-        return NoSource(interp, word);
+    if (parse_handle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK || !address) {
+        return no_source(interp, word);
     }
     source->store = static_cast<TSIC*>(address);
-    source->serial = Bind_LiveSerial(address, &kTSICType);
+    source->serial = live_serial(address, &kTSICType);
     return TCL_OK;
 }
 
 // The lists of a function of a store's prices: the words after the first
 // list, each a list too, all of one length.
-int ParseLists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[], TaCall* call) {
+int parse_lists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[], TaCall* call) {
     unsigned bits[kTaMaxSources];
-    Ta_Inputs(row, bits);
+    ta_inputs(row, bits);
     for (int s = 1; s < call->source_count; ++s) {
         TaSource& source = call->sources[s];
-        if (ParseSource(interp, objv[1 + s], call->options, &source) != TCL_OK) return TCL_ERROR;
+        if (parse_source(interp, objv[1 + s], call->options, &source) != TCL_OK) return TCL_ERROR;
         if (source.store) {
             Tcl_SetObjResult(interp,
                              Tcl_ObjPrintf("a store and lists do not mix: expected a list "
                                            "of %s but got the store \"%s\"",
-                                           Ta_InputName(bits[s]), Tcl_GetString(objv[1 + s])));
-            return Fail(interp, "ARGS");
+                                           ta_input_name(bits[s]), Tcl_GetString(objv[1 + s])));
+            return fail(interp, "ARGS");
         }
     }
     for (int s = 1; s < call->source_count; ++s) {
@@ -401,24 +401,23 @@ int ParseLists(Tcl_Interp* interp, const ta::Function& row, Tcl_Obj* const objv[
                                   k == 0                        ? ""
                                   : k + 1 == call->source_count ? " and"
                                                                 : ",",
-                                  Ta_InputName(bits[k]),
+                                  ta_input_name(bits[k]),
                                   static_cast<Tcl_WideInt>(call->sources[k].size));
         }
         Tcl_SetObjResult(interp, message);
-        return Fail(interp, "LISTLENGTH");
+        return fail(interp, "LISTLENGTH");
     }
     return TCL_OK;
 }
 
 // A word after a store where a parameter goes, given as a list of numbers or
 // a store: a store and lists mixed.
-bool IsSourceWord(Tcl_Obj* word) {
+bool is_source_word(Tcl_Obj* word) {
     Tcl_Size count = 0;
     if (Tcl_ListObjLength(nullptr, word, &count) == TCL_OK && count > 1) return true;
     void* address = nullptr;
     return count == 1 &&
-           Bind_ParseHandle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) == TCL_OK &&
-           address;
+           parse_handle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) == TCL_OK && address;
 }
 
 }  // namespace
@@ -426,54 +425,54 @@ bool IsSourceWord(Tcl_Obj* word) {
 constinit const char* const kTaMaTypeNames[] = {"sma",   "ema",  "wma",  "dema", "tema",
                                                 "trima", "kama", "mama", "t3",   nullptr};
 
-bool Ta_IsPattern(const ta::Function& row) {
+bool is_ta_pattern(const ta::Function& row) {
     return std::strcmp(row.group, "Pattern Recognition") == 0;
 }
 
-int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],
-             TaCall* call) {
+int parse_ta_call(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const objv[],
+                  TaCall* call) {
     call->function = &row;
-    call->source_count = SourceCount(row);
-    const OptionRow* options = OptionsOf(row);
+    call->source_count = source_count(row);
+    const OptionRow* options = options_of(row);
     int start = 1;
-    while (start < objc && !IsOption(objv[start], options, row)) ++start;
+    while (start < objc && !is_option(objv[start], options, row)) ++start;
     const int words = start - 1;
     if (row.choice.name) call->params[row.param_count()] = 0;
-    if (ParseOptions(interp, row, start, objc, objv, call) != TCL_OK) return TCL_ERROR;
+    if (parse_options(interp, row, start, objc, objv, call) != TCL_OK) return TCL_ERROR;
     // A function of a store's prices reads one store or one list per series.
     const bool prices = (row.inputs & kPrices) != 0;
     if (prices && words >= 1) {
-        if (ParseSource(interp, objv[1], call->options, &call->sources[0]) != TCL_OK) {
+        if (parse_source(interp, objv[1], call->options, &call->sources[0]) != TCL_OK) {
             return TCL_ERROR;
         }
         unsigned bits[kTaMaxSources];
         call->lists = !call->sources[0].store;
-        call->source_count = call->lists ? Ta_Inputs(row, bits) : 1;
+        call->source_count = call->lists ? ta_inputs(row, bits) : 1;
     }
     const int fewest = call->source_count;
     const int most = fewest + row.param_count();
-    if (prices && !call->lists && words >= 2 && IsSourceWord(objv[2])) {
+    if (prices && !call->lists && words >= 2 && is_source_word(objv[2])) {
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("a store and lists do not mix: expected a "
                                                "parameter after the store but got \"%s\"",
                                                Tcl_GetString(objv[2])));
-        return Fail(interp, "ARGS");
+        return fail(interp, "ARGS");
     }
     if (words < fewest || words > most) {
         // Extra words that can only be options are reported as such.
         for (int i = 1 + most; words > most && i < start; ++i) {
-            if (Range_LooksLikeOption(objv[i])) return BadOption(interp, options, objv[i]);
+            if (looks_like_range_option(objv[i])) return bad_option(interp, options, objv[i]);
         }
-        return WrongArgs(interp, row, objv);
+        return wrong_args(interp, row, objv);
     }
     for (int k = 0; k < row.param_count(); ++k) {
         Tcl_Obj* word = fewest + k < words ? objv[1 + fewest + k] : nullptr;
-        if (ParseParam(interp, row.params[k], word, &call->params[k]) != TCL_OK) return TCL_ERROR;
+        if (parse_param(interp, row.params[k], word, &call->params[k]) != TCL_OK) return TCL_ERROR;
     }
     if (call->lists) {
-        if (ParseLists(interp, row, objv, call) != TCL_OK) return TCL_ERROR;
+        if (parse_lists(interp, row, objv, call) != TCL_OK) return TCL_ERROR;
     } else {
         for (int s = prices ? 1 : 0; s < call->source_count; ++s) {
-            if (ParseSource(interp, objv[1 + s], call->options, &call->sources[s]) != TCL_OK) {
+            if (parse_source(interp, objv[1 + s], call->options, &call->sources[s]) != TCL_OK) {
                 return TCL_ERROR;
             }
         }
@@ -483,8 +482,8 @@ int Ta_Parse(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* con
     for (int s = 0; s < call->source_count; ++s) {
         TaSource& source = call->sources[s];
         if (!source.store) continue;
-        if (Bind_LiveSerial(source.store, &kTSICType) != source.serial) {
-            return NoSource(interp, objv[1 + s]);
+        if (live_serial(source.store, &kTSICType) != source.serial) {
+            return no_source(interp, objv[1 + s]);
         }
         int size = 0;
         source.store->size(size);

@@ -17,67 +17,68 @@ namespace {
 // The two variants of an overloaded operation behind one dispatcher.
 template <auto Plain, const char* PlainFormat, auto Typed, const char* TypedFormat,
           const char* Message>
-constexpr Tcl_ObjCmdProc* Overload =
-    Overloaded<Command<Plain, PlainFormat>, Command<Typed, TypedFormat>, Message>;
+constexpr Tcl_ObjCmdProc* kOverload =
+    overloaded<command_proc<Plain, PlainFormat>, command_proc<Typed, TypedFormat>, Message>;
 
 // Rows 5 to 39 of the command table; the methods of the object commands are
 // the same procedures under the names without the "tickmetrics::TSIC_" prefix.
 constexpr BindCommand kOperations[] = {
-    {"tickmetrics::TSIC_setlist", SetlistCommand, nullptr},
-    {"tickmetrics::TSIC_clear", Command<&TSIC::clear, format::clear>, nullptr},
-    {"tickmetrics::TSIC_push_front", ListCommand<&TSIC::push_front, format::push_front>, nullptr},
-    {"tickmetrics::TSIC_push_back", ListCommand<&TSIC::push_back, format::push_back>, nullptr},
-    {"tickmetrics::TSIC_pop_front", Command<&TSIC::pop_front, format::pop_front>, nullptr},
-    {"tickmetrics::TSIC_pop_back", Command<&TSIC::pop_back, format::pop_back>, nullptr},
-    {"tickmetrics::TSIC_size", Command<&TSIC::size, format::size>, nullptr},
-    {"tickmetrics::TSIC_at", Command<&TSIC::at, format::at>, nullptr},
-    {"tickmetrics::TSIC_ref", Command<&TSIC::ref, format::ref>, nullptr},
-    {"tickmetrics::TSIC_value", Command<&TSIC::value, format::value>, nullptr},
-    {"tickmetrics::TSIC_stdev", Command<&TSIC::stdev, format::stdev>, nullptr},
-    {"tickmetrics::TSIC_ema", Command<&TSIC::ema, format::ema>, nullptr},
-    {"tickmetrics::TSIC_sma", Command<&TSIC::sma, format::sma>, nullptr},
-    {"tickmetrics::TSIC_conv_ema", Command<&TSIC::conv_ema, format::conv_ema>, nullptr},
-    {"tickmetrics::TSIC_conv_sma", Command<&TSIC::conv_sma, format::conv_sma>, nullptr},
+    {"tickmetrics::TSIC_setlist", setlist_command, nullptr},
+    {"tickmetrics::TSIC_clear", command_proc<&TSIC::clear, format::clear>, nullptr},
+    {"tickmetrics::TSIC_push_front", list_command<&TSIC::push_front, format::push_front>, nullptr},
+    {"tickmetrics::TSIC_push_back", list_command<&TSIC::push_back, format::push_back>, nullptr},
+    {"tickmetrics::TSIC_pop_front", command_proc<&TSIC::pop_front, format::pop_front>, nullptr},
+    {"tickmetrics::TSIC_pop_back", command_proc<&TSIC::pop_back, format::pop_back>, nullptr},
+    {"tickmetrics::TSIC_size", command_proc<&TSIC::size, format::size>, nullptr},
+    {"tickmetrics::TSIC_at", command_proc<&TSIC::at, format::at>, nullptr},
+    {"tickmetrics::TSIC_ref", command_proc<&TSIC::ref, format::ref>, nullptr},
+    {"tickmetrics::TSIC_value", command_proc<&TSIC::value, format::value>, nullptr},
+    {"tickmetrics::TSIC_stdev", command_proc<&TSIC::stdev, format::stdev>, nullptr},
+    {"tickmetrics::TSIC_ema", command_proc<&TSIC::ema, format::ema>, nullptr},
+    {"tickmetrics::TSIC_sma", command_proc<&TSIC::sma, format::sma>, nullptr},
+    {"tickmetrics::TSIC_conv_ema", command_proc<&TSIC::conv_ema, format::conv_ema>, nullptr},
+    {"tickmetrics::TSIC_conv_sma", command_proc<&TSIC::conv_sma, format::conv_sma>, nullptr},
     {"tickmetrics::TSIC_bollingerband",
-     Overload<Variant<int, std::vector<double>&>(&TSIC::bollingerband), format::bollingerband,
-              Variant<char, int, std::vector<double>&>(&TSIC::bollingerband),
-              format::bollingerband_typed, no_match::bollingerband>,
+     kOverload<variant<int, std::vector<double>&>(&TSIC::bollingerband), format::bollingerband,
+               variant<char, int, std::vector<double>&>(&TSIC::bollingerband),
+               format::bollingerband_typed, no_match::bollingerband>,
      nullptr},
-    {"tickmetrics::TSIC_cci", Command<&TSIC::cci, format::cci>, nullptr},
-    {"tickmetrics::TSIC_dmi", Command<&TSIC::dmi, format::dmi>, nullptr},
-    {"tickmetrics::TSIC_hlband", Command<&TSIC::hlband, format::hlband>, nullptr},
-    {"tickmetrics::TSIC_macd", Command<&TSIC::macd, format::macd>, nullptr},
-    {"tickmetrics::TSIC_mfi", Command<&TSIC::mfi, format::mfi>, nullptr},
+    {"tickmetrics::TSIC_cci", command_proc<&TSIC::cci, format::cci>, nullptr},
+    {"tickmetrics::TSIC_dmi", command_proc<&TSIC::dmi, format::dmi>, nullptr},
+    {"tickmetrics::TSIC_hlband", command_proc<&TSIC::hlband, format::hlband>, nullptr},
+    {"tickmetrics::TSIC_macd", command_proc<&TSIC::macd, format::macd>, nullptr},
+    {"tickmetrics::TSIC_mfi", command_proc<&TSIC::mfi, format::mfi>, nullptr},
     {"tickmetrics::TSIC_momentum",
-     Overload<Variant<int, double&>(&TSIC::momentum), format::momentum,
-              Variant<char, int, double&>(&TSIC::momentum), format::momentum_typed,
-              no_match::momentum>,
+     kOverload<variant<int, double&>(&TSIC::momentum), format::momentum,
+               variant<char, int, double&>(&TSIC::momentum), format::momentum_typed,
+               no_match::momentum>,
      nullptr},
     {"tickmetrics::TSIC_psychological",
-     Overload<Variant<int, double&>(&TSIC::psychological), format::psychological,
-              Variant<char, int, double&>(&TSIC::psychological), format::psychological_typed,
-              no_match::psychological>,
+     kOverload<variant<int, double&>(&TSIC::psychological), format::psychological,
+               variant<char, int, double&>(&TSIC::psychological), format::psychological_typed,
+               no_match::psychological>,
      nullptr},
     {"tickmetrics::TSIC_rci",
-     Overload<Variant<int, double&>(&TSIC::rci), format::rci,
-              Variant<char, int, double&>(&TSIC::rci), format::rci_typed, no_match::rci>,
+     kOverload<variant<int, double&>(&TSIC::rci), format::rci,
+               variant<char, int, double&>(&TSIC::rci), format::rci_typed, no_match::rci>,
      nullptr},
-    {"tickmetrics::TSIC_roc", Command<&TSIC::roc, format::roc>, nullptr},
-    {"tickmetrics::TSIC_rsi", Command<&TSIC::rsi, format::rsi>, nullptr},
-    {"tickmetrics::TSIC_stc_k", Command<&TSIC::stc_k, format::stc_k>, nullptr},
-    {"tickmetrics::TSIC_stc_d", Command<&TSIC::stc_d, format::stc_d>, nullptr},
-    {"tickmetrics::TSIC_stc_sd", Command<&TSIC::stc_sd, format::stc_sd>, nullptr},
-    {"tickmetrics::TSIC_tr", Command<&TSIC::tr, format::tr>, nullptr},
-    {"tickmetrics::TSIC_ultimate_osi", Command<&TSIC::ultimate_osi, format::ultimate_osi>, nullptr},
-    {"tickmetrics::TSIC_williams_r", Command<&TSIC::williams_r, format::williams_r>, nullptr},
-    {"tickmetrics::TSIC_vr1", Command<&TSIC::vr1, format::vr1>, nullptr},
-    {"tickmetrics::TSIC_vr2", Command<&TSIC::vr2, format::vr2>, nullptr},
-    {"tickmetrics::TSIC_wvr", Command<&TSIC::wvr, format::wvr>, nullptr},
+    {"tickmetrics::TSIC_roc", command_proc<&TSIC::roc, format::roc>, nullptr},
+    {"tickmetrics::TSIC_rsi", command_proc<&TSIC::rsi, format::rsi>, nullptr},
+    {"tickmetrics::TSIC_stc_k", command_proc<&TSIC::stc_k, format::stc_k>, nullptr},
+    {"tickmetrics::TSIC_stc_d", command_proc<&TSIC::stc_d, format::stc_d>, nullptr},
+    {"tickmetrics::TSIC_stc_sd", command_proc<&TSIC::stc_sd, format::stc_sd>, nullptr},
+    {"tickmetrics::TSIC_tr", command_proc<&TSIC::tr, format::tr>, nullptr},
+    {"tickmetrics::TSIC_ultimate_osi", command_proc<&TSIC::ultimate_osi, format::ultimate_osi>,
+     nullptr},
+    {"tickmetrics::TSIC_williams_r", command_proc<&TSIC::williams_r, format::williams_r>, nullptr},
+    {"tickmetrics::TSIC_vr1", command_proc<&TSIC::vr1, format::vr1>, nullptr},
+    {"tickmetrics::TSIC_vr2", command_proc<&TSIC::vr2, format::vr2>, nullptr},
+    {"tickmetrics::TSIC_wvr", command_proc<&TSIC::wvr, format::wvr>, nullptr},
 };
 
 constexpr std::size_t kMethodCount = std::size(kOperations);
 
-constexpr std::array<BindMethod, kMethodCount> MethodTable() {
+constexpr std::array<BindMethod, kMethodCount> method_table() {
     constexpr std::size_t prefix = sizeof("tickmetrics::TSIC_") - 1;
     std::array<BindMethod, kMethodCount> methods{};
     for (std::size_t i = 0; i < kMethodCount; ++i) {
@@ -86,10 +87,10 @@ constexpr std::array<BindMethod, kMethodCount> MethodTable() {
     return methods;
 }
 
-constexpr std::array<BindMethod, kMethodCount> kMethods = MethodTable();
+constexpr std::array<BindMethod, kMethodCount> kMethods = method_table();
 
 constexpr BindAttribute kAttributes[] = {
-    {"-pos", PosGet, PosSet},
+    {"-pos", pos_get, pos_set},
 };
 
 extern const BindClass kTSICClass;
@@ -102,7 +103,7 @@ namespace {
 
 constexpr BindClass kTSICClass = {
     "TSIC",          &kTSICType,
-    NewTSIC,         DestroyTSIC,
+    new_tsic,        destroy_tsic,
     kMethods.data(), kMethods.size(),
     kAttributes,     std::size(kAttributes),
     nullptr,         0,
@@ -118,25 +119,25 @@ constexpr const BindType* kTypes[] = {&kDoubleVectorType, &kIntVectorType, &kDou
                                       &kIntType};
 
 constexpr BindConstant kConstants[] = {
-    {"TSIC_OK", TSIC_OK},
-    {"TSIC_UNKNOWN_ERROR", TSIC_UNKNOWN_ERROR},
-    {"TSIC_CALC_ERROR", TSIC_CALC_ERROR},
-    {"TSIC_LISTLENGTH_ERROR", TSIC_LISTLENGTH_ERROR},
+    {"TSIC_OK", kOk},
+    {"TSIC_UNKNOWN_ERROR", kUnknownError},
+    {"TSIC_CALC_ERROR", kCalcError},
+    {"TSIC_LISTLENGTH_ERROR", kListLengthError},
 };
 
 constexpr BindCommand kLifecycle[] = {
-    {"tickmetrics::new_TSIC", NewTSIC, nullptr},
-    {"tickmetrics::delete_TSIC", DeleteTSIC, nullptr},
-    {"tickmetrics::TSIC_pos_set", PosSet, nullptr},
-    {"tickmetrics::TSIC_pos_get", PosGet, nullptr},
+    {"tickmetrics::new_TSIC", new_tsic, nullptr},
+    {"tickmetrics::delete_TSIC", delete_tsic, nullptr},
+    {"tickmetrics::TSIC_pos_set", pos_set, nullptr},
+    {"tickmetrics::TSIC_pos_get", pos_get, nullptr},
 };
 
-constexpr BindCommand kClassCommand = {"tickmetrics::TSIC", Bind_ClassCommand,
+constexpr BindCommand kClassCommand = {"tickmetrics::TSIC", class_command,
                                        const_cast<BindClass*>(&kTSICClass)};
 
 constexpr std::size_t kCommandCount = std::size(kLifecycle) + std::size(kOperations) + 1;
 
-constexpr std::array<BindCommand, kCommandCount> CommandTable() {
+constexpr std::array<BindCommand, kCommandCount> command_table() {
     std::array<BindCommand, kCommandCount> table{};
     std::size_t n = 0;
     for (const BindCommand& row : kLifecycle) table[n++] = row;
@@ -145,7 +146,7 @@ constexpr std::array<BindCommand, kCommandCount> CommandTable() {
     return table;
 }
 
-constexpr std::array<BindCommand, kCommandCount> kCommands = CommandTable();
+constexpr std::array<BindCommand, kCommandCount> kCommands = command_table();
 
 constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
 

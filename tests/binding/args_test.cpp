@@ -15,13 +15,13 @@ namespace {
 
 // A format fits the targets' types letter for letter, optional and
 // capitalized letters as their plain ones, whatever its usage text says.
-static_assert(Bind_FormatFits<Tcl_Obj*, char, int>("oci:cmd self type t "));
-static_assert(Bind_FormatFits<Tcl_Obj*, int, double>("oI|d;cmd self n ?x? ..."));
-static_assert(Bind_FormatFits<>(":cmd "));
-static_assert(!Bind_FormatFits<Tcl_Obj*, int>("oc:cmd self i "));
-static_assert(!Bind_FormatFits<Tcl_Obj*, int>("o:cmd self i "));
-static_assert(!Bind_FormatFits<Tcl_Obj*>("oi:cmd self "));
-static_assert(!Bind_FormatFits<Tcl_Obj*, long long>("ol:cmd self n "));
+static_assert(format_fits<Tcl_Obj*, char, int>("oci:cmd self type t "));
+static_assert(format_fits<Tcl_Obj*, int, double>("oI|d;cmd self n ?x? ..."));
+static_assert(format_fits<>(":cmd "));
+static_assert(!format_fits<Tcl_Obj*, int>("oc:cmd self i "));
+static_assert(!format_fits<Tcl_Obj*, int>("o:cmd self i "));
+static_assert(!format_fits<Tcl_Obj*>("oi:cmd self "));
+static_assert(!format_fits<Tcl_Obj*, long long>("ol:cmd self n "));
 
 class ParseArgs : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
         Tcl_DeleteInterp(interp_);
     }
     // objv for a command named "cmd" with the given arguments.
-    Tcl_Obj* const* Words(std::vector<std::string> args) {
+    Tcl_Obj* const* words_of(std::vector<std::string> args) {
         args.insert(args.begin(), "cmd");
         for (const std::string& text : args) {
             words_.push_back(Tcl_NewStringObj(text.c_str(), -1));
@@ -42,7 +42,7 @@ protected:
         }
         return words_.data() + words_.size() - args.size();
     }
-    std::string Result() { return Tcl_GetStringResult(interp_); }
+    std::string result() { return Tcl_GetStringResult(interp_); }
 
     Tcl_Interp* interp_ = nullptr;
     std::vector<Tcl_Obj*> words_;
@@ -59,9 +59,10 @@ TEST_F(ParseArgs, ConvertsEveryLetter) {
     const char* s = nullptr;
     Tcl_Size length = 0;
     Tcl_Obj* o = nullptr;
-    auto objv = Words({"-7", "123456789012", "65537", "258", "2.5", "1e300", "high", "text", "x"});
-    ASSERT_EQ(Bind_ParseArgs(interp_, 10, objv, "ilhbdfcs#o:cmd usage", &i, &l, &h, &b, &d, &f, &c,
-                             &s, &length, &o),
+    auto objv =
+        words_of({"-7", "123456789012", "65537", "258", "2.5", "1e300", "high", "text", "x"});
+    ASSERT_EQ(parse_args(interp_, 10, objv, "ilhbdfcs#o:cmd usage", &i, &l, &h, &b, &d, &f, &c, &s,
+                         &length, &o),
               TCL_OK);
     EXPECT_EQ(i, -7);
     EXPECT_EQ(l, 123456789012L);
@@ -76,77 +77,77 @@ TEST_F(ParseArgs, ConvertsEveryLetter) {
 }
 
 TEST_F(ParseArgs, NullTargetsAndOtherLettersOnlyCount) {
-    auto objv = Words({"x", "y"});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 3, objv, "iz:cmd ", nullptr, nullptr), TCL_OK);
+    auto objv = words_of({"x", "y"});
+    EXPECT_EQ(parse_args(interp_, 3, objv, "iz:cmd ", nullptr, nullptr), TCL_OK);
 }
 
 TEST_F(ParseArgs, OptionalArgumentsStopQuietly) {
     int a = 0, b = 99;
-    auto objv = Words({"1"});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 2, objv, "i|i:cmd a ?b? ", &a, &b), TCL_OK);
+    auto objv = words_of({"1"});
+    EXPECT_EQ(parse_args(interp_, 2, objv, "i|i:cmd a ?b? ", &a, &b), TCL_OK);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 99);
-    objv = Words({"1", "2", "3"});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 4, objv, "i|i:cmd a ?b? ", &a, &b), TCL_ERROR);
-    EXPECT_EQ(Result(), "Wrong # args.:cmd a ?b?  argument 3");
+    objv = words_of({"1", "2", "3"});
+    EXPECT_EQ(parse_args(interp_, 4, objv, "i|i:cmd a ?b? ", &a, &b), TCL_ERROR);
+    EXPECT_EQ(result(), "Wrong # args.:cmd a ?b?  argument 3");
 }
 
 TEST_F(ParseArgs, SemicolonAcceptsAnyFurtherArguments) {
     int a = 0;
-    auto objv = Words({"5", "extra", "more"});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 4, objv, "i;cmd a", &a), TCL_OK);
+    auto objv = words_of({"5", "extra", "more"});
+    EXPECT_EQ(parse_args(interp_, 4, objv, "i;cmd a", &a), TCL_OK);
     EXPECT_EQ(a, 5);
-    objv = Words({});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 1, objv, "i;cmd a", &a), TCL_ERROR);
-    EXPECT_EQ(Result(), "Wrong # args. ;cmd a argument 1");
+    objv = words_of({});
+    EXPECT_EQ(parse_args(interp_, 1, objv, "i;cmd a", &a), TCL_ERROR);
+    EXPECT_EQ(result(), "Wrong # args. ;cmd a argument 1");
 }
 
 TEST_F(ParseArgs, NoUsageText) {
-    auto objv = Words({"1", "2"});
+    auto objv = words_of({"1", "2"});
     int a = 0;
-    EXPECT_EQ(Bind_ParseArgs(interp_, 3, objv, "i", &a), TCL_ERROR);
-    EXPECT_EQ(Result(), "Wrong # args. argument 2");
+    EXPECT_EQ(parse_args(interp_, 3, objv, "i", &a), TCL_ERROR);
+    EXPECT_EQ(result(), "Wrong # args. argument 2");
 }
 
 TEST_F(ParseArgs, UpperCaseLettersLookUpConstants) {
     int a = 0;
     Tcl_Obj* o = nullptr;
-    auto objv = Words({"TSIC_CALC_ERROR", "TSIC_OK"});
-    ASSERT_EQ(Bind_ParseArgs(interp_, 3, objv, "IO:cmd ", &a, &o), TCL_OK);
+    auto objv = words_of({"TSIC_CALC_ERROR", "TSIC_OK"});
+    ASSERT_EQ(parse_args(interp_, 3, objv, "IO:cmd ", &a, &o), TCL_OK);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(o, objv[2]);
 
     testing::internal::CaptureStdout();
-    objv = Words({"17"});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 2, objv, "I:cmd ", &a), TCL_OK);
+    objv = words_of({"17"});
+    EXPECT_EQ(parse_args(interp_, 2, objv, "I:cmd ", &a), TCL_OK);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Searching 17\n");
     EXPECT_EQ(a, 17);
 }
 
 TEST_F(ParseArgs, ConversionFailureKeepsTheInterpretersMessage) {
     double d = 0;
-    auto objv = Words({"abc"});
-    EXPECT_EQ(Bind_ParseArgs(interp_, 2, objv, "d:cmd x ", &d), TCL_ERROR);
-    EXPECT_EQ(Result(), "expected floating-point number but got \"abc\":cmd x  argument 1");
+    auto objv = words_of({"abc"});
+    EXPECT_EQ(parse_args(interp_, 2, objv, "d:cmd x ", &d), TCL_ERROR);
+    EXPECT_EQ(result(), "expected floating-point number but got \"abc\":cmd x  argument 1");
 }
 
 TEST_F(ParseArgs, PointerLetterParsesHandlesOfTheGivenType) {
     BindType type = {"_p_thing", "thing *", nullptr};
-    auto objv = Words({"NULL", "_78563412_p_int"});
+    auto objv = words_of({"NULL", "_78563412_p_int"});
     void* a = &type;
     void* b = nullptr;
-    EXPECT_EQ(Bind_ParseArgs(interp_, 2, objv, "p:cmd x ", &a, &type), TCL_OK);
+    EXPECT_EQ(parse_args(interp_, 2, objv, "p:cmd x ", &a, &type), TCL_OK);
     EXPECT_EQ(a, nullptr);
-    EXPECT_EQ(Bind_ParseArgs(interp_, 3, objv, "pp:cmd x y ", &a, &type, &b, &type), TCL_ERROR);
-    EXPECT_EQ(Result(), "Type error. Expected _p_thing:cmd x y  argument 2");
+    EXPECT_EQ(parse_args(interp_, 3, objv, "pp:cmd x y ", &a, &type, &b, &type), TCL_ERROR);
+    EXPECT_EQ(result(), "Type error. Expected _p_thing:cmd x y  argument 2");
 }
 
 TEST(Handles, FormatsTheAddressBytesInMemoryOrder) {
     BindType type = {"_p_TSIC", "TSIC *", nullptr};
-    char text[BIND_HANDLE_SIZE];
-    Bind_FormatHandle(text, sizeof text, reinterpret_cast<void*>(0x12345678), &type);
+    char text[kHandleSize];
+    format_handle(text, sizeof text, reinterpret_cast<void*>(0x12345678), &type);
     EXPECT_STREQ(text, sizeof(void*) == 8 ? "_7856341200000000_p_TSIC" : "_78563412_p_TSIC");
-    Bind_FormatHandle(text, sizeof text, nullptr, &type);
+    format_handle(text, sizeof text, nullptr, &type);
     EXPECT_STREQ(text, "NULL");
 }
 

@@ -15,7 +15,7 @@
 
 extern "C" int Tickmetrics_Init(Tcl_Interp* interp);
 extern "C" int Tickmetrics_SafeInit(Tcl_Interp* interp);
-int DeleteTSIC(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
 namespace {
 
@@ -197,7 +197,7 @@ public:
             Tcl_Obj* words[2] = {
                 name, Tcl_NewStringObj(handle.data(), static_cast<Tcl_Size>(handle.size()))};
             Tcl_IncrRefCount(words[1]);
-            DeleteTSIC(nullptr, cleanup, 2, words);
+            delete_tsic(nullptr, cleanup, 2, words);
             Tcl_DecrRefCount(words[1]);
         }
         Tcl_DecrRefCount(name);

@@ -10,15 +10,15 @@
 namespace {
 
 TEST(BarsCalendar, EveryDayOfYearsOneToNineThousandRoundTrips) {
-    const std::int64_t first = bars::DaysOfDate(1, 1, 1);
-    const std::int64_t last = bars::DaysOfDate(9999, 12, 31);
-    EXPECT_EQ(bars::DaysOfDate(1970, 1, 1), 0);
-    EXPECT_EQ(bars::DaysOfDate(2000, 3, 1), 11017);
+    const std::int64_t first = bars::days_of_date(1, 1, 1);
+    const std::int64_t last = bars::days_of_date(9999, 12, 31);
+    EXPECT_EQ(bars::days_of_date(1970, 1, 1), 0);
+    EXPECT_EQ(bars::days_of_date(2000, 3, 1), 11017);
     EXPECT_EQ(last - first + 1, 9999 * 365 + 9999 / 4 - 9999 / 100 + 9999 / 400);
-    bars::CivilDate previous = bars::DateOfDays(first);
+    bars::CivilDate previous = bars::date_of_days(first);
     for (std::int64_t d = first + 1; d <= last; ++d) {
-        const bars::CivilDate date = bars::DateOfDays(d);
-        ASSERT_EQ(bars::DaysOfDate(date.year, date.month, date.day), d);
+        const bars::CivilDate date = bars::date_of_days(d);
+        ASSERT_EQ(bars::days_of_date(date.year, date.month, date.day), d);
         // Each day follows the one before by a day of the calendar.
         const bool next_day = date.year == previous.year && date.month == previous.month &&
                               date.day == previous.day + 1;
@@ -33,15 +33,15 @@ TEST(BarsCalendar, EveryDayOfYearsOneToNineThousandRoundTrips) {
 
 TEST(BarsCalendar, TimesBefore1970AndTheirText) {
     bars::Time time;
-    ASSERT_TRUE(bars::ParseTime("1969-12-31 23:59:59", time));
+    ASSERT_TRUE(bars::parse_time("1969-12-31 23:59:59", time));
     EXPECT_EQ(time.seconds, -1);
     char text[bars::kTimeTextSize];
-    EXPECT_EQ(std::string(text, bars::FormatTime(-1, bars::Clock::kSeconds, text)),
+    EXPECT_EQ(std::string(text, bars::format_time(-1, bars::Clock::kSeconds, text)),
               "1969-12-31 23:59:59");
-    EXPECT_EQ(std::string(text, bars::FormatTime(-86400, bars::Clock::kNone, text)), "1969-12-31");
-    EXPECT_EQ(bars::FloorDiv(-1, 86400), -1);
-    EXPECT_EQ(bars::FloorDiv(-86400, 86400), -1);
-    EXPECT_EQ(bars::FloorDiv(86399, 86400), 0);
+    EXPECT_EQ(std::string(text, bars::format_time(-86400, bars::Clock::kNone, text)), "1969-12-31");
+    EXPECT_EQ(bars::floor_div(-1, 86400), -1);
+    EXPECT_EQ(bars::floor_div(-86400, 86400), -1);
+    EXPECT_EQ(bars::floor_div(86399, 86400), 0);
 }
 
 struct Case {
@@ -72,16 +72,16 @@ TEST(BarsDecimal, ExactOrRefused) {
     };
     for (const Case& c : cases) {
         bars::Decimal decimal;
-        ASSERT_TRUE(bars::ParseDecimal(c.text, decimal)) << c.text;
+        ASSERT_TRUE(bars::parse_decimal(c.text, decimal)) << c.text;
         std::int32_t out = 0;
-        EXPECT_EQ(bars::ToInt32(decimal, c.mul, c.div, out), c.fit) << c.text;
+        EXPECT_EQ(bars::to_int32(decimal, c.mul, c.div, out), c.fit) << c.text;
         if (c.fit == bars::Fit::kOk) {
             EXPECT_EQ(out, c.value) << c.text;
         }
     }
     bars::Decimal decimal;
     for (const char* bad : {"", "-", ".", "1.2.3", "1e", "1e+", "--1", "1x", " 1", "0x10"}) {
-        EXPECT_FALSE(bars::ParseDecimal(bad, decimal)) << bad;
+        EXPECT_FALSE(bars::parse_decimal(bad, decimal)) << bad;
     }
 }
 

@@ -39,7 +39,7 @@ using Bar = std::vector<int>;
 
 // Wide, uneven bars: any change in the order of the floating-point
 // operations shows in the last bits.
-Bar MakeBar(std::uint32_t& state) {
+Bar make_bar(std::uint32_t& state) {
     Bar bar;
     for (int field = 0; field < 5; ++field) {
         state = state * 1103515245u + 12345u;
@@ -48,7 +48,7 @@ Bar MakeBar(std::uint32_t& state) {
     return bar;
 }
 
-std::uint64_t Bits(double v) {
+std::uint64_t bits(double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
@@ -63,56 +63,56 @@ struct Query {
 };
 
 template <int T, char Type>
-int Ema(TSIC& s, std::vector<double>& out) {
+int ema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.ema(Type, T, out[0]);
 }
 
 template <int S, int L, char Type>
-int ConvEma(TSIC& s, std::vector<double>& out) {
+int conv_ema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.conv_ema(Type, S, L, out[0]);
 }
 
 template <int T1, int T2, int Sig>
-int Macd(TSIC& s, std::vector<double>& out) {
+int macd(TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0});
     return s.macd(T1, T2, Sig, out);
 }
 
 template <int T, char Type>
-int Dema(TSIC& s, std::vector<double>& out) {
+int dema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.dema(Type, T, out[0]);
 }
 
 template <int T, char Type>
-int Tema(TSIC& s, std::vector<double>& out) {
+int tema(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.tema(Type, T, out[0]);
 }
 
 template <int T, int N, char Type>
-int Trix(TSIC& s, std::vector<double>& out) {
+int trix(TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0});
     return s.trix(Type, T, N, out);
 }
 
 template <int T>
-int Atr(TSIC& s, std::vector<double>& out) {
+int atr(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.atr(T, out[0]);
 }
 
 // Multipliers and SAR factors in eighths and thousandths.
 template <int T, int Eighths>
-int Keltner(TSIC& s, std::vector<double>& out) {
+int keltner(TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0, -1.0});
     return s.keltner(T, Eighths / 8.0, out);
 }
 
 template <int T, int Eighths>
-int Supertrend(TSIC& s, std::vector<double>& out) {
+int supertrend(TSIC& s, std::vector<double>& out) {
     std::pair<double, int> line{-1.0, 7};
     const int rc = s.supertrend(T, Eighths / 8.0, line);
     out.assign({line.first, static_cast<double>(line.second)});
@@ -120,52 +120,52 @@ int Supertrend(TSIC& s, std::vector<double>& out) {
 }
 
 template <int Step, int Max>
-int Sar(TSIC& s, std::vector<double>& out) {
+int sar(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.sar(Step / 1000.0, Max / 1000.0, out[0]);
 }
 
-int Obv(TSIC& s, std::vector<double>& out) {
+int obv(TSIC& s, std::vector<double>& out) {
     std::int64_t balance = -7;
     const int rc = s.obv(balance);
     out.assign(1, static_cast<double>(balance));
     return rc;
 }
 
-int Ad(TSIC& s, std::vector<double>& out) {
+int ad(TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.ad(out[0]);
 }
 
 const Query kQueries[] = {
-    {"ema c 25", Ema<25, 'c'>},
-    {"ema c 2", Ema<2, 'c'>},
-    {"ema o 3", Ema<3, 'o'>},
-    {"ema v 7", Ema<7, 'v'>},
-    {"ema x 4", Ema<4, 'x'>},
-    {"ema h 1", Ema<1, 'h'>},
-    {"conv_ema c 5 25", ConvEma<5, 25, 'c'>},
-    {"conv_ema l 1 3", ConvEma<1, 3, 'l'>},
-    {"conv_ema c 6 6", ConvEma<6, 6, 'c'>},
-    {"macd 12 26 9", Macd<12, 26, 9>},
-    {"macd 3 3 1", Macd<3, 3, 1>},
-    {"macd 1 2 2", Macd<1, 2, 2>},
-    {"macd 5 2 4", Macd<5, 2, 4>},
-    {"dema c 5", Dema<5, 'c'>},
-    {"dema v 1", Dema<1, 'v'>},
-    {"tema o 4", Tema<4, 'o'>},
-    {"trix c 3 4", Trix<3, 4, 'c'>},
-    {"trix h 1 1", Trix<1, 1, 'h'>},
-    {"atr 14", Atr<14>},
-    {"atr 1", Atr<1>},
-    {"keltner 10 2", Keltner<10, 16>},
-    {"keltner 10 1/2", Keltner<10, 4>},
-    {"supertrend 7 3", Supertrend<7, 24>},
-    {"supertrend 1 1/8", Supertrend<1, 1>},
-    {"sar 0.02 0.2", Sar<20, 200>},
-    {"sar 0.125 0.5", Sar<125, 500>},
-    {"obv", Obv},
-    {"ad", Ad},
+    {"ema c 25", ema<25, 'c'>},
+    {"ema c 2", ema<2, 'c'>},
+    {"ema o 3", ema<3, 'o'>},
+    {"ema v 7", ema<7, 'v'>},
+    {"ema x 4", ema<4, 'x'>},
+    {"ema h 1", ema<1, 'h'>},
+    {"conv_ema c 5 25", conv_ema<5, 25, 'c'>},
+    {"conv_ema l 1 3", conv_ema<1, 3, 'l'>},
+    {"conv_ema c 6 6", conv_ema<6, 6, 'c'>},
+    {"macd 12 26 9", macd<12, 26, 9>},
+    {"macd 3 3 1", macd<3, 3, 1>},
+    {"macd 1 2 2", macd<1, 2, 2>},
+    {"macd 5 2 4", macd<5, 2, 4>},
+    {"dema c 5", dema<5, 'c'>},
+    {"dema v 1", dema<1, 'v'>},
+    {"tema o 4", tema<4, 'o'>},
+    {"trix c 3 4", trix<3, 4, 'c'>},
+    {"trix h 1 1", trix<1, 1, 'h'>},
+    {"atr 14", atr<14>},
+    {"atr 1", atr<1>},
+    {"keltner 10 2", keltner<10, 16>},
+    {"keltner 10 1/2", keltner<10, 4>},
+    {"supertrend 7 3", supertrend<7, 24>},
+    {"supertrend 1 1/8", supertrend<1, 1>},
+    {"sar 0.02 0.2", sar<20, 200>},
+    {"sar 0.125 0.5", sar<125, 500>},
+    {"obv", obv},
+    {"ad", ad},
 };
 
 // A store under test next to a plain record of its bars, from which a fresh
@@ -175,17 +175,17 @@ public:
     TSIC kept;
 
     void push_back(const Bar& bar) {
-        ASSERT_EQ(kept.push_back(bar.data(), 5), TSIC_OK);
+        ASSERT_EQ(kept.push_back(bar.data(), 5), kOk);
         bars_.push_back(bar);
     }
     void push_front(const Bar& bar) {
-        ASSERT_EQ(kept.push_front(bar.data(), 5), TSIC_OK);
+        ASSERT_EQ(kept.push_front(bar.data(), 5), kOk);
         bars_.push_front(bar);
     }
     void setlist(const std::vector<Bar>& bars) {
         std::vector<int> flat;
         for (const Bar& bar : bars) flat.insert(flat.end(), bar.begin(), bar.end());
-        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), TSIC_OK);
+        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), kOk);
         bars_.insert(bars_.end(), bars.begin(), bars.end());
     }
     void pop_back() {
@@ -221,7 +221,7 @@ public:
             ASSERT_EQ(q.ask(kept, got), want_status);
             ASSERT_EQ(got.size(), want.size());
             for (std::size_t i = 0; i < want.size(); ++i) {
-                ASSERT_EQ(Bits(got[i]), Bits(want[i])) << got[i] << " vs " << want[i];
+                ASSERT_EQ(bits(got[i]), bits(want[i])) << got[i] << " vs " << want[i];
             }
         }
     }
@@ -237,32 +237,32 @@ public:
     Mirror m;
     std::vector<Query> queries{GetParam()};
 
-    void Check(const std::string& where) {
+    void check(const std::string& where) {
         for (const Query& q : queries) m.expect_same(where, q);
     }
 
-    std::vector<Bar> Bars(int n) {
+    std::vector<Bar> sample_bars(int n) {
         std::vector<Bar> bars;
-        for (int i = 0; i < n; ++i) bars.push_back(MakeBar(state));
+        for (int i = 0; i < n; ++i) bars.push_back(make_bar(state));
         return bars;
     }
 
     // Asks every query at every pos from the oldest bar to the newest, so
     // that every kept sequence is extended one bar at a time.
-    void Walk(const std::string& where) {
+    void walk(const std::string& where) {
         for (int pos = 1 - m.size(); pos <= 0; ++pos) {
             m.kept.pos = pos;
-            Check(where);
+            check(where);
         }
     }
 };
 
 TEST_P(KeptAverages, WalkForwardAndBackward) {
-    m.setlist(Bars(60));
-    Walk("forward");
+    m.setlist(sample_bars(60));
+    walk("forward");
     for (int pos = 0; pos > -m.size(); --pos) {
         m.kept.pos = pos;
-        Check("backward");
+        check("backward");
     }
 }
 
@@ -272,8 +272,8 @@ TEST_P(KeptAverages, EveryKindOfStoreChange) {
         void (*apply)(KeptAverages&);
     };
     const Change changes[] = {
-        {"push_back", [](KeptAverages& f) { f.m.push_back(MakeBar(f.state)); }},
-        {"setlist", [](KeptAverages& f) { f.m.setlist(f.Bars(7)); }},
+        {"push_back", [](KeptAverages& f) { f.m.push_back(make_bar(f.state)); }},
+        {"setlist", [](KeptAverages& f) { f.m.setlist(f.sample_bars(7)); }},
         {"pop_back", [](KeptAverages& f) { f.m.pop_back(); }},
         {"pop_back twice",
          [](KeptAverages& f) {
@@ -283,104 +283,104 @@ TEST_P(KeptAverages, EveryKindOfStoreChange) {
         {"pop_back then push_back",
          [](KeptAverages& f) {
              f.m.pop_back();
-             f.m.push_back(MakeBar(f.state));
+             f.m.push_back(make_bar(f.state));
          }},
-        {"push_front", [](KeptAverages& f) { f.m.push_front(MakeBar(f.state)); }},
+        {"push_front", [](KeptAverages& f) { f.m.push_front(make_bar(f.state)); }},
         {"pop_front", [](KeptAverages& f) { f.m.pop_front(); }},
         {"clear and refill",
          [](KeptAverages& f) {
              f.m.clear();
-             f.m.setlist(f.Bars(45));
+             f.m.setlist(f.sample_bars(45));
          }},
         {"pos past the newest bar", [](KeptAverages& f) { f.m.kept.pos = 1; }},
     };
-    m.setlist(Bars(50));
+    m.setlist(sample_bars(50));
     for (const Change& change : changes) {
         // Sequences are kept up to the newest bar, and up to a bar in the
         // middle, before the change.
         m.kept.pos = 0;
-        Check(std::string("before ") + change.name);
+        check(std::string("before ") + change.name);
         m.kept.pos = -20;
-        Check(std::string("before ") + change.name);
+        check(std::string("before ") + change.name);
         change.apply(*this);
         for (int pos : {0, -1, -20, 1 - m.size()}) {
             m.kept.pos = pos;
-            Check(std::string("after ") + change.name);
+            check(std::string("after ") + change.name);
         }
     }
 }
 
 TEST_P(KeptAverages, ChangesBetweenTwoCallsOfOneWalk) {
-    m.setlist(Bars(80));
+    m.setlist(sample_bars(80));
     int step = 0;
     for (int pos = 1 - m.size(); pos <= 0; ++pos, ++step) {
         m.kept.pos = pos;
-        Check("walk");
+        check("walk");
         // Bars below the walk's point are removed and replaced at the end,
         // and the front changes now and then.
         switch (step % 9) {
         case 2:
             m.pop_back();
-            m.push_back(MakeBar(state));
+            m.push_back(make_bar(state));
             break;
         case 4:
             m.pop_back();
             m.pop_back();
-            m.setlist(Bars(2));
+            m.setlist(sample_bars(2));
             break;
         case 6:
-            m.push_front(MakeBar(state));
+            m.push_front(make_bar(state));
             m.pop_back();
             break;
         case 8:
             m.pop_front();
-            m.push_back(MakeBar(state));
+            m.push_back(make_bar(state));
             break;
         }
         m.kept.pos = pos;
-        Check("walk, after a change");
+        check("walk, after a change");
     }
 }
 
 TEST_P(KeptAverages, StreamingAtTheNewestBar) {
-    m.setlist(Bars(30));
+    m.setlist(sample_bars(30));
     for (int i = 0; i < 120; ++i) {
-        m.push_back(MakeBar(state));
-        Check("stream");
+        m.push_back(make_bar(state));
+        check("stream");
         if (i % 10 == 9) {
             m.pop_back();
-            Check("stream, newest bar taken back");
+            check("stream, newest bar taken back");
         }
     }
 }
 
 TEST_P(KeptAverages, FailedChangesKeepWhatIsKept) {
-    m.setlist(Bars(40));
-    Check("before");
+    m.setlist(sample_bars(40));
+    check("before");
     const int four[4] = {1, 2, 3, 4};
-    EXPECT_EQ(m.kept.push_back(four, 4), TSIC_LISTLENGTH_ERROR);
-    EXPECT_EQ(m.kept.push_front(four, 4), TSIC_LISTLENGTH_ERROR);
-    EXPECT_EQ(m.kept.setlist(four, 4), TSIC_LISTLENGTH_ERROR);
-    Check("after refused changes");
+    EXPECT_EQ(m.kept.push_back(four, 4), kListLengthError);
+    EXPECT_EQ(m.kept.push_front(four, 4), kListLengthError);
+    EXPECT_EQ(m.kept.setlist(four, 4), kListLengthError);
+    check("after refused changes");
 }
 
 TEST_P(KeptAverages, EmptyAndTinyStores) {
-    Check("empty");
+    check("empty");
     m.pop_back();
     m.pop_front();
-    Check("empty after pops");
+    check("empty after pops");
     for (int i = 0; i < 5; ++i) {
-        m.push_back(MakeBar(state));
-        Walk("tiny");
+        m.push_back(make_bar(state));
+        walk("tiny");
     }
     while (m.size() > 0) {
         m.pop_back();
-        Walk("shrinking");
+        walk("shrinking");
     }
 }
 
 TEST_P(KeptAverages, NoMemoryForASequenceFallsBackToTheFreshResult) {
-    m.setlist(Bars(20000));
+    m.setlist(sample_bars(20000));
     m.kept.pos = -3;
     std::vector<double> want;
     TSIC alone = m.fresh();
@@ -398,15 +398,15 @@ TEST_P(KeptAverages, NoMemoryForASequenceFallsBackToTheFreshResult) {
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(status[round], want_status);
         ASSERT_EQ(got[round].size(), want.size());
-        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Bits(got[round][i]), Bits(want[i]));
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(bits(got[round][i]), bits(want[i]));
     }
-    Check("memory back");
+    check("memory back");
 }
 
 // Evaluations at bars in random order, as the series commands set them,
 // among them bars outside the store; pos stays where it is.
 TEST_P(KeptAverages, EvaluationsInRandomOrder) {
-    m.setlist(Bars(150));
+    m.setlist(sample_bars(150));
     m.kept.pos = -3;
     std::uint32_t order = 31337;
     std::vector<double> want, got;
@@ -425,13 +425,13 @@ TEST_P(KeptAverages, EvaluationsInRandomOrder) {
         at.at(e);
         ASSERT_EQ(GetParam().ask(m.kept, got), want_status) << "e " << e;
         for (std::size_t i = 0; i < want.size(); ++i) {
-            ASSERT_EQ(Bits(got[i]), Bits(want[i]))
+            ASSERT_EQ(bits(got[i]), bits(want[i]))
                 << "e " << e << ": " << got[i] << " vs " << want[i];
         }
-        if (call % 50 == 49) m.push_back(MakeBar(state));
+        if (call % 50 == 49) m.push_back(make_bar(state));
     }
     EXPECT_EQ(m.kept.pos, -3);
-    Check("after the evaluations");
+    check("after the evaluations");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, KeptAverages, testing::ValuesIn(kQueries),
@@ -448,13 +448,13 @@ INSTANTIATE_TEST_SUITE_P(Each, KeptAverages, testing::ValuesIn(kQueries),
 TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
     std::uint32_t state = 77;
     Mirror m;
-    for (int i = 0; i < 70; ++i) m.push_back(MakeBar(state));
+    for (int i = 0; i < 70; ++i) m.push_back(make_bar(state));
     for (int pos = -69; pos <= 0; ++pos) {
         m.kept.pos = pos;
         for (const Query& q : kQueries) m.expect_same("in turn", q);
         if (pos % 11 == 0) {
             m.pop_back();
-            m.push_back(MakeBar(state));
+            m.push_back(make_bar(state));
         }
     }
 }
@@ -464,12 +464,12 @@ TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
 namespace {
 
 // The first time a store's prices are asked for as doubles, it keeps none.
-void ExpectNoneKept(TSIC& s, const char* after) {
+void expect_none_kept(TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) EXPECT_EQ(s.doubles(type), nullptr) << after;
 }
 
 // The doubles a store keeps of its prices hold the bars it holds, exactly.
-void ExpectDoubles(TSIC& s, const char* after) {
+void expect_doubles(TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) {
         const Series& bars = s.series(type);
         const double* d = s.doubles(type);
@@ -483,30 +483,30 @@ void ExpectDoubles(TSIC& s, const char* after) {
 TEST(KeptDoubles, FollowEveryKindOfStoreChange) {
     std::uint32_t state = 5;
     TSIC s;
-    ExpectNoneKept(s, "new");
-    ExpectDoubles(s, "empty");
-    for (int i = 0; i < 40; ++i) s.push_back(MakeBar(state).data(), 5);
-    ExpectDoubles(s, "push_back");
-    const Bar front = MakeBar(state);
+    expect_none_kept(s, "new");
+    expect_doubles(s, "empty");
+    for (int i = 0; i < 40; ++i) s.push_back(make_bar(state).data(), 5);
+    expect_doubles(s, "push_back");
+    const Bar front = make_bar(state);
     s.push_front(front.data(), 5);
-    ExpectDoubles(s, "push_front");
+    expect_doubles(s, "push_front");
     s.pop_front();
     s.pop_back();
-    ExpectDoubles(s, "pop_front, pop_back");
+    expect_doubles(s, "pop_front, pop_back");
     Bar list;
     for (int i = 0; i < 7; ++i) {
-        const Bar bar = MakeBar(state);
+        const Bar bar = make_bar(state);
         list.insert(list.end(), bar.begin(), bar.end());
     }
     s.setlist(list.data(), static_cast<int>(list.size()));
-    ExpectDoubles(s, "setlist");
+    expect_doubles(s, "setlist");
     for (int i = 0; i < 3; ++i) s.pop_back();
-    s.push_back(MakeBar(state).data(), 5);
-    ExpectDoubles(s, "pop_back, push_back");
+    s.push_back(make_bar(state).data(), 5);
+    expect_doubles(s, "pop_back, push_back");
     s.clear();
     s.push_back(front.data(), 5);
-    ExpectNoneKept(s, "clear");
-    ExpectDoubles(s, "clear");
+    expect_none_kept(s, "clear");
+    expect_doubles(s, "clear");
 }
 
 }  // namespace

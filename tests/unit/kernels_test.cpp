@@ -41,8 +41,8 @@ TEST(Kernels, EveryWindowExtremeIsTheNewestBarOfAScan) {
     for (std::int64_t t : {1, 2, 3, 7, 16, 33, 64, 400}) {
         for (std::int64_t from : {t - 1, std::min(t + 4, n - 1), n - 1}) {
             SCOPED_TRACE("t " + std::to_string(t) + " from " + std::to_string(from));
-            kernels::BlockWindow<std::int32_t, kernels::Extreme::highest> high(t);
-            kernels::BlockWindow<std::int32_t, kernels::Extreme::lowest> low(t);
+            kernels::BlockWindow<std::int32_t, kernels::Extreme::kHighest> high(t);
+            kernels::BlockWindow<std::int32_t, kernels::Extreme::kLowest> low(t);
             kernels::QueueHighest<std::int32_t> queue;
             queue.reset(t);
             high.start(x.data(), from);

@@ -79,7 +79,7 @@ TEST(TaCci, CyclesSumAsTheRing) {
 // same bits in the build for the machine's baseline and in the widest one.
 TEST(TaCci, BuildsGiveTheSameBits) {
     const ta::Build widest = ta::widest_build();
-    if (widest == ta::Build::baseline) GTEST_SKIP() << "no wider build here";
+    if (widest == ta::Build::kBaseline) GTEST_SKIP() << "no wider build here";
     std::mt19937 random(17);
     const ta::Function* cci = nullptr;
     for (const auto& f : ta::kMomentumFunctions)
@@ -99,7 +99,7 @@ TEST(TaCci, BuildsGiveTheSameBits) {
         std::vector<double> wide(n), baseline(n);
         double* column = wide.data();
         cci->compute(in, &period, &column);
-        in.build = ta::Build::baseline;
+        in.build = ta::Build::kBaseline;
         column = baseline.data();
         cci->compute(in, &period, &column);
         for (std::size_t i = t - 1; i < n; ++i)

@@ -95,7 +95,7 @@ TEST(TaMomentum, PrefixesAnswerTheWholeSeriesAndNothingBeforeTheFirstBar) {
         // The shortest periods, and the longest types of average where there is one.
         std::vector<double> shortest, t3;
         for (int k = 0; k < f.param_count(); ++k) {
-            const bool type = f.params[k].type == ta::ParamType::matype;
+            const bool type = f.params[k].type == ta::ParamType::kMaType;
             shortest.push_back(type ? 0.0 : f.params[k].min);
             t3.push_back(type ? 8.0 : f.params[k].fallback);
         }

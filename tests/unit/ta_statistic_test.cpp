@@ -220,9 +220,9 @@ TEST(TaStatistic, WindowExtremesResolveTiesAsARescanDoes) {
     }
     for (std::size_t t : {2u, 3u, 7u, 30u, 500u}) {
         std::vector<double> out(x.size(), -1.0);
-        for (auto which : {ta::Extreme::lowest, ta::Extreme::highest}) {
+        for (auto which : {ta::Extreme::kLowest, ta::Extreme::kHighest}) {
             EXPECT_EQ(ta::window_extreme_indices(x.data(), x.size(), t, which, out.data()), t - 1);
-            const std::vector<double> indices = rescan(x, t, which == ta::Extreme::highest);
+            const std::vector<double> indices = rescan(x, t, which == ta::Extreme::kHighest);
             EXPECT_EQ(out, indices) << t;
             // The values, in blocks, are those at the indices.
             EXPECT_EQ(ta::window_extreme_values(x.data(), x.size(), t, which, out.data()), t - 1);

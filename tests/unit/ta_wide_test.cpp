@@ -67,15 +67,15 @@ std::vector<double> answer(const ta::Function& f, const Series& s, bool whole, t
 
 TEST(TaWide, EveryFunctionAnswersTheSameBitsInEveryBuild) {
     const ta::Build widest = ta::widest_build();
-    if (widest == ta::Build::baseline) GTEST_SKIP() << "no wider build here";
+    if (widest == ta::Build::kBaseline) GTEST_SKIP() << "no wider build here";
     for (bool whole : {true, false}) {
         const Series s = walk(3000, whole);
         for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
                            ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
                            ta::kStatisticFunctions, ta::kMathFunctions, ta::kPatternFunctions})
             for (const auto& f : table) {
-                const std::vector<double> baseline = answer(f, s, whole, ta::Build::baseline);
-                for (ta::Build b : {ta::Build::avx2, ta::Build::avx512}) {
+                const std::vector<double> baseline = answer(f, s, whole, ta::Build::kBaseline);
+                for (ta::Build b : {ta::Build::kAvx2, ta::Build::kAvx512}) {
                     if (b > widest) break;
                     const std::vector<double> wide = answer(f, s, whole, b);
                     ASSERT_EQ(

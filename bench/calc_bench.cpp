@@ -25,7 +25,7 @@
 namespace {
 
 struct Bars {
-    Series open, high, low, close, volume;
+    indicators::Series open, high, low, close, volume;
 };
 
 // A reproducible random walk of daily bars: prices in cents around 100.00,
@@ -60,7 +60,7 @@ const Bars& bars_of(std::int64_t n) {
     return it->second;
 }
 
-const IndicatorCalc calc;
+const indicators::IndicatorCalc calc;
 
 using Computation = std::function<int(const Bars&, std::int64_t e)>;
 
@@ -225,7 +225,9 @@ const TaBars& ta_bars_of(std::int64_t n) {
     auto it = made.find(n);
     if (it != made.end()) return it->second;
     const Bars& b = bars_of(n);
-    const auto doubles = [](const Series& s) { return std::vector<double>(s.begin(), s.end()); };
+    const auto doubles = [](const indicators::Series& s) {
+        return std::vector<double>(s.begin(), s.end());
+    };
     return made
         .emplace(n, TaBars{doubles(b.open), doubles(b.high), doubles(b.low), doubles(b.close),
                            doubles(b.volume)})

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace indicators {
+
 // (H + L + C) / 3 of bar i, as the exact integer sum times the double nearest
 // to one third.
 inline double typical_price(const Series& high, const Series& low, const Series& close,
@@ -33,3 +35,5 @@ inline double close_location(const Series& high, const Series& low, const Series
         (std::int64_t{close[i]} - low[i]) - (std::int64_t{high[i]} - close[i]);
     return static_cast<double>(place) / static_cast<double>(range);
 }
+
+}  // namespace indicators

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace indicators {
+
 namespace {
 
 // Bar e lies inside x and at or after the first bar an indicator answers.
@@ -126,3 +128,5 @@ int IndicatorCalc::trix(int t, int n, const Series& x, std::int64_t e, double* t
     if (signal) *signal = a.signal;
     return 0;
 }
+
+}  // namespace indicators

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace indicators {
+
 using Series = std::vector<std::int32_t>;
 
 class IndicatorCalc {
@@ -101,3 +103,5 @@ public:
     int cmf(int t, const Series& high, const Series& low, const Series& close, const Series& volume,
             std::int64_t e, double* flow) const;
 };
+
+}  // namespace indicators

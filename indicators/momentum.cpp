@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace indicators {
+
 namespace {
 
 std::int64_t length(const Series& x) { return static_cast<std::int64_t>(x.size()); }
@@ -197,3 +199,5 @@ std::int64_t RciWindow::below(const std::vector<std::int64_t>& tree, std::int64_
     for (std::int64_t k = rank; k > 0; k -= k & -k) sum += tree[static_cast<std::size_t>(k)];
     return sum;
 }
+
+}  // namespace indicators

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace indicators {
+
 namespace {
 
 // The window of t bars ending at e lies inside the series (e is tested first,
@@ -140,3 +142,5 @@ int IndicatorCalc::macd(int t1, int t2, int sig, const Series& x, std::int64_t e
     if (signal) *signal = macd_signal(at, e, sig);
     return 0;
 }
+
+}  // namespace indicators

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace indicators {
+
 int IndicatorCalc::cmo(int t, const Series& x, std::int64_t e, double* oscillator) const {
     if (e < 0 || e >= static_cast<std::int64_t>(x.size()) || t < 1 || e - t < 0) return 1;
     std::int64_t rises = 0;
@@ -78,3 +80,5 @@ double StochRsiWindow::enter(double r) {
     if (nan_bar_ > e_ - k_) return nan_;
     return place_in(r, lowest_.value(), highest_.value());
 }
+
+}  // namespace indicators

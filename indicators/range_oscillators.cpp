@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace indicators {
+
 namespace {
 
 // The three series have one length and e names one of their bars.
@@ -292,3 +294,5 @@ double UltimateWindow::answer(const Pressures& a, const Pressures& b, const Pres
 double UltimateWindow::point(std::int64_t e) const {
     return ultimate_in_doubles(t_, high_, low_, close_, e);
 }
+
+}  // namespace indicators

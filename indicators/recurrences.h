@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace indicators {
+
 // The MACD signal at bar e: the mean of the MACD line over the sig bars
 // ending there, summed newest first; line(i) is the line at bar i.
 template <typename Line>
@@ -303,3 +305,5 @@ private:
     const Series& close_;
     const Series& volume_;
 };
+
+}  // namespace indicators

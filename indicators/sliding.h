@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace indicators {
+
 // A bar no window reaches: the first bar of a computation whose parameters
 // can never be met.
 inline constexpr std::int64_t kNoBar = INT64_MAX;
@@ -39,3 +41,5 @@ private:
     kernels::BlockWindow<std::int32_t, kernels::Extreme::kHighest> highest_;
     kernels::BlockWindow<std::int32_t, kernels::Extreme::kLowest> lowest_;
 };
+
+}  // namespace indicators

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace indicators {
+
 namespace {
 
 bool same_length(const Series& high, const Series& low, const Series& close) {
@@ -96,3 +98,5 @@ std::array<std::int32_t, 3> HlbandWindow::answer() const {
     return band(static_cast<std::int32_t>(range_.highest_high()),
                 static_cast<std::int32_t>(range_.lowest_low()));
 }
+
+}  // namespace indicators

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace indicators {
+
 namespace {
 
 bool bars_inside(const Series& high, const Series& low, std::int64_t e) {
@@ -105,3 +107,5 @@ std::array<double, 4> IchimokuWindow::answer() const {
     auto middle = [](const RangeWindow& r) { return midpoint(r.highest_high(), r.lowest_low()); };
     return ichimoku_lines(middle(ranges_[0]), middle(ranges_[1]), middle(ranges_[2]));
 }
+
+}  // namespace indicators

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace indicators {
+
 namespace {
 
 // The three series have one length and e names a bar from bar t on, t >= 1.
@@ -112,3 +114,5 @@ int IndicatorCalc::supertrend(int t, double mult, const Series& high, const Seri
     if (trend) *trend = direction;
     return 0;
 }
+
+}  // namespace indicators

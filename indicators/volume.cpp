@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace indicators {
+
 namespace {
 
 // The t bars ending at e and the bar before them lie inside close.
@@ -101,3 +103,5 @@ void VolumeSums::add(std::int64_t i, std::int64_t sign) {
 double VolumeRatioWindow::answer(const VolumeSums& s) const {
     return ratio_of(ratio_, split_of(s));
 }
+
+}  // namespace indicators

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace indicators {
+
 namespace {
 
 bool same_length(const Series& high, const Series& low, const Series& close, const Series& volume) {
@@ -81,3 +83,5 @@ double CmfWindow::flow(std::int64_t i) const { return money_flow(high_, low_, cl
 double CmfWindow::answer(const ValueSum& shares) const {
     return flows_.newest_first_sum() / static_cast<double>(shares.sum);
 }
+
+}  // namespace indicators

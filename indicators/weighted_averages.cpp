@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace indicators {
+
 namespace {
 
 // The weighted sum over the weights t down to 1.
@@ -58,3 +60,5 @@ void VolumeWeighted::add(std::int64_t i, std::int64_t sign) {
 }
 
 double VwmaWindow::answer(const VolumeWeighted& s) { return volume_weighted_mean(s); }
+
+}  // namespace indicators

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace indicators {
+
 // The first output bar of a window of t bars that reaches `back` bars
 // further back (its lookback is t - 1 + back).
 inline std::int64_t window_first_bar(std::int64_t t, std::int64_t back) {
@@ -433,3 +435,5 @@ private:
     double nan_ = 0.0;
     bool same_;
 };
+
+}  // namespace indicators

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace runtime {
+
 namespace {
 
 void release_value(ClientData value) { Tcl_DecrRefCount(static_cast<Tcl_Obj*>(value)); }
@@ -205,3 +207,5 @@ Tcl_Obj* lookup_constant(const char* name) {
     std::fflush(stdout);
     return nullptr;
 }
+
+}  // namespace runtime

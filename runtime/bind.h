@@ -14,6 +14,8 @@
 typedef int Tcl_Size;
 #endif
 
+namespace runtime {
+
 struct BindClass;
 
 // A pointer type: handles of this type end in its name.
@@ -177,3 +179,5 @@ int is_owned(void* address);
 Tcl_Obj* instance_handle(ClientData inst);
 // Creates an object command of the given name for the live object, not owned.
 void new_object_command(Tcl_Interp* interp, const char* name, void* address, const BindClass* cls);
+
+}  // namespace runtime

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace runtime {
+
 namespace {
 
 // How many times a name is followed through object commands before the text
@@ -197,3 +199,5 @@ int report_error(Tcl_Interp* interp, const char* message, const char* kind) {
     Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
     return TCL_ERROR;
 }
+
+}  // namespace runtime

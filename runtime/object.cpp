@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+namespace runtime {
+
 namespace {
 
 struct BindInstance {
@@ -320,3 +322,5 @@ int class_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const 
     if (wrap_at) Tcl_ResetResult(interp);
     return TCL_OK;
 }
+
+}  // namespace runtime

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace runtime {
+
 namespace {
 
 int create_namespace(Tcl_Interp* interp, const BindNamespace& space) {
@@ -39,10 +41,12 @@ int init_package(Tcl_Interp* interp, const BindTables& tables) {
     return TCL_OK;
 }
 
+}  // namespace runtime
+
 extern "C" __attribute__((visibility("default"))) int Tickmetrics_Init(Tcl_Interp* interp) {
-    return init_package(interp, kTickmetricsTables);
+    return runtime::init_package(interp, wrappers::kTickmetricsTables);
 }
 
 extern "C" __attribute__((visibility("default"))) int Tickmetrics_SafeInit(Tcl_Interp* interp) {
-    return init_package(interp, kTickmetricsTables);
+    return runtime::init_package(interp, wrappers::kTickmetricsTables);
 }

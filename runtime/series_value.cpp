@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+namespace runtime {
+
 struct SeriesBlock {
     union Cell {
         double real;
@@ -446,3 +448,5 @@ Tcl_Obj* gather_series(const SeriesReader& from, const std::int64_t* index, std:
     }
     return to.value();
 }
+
+}  // namespace runtime

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace runtime {
+
 // How the numbers of a series read as elements.
 enum class SeriesKind : unsigned char {
     kReal,     // a double; a NaN as the -nanvalue text where one is given
@@ -83,3 +85,5 @@ private:
 // the value's own nulls show another text.  The gather of bars::align.
 Tcl_Obj* gather_series(const SeriesReader& from, const std::int64_t* index, std::size_t n,
                        Tcl_Obj* null);
+
+}  // namespace runtime

@@ -2,6 +2,8 @@
 // constants.
 #include "runtime/bind.h"
 
+namespace runtime {
+
 namespace {
 
 void release_table(ClientData data) {
@@ -27,3 +29,5 @@ Tcl_HashTable& hash_table_of(BindThreadTable& t) {
     }
     return t.table;
 }
+
+}  // namespace runtime

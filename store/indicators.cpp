@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <type_traits>
 
+namespace store {
+
 namespace {
 
 int status(int calc_result) { return calc_result == 0 ? kOk : kCalcError; }
@@ -90,7 +92,8 @@ bool TSIC::kept(const KeptSeries::Key& key, const R& r, std::int64_t e, Answer& 
 }
 
 bool TSIC::kept_ema(char type, int t, std::int64_t e, double& out) {
-    return kept(recurrence_key(kEma, series_number(type), t), Ema(t, select(type)), e, out);
+    return kept(recurrence_key(kEma, series_number(type), t), indicators::Ema(t, select(type)), e,
+                out);
 }
 
 int TSIC::stdev(char type, int t, double& out) const {
@@ -141,14 +144,16 @@ int TSIC::macd(int t1, int t2, int sig, std::vector<double>& out) {
     if (t1 >= 1 && t2 >= 1 && sig >= 1 && e < static_cast<std::int64_t>(close_.size()) &&
         e - std::max<std::int64_t>(t1, t2) - sig + 2 >= 0) {
         const int c = series_number('c');
-        const KeptSeries::Series* fast = states(recurrence_key(kEma, c, t1), Ema(t1, close_), e);
-        const KeptSeries::Series* slow = states(recurrence_key(kEma, c, t2), Ema(t2, close_), e);
+        const KeptSeries::Series* fast =
+            states(recurrence_key(kEma, c, t1), indicators::Ema(t1, close_), e);
+        const KeptSeries::Series* slow =
+            states(recurrence_key(kEma, c, t2), indicators::Ema(t2, close_), e);
         if (fast && slow) {
             const auto line = [fast, slow](std::int64_t i) {
                 const auto bar = static_cast<std::size_t>(i);
                 return fast->column(0)[bar] - slow->column(0)[bar];
             };
-            return fill(0, out, {line(e), macd_signal(line, e, sig)});
+            return fill(0, out, {line(e), indicators::macd_signal(line, e, sig)});
         }
     }
     int rc = calc.macd(t1, t2, sig, close_, e, &value, &signal);
@@ -248,22 +253,25 @@ int TSIC::vwma(char type, int t, double& out) const {
 
 int TSIC::dema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kDema, series_number(type), t), Dema(t, select(type)), e, out))
+    if (kept(recurrence_key(kDema, series_number(type), t), indicators::Dema(t, select(type)), e,
+             out))
         return kOk;
     return status(calc.dema(t, select(type), e, &out));
 }
 
 int TSIC::tema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kTema, series_number(type), t), Tema(t, select(type)), e, out))
+    if (kept(recurrence_key(kTema, series_number(type), t), indicators::Tema(t, select(type)), e,
+             out))
         return kOk;
     return status(calc.tema(t, select(type), e, &out));
 }
 
 int TSIC::trix(char type, int t, int n, std::vector<double>& out) {
     const std::int64_t e = eval_index();
-    Trix::Answer a{};
-    if (!kept(recurrence_key(kTrix, series_number(type), t, n), Trix(t, n, select(type)), e, a) &&
+    indicators::Trix::Answer a{};
+    if (!kept(recurrence_key(kTrix, series_number(type), t, n),
+              indicators::Trix(t, n, select(type)), e, a) &&
         calc.trix(t, n, select(type), e, &a.trix, &a.signal) != 0)
         return kCalcError;
     return fill(0, out, {a.trix, a.signal});
@@ -275,15 +283,17 @@ int TSIC::cmo(char type, int t, double& out) const {
 
 int TSIC::atr(int t, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kAtr, 0, t), Atr(t, high_, low_, close_), e, out)) return kOk;
+    if (kept(recurrence_key(kAtr, 0, t), indicators::Atr(t, high_, low_, close_), e, out))
+        return kOk;
     return status(calc.atr(t, high_, low_, close_, e, &out));
 }
 
 // The kept states do not depend on mult, which only scales the bands.
 int TSIC::keltner(int t, double mult, std::vector<double>& out) {
     const std::int64_t e = eval_index();
-    Keltner::Answer a{};
-    if (!kept(recurrence_key(kKeltner, 0, t), Keltner(t, mult, high_, low_, close_), e, a) &&
+    indicators::Keltner::Answer a{};
+    if (!kept(recurrence_key(kKeltner, 0, t), indicators::Keltner(t, mult, high_, low_, close_), e,
+              a) &&
         calc.keltner(t, mult, high_, low_, close_, e, &a.upper, &a.middle, &a.lower) != 0)
         return kCalcError;
     return fill(0, out, {a.upper, a.middle, a.lower});
@@ -291,8 +301,8 @@ int TSIC::keltner(int t, double mult, std::vector<double>& out) {
 
 int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kSupertrend, 0, t, 0, mult), Supertrend(t, mult, high_, low_, close_),
-             e, out))
+    if (kept(recurrence_key(kSupertrend, 0, t, 0, mult),
+             indicators::Supertrend(t, mult, high_, low_, close_), e, out))
         return kOk;
     std::pair<double, int> answer;
     if (calc.supertrend(t, mult, high_, low_, close_, e, &answer.first, &answer.second) != 0)
@@ -303,7 +313,8 @@ int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) {
 
 int TSIC::sar(double step, double max, double& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kSar, 0, 0, 0, step, max), Sar(step, max, high_, low_), e, out))
+    if (kept(recurrence_key(kSar, 0, 0, 0, step, max), indicators::Sar(step, max, high_, low_), e,
+             out))
         return kOk;
     return status(calc.sar(step, max, high_, low_, e, &out));
 }
@@ -316,13 +327,13 @@ int TSIC::aroon(int t, std::vector<double>& out) const {
 
 int TSIC::obv(std::int64_t& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kObv), Obv(close_, volume_), e, out)) return kOk;
+    if (kept(recurrence_key(kObv), indicators::Obv(close_, volume_), e, out)) return kOk;
     return status(calc.obv(close_, volume_, e, &out));
 }
 
 int TSIC::ad(double& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kAd), Ad(high_, low_, close_, volume_), e, out)) return kOk;
+    if (kept(recurrence_key(kAd), indicators::Ad(high_, low_, close_, volume_), e, out)) return kOk;
     return status(calc.ad(high_, low_, close_, volume_, e, &out));
 }
 
@@ -340,3 +351,5 @@ int TSIC::ichimoku(int a, int b, int n, std::vector<double>& out) const {
         calc.ichimoku(a, b, n, high_, low_, eval_index(), &line[0], &line[1], &line[2], &line[3]);
     return fill(rc, out, {line[0], line[1], line[2], line[3]});
 }
+
+}  // namespace store

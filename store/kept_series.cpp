@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace store {
+
 KeptSeries::Series& KeptSeries::slot(const Key& key, bool& known) {
     Series* chosen = &slots_[last_];
     known = chosen->used && chosen->key == key;
@@ -83,3 +85,5 @@ void KeptSeries::on_change(BarChange kind, std::size_t bars) {
         }
     }
 }
+
+}  // namespace store

@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace store {
+
 // The kinds of change that a store's mutators report, one per change.
 enum class BarChange { kAppended, kNewestRemoved, kRewritten };
 
@@ -132,3 +134,5 @@ const KeptSeries::Series* KeptSeries::series(const Key& key, int columns, std::s
     s.bars = bars;
     return &s;
 }
+
+}  // namespace store

@@ -1,6 +1,8 @@
 // Status codes of every TSIC operation.
 #pragma once
 
+namespace store {
+
 enum : int {
     kOk = 0,
     kUnknownError = 1,
@@ -10,3 +12,5 @@ enum : int {
     // reader that failed holds the reason.
     kReadError = -1,
 };
+
+}  // namespace store

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+namespace store {
+
 namespace {
 
 // The columns a function's series is made of: its outputs, then the state
@@ -70,7 +72,7 @@ ta::Inputs TSIC::ta_inputs(const TaRequest& request, std::unique_ptr<double[]>& 
     double* copy = copies.get();
     for (int k = 0; k < count; ++k) {
         if (*to[k]) continue;
-        const Series& from = select(read[k]);
+        const indicators::Series& from = select(read[k]);
         const std::int64_t scale = read[k] == 'v' ? 1 : scale_;
         for (std::size_t i = 0; i < in.n; ++i) {
             copy[i] = kernels::price_of_ticks(from[i], scale);
@@ -149,3 +151,5 @@ bool TSIC::carry(const TaRequest& request, const ta::Inputs& in, double* const* 
     }
     return true;
 }
+
+}  // namespace store

@@ -7,17 +7,19 @@
 #include <cmath>
 #include <new>
 
+namespace store {
+
 namespace {
 
 constexpr int kFields = 5;
 
-bool inside(std::int64_t index, const Series& series) {
+bool inside(std::int64_t index, const indicators::Series& series) {
     return index >= 0 && index < static_cast<std::int64_t>(series.size());
 }
 
 }  // namespace
 
-const Series& TSIC::select(char type) const {
+const indicators::Series& TSIC::select(char type) const {
     switch (type) {
     case 'o': return open_;
     case 'h': return high_;
@@ -38,7 +40,7 @@ int TSIC::series_number(char type) {
 }
 
 const double* TSIC::doubles(char type, bool* whole) {
-    const Series& from = select(type);
+    const indicators::Series& from = select(type);
     const std::int64_t scale = type == 'v' ? 1 : scale_;
     const KeptSeries::Key key = KeptSeries::Key().add('p').add(series_number(type));
     const KeptSeries::Series* kept = nullptr;
@@ -86,7 +88,7 @@ std::int64_t TSIC::eval_index() const {
 // Makes room for that many more bars in all five series before any is
 // changed, growing geometrically, so that appending cannot fail half-way.
 void TSIC::reserve(std::size_t bars) {
-    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) {
+    for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_}) {
         std::size_t needed = series->size() + bars;
         if (needed > series->capacity()) {
             series->reserve(std::max(needed, 2 * series->capacity()));
@@ -102,13 +104,14 @@ int TSIC::setlist(const int* list, int len) {
 }
 
 int TSIC::clear() {
-    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) Series().swap(*series);
+    for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_})
+        indicators::Series().swap(*series);
     on_change(BarChange::kRewritten);
     return kOk;
 }
 
-void TSIC::replace(std::array<Series, 5>& bars) {
-    Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
+void TSIC::replace(std::array<indicators::Series, 5>& bars) {
+    indicators::Series* const series[] = {&open_, &high_, &low_, &close_, &volume_};
     for (std::size_t k = 0; k < bars.size(); ++k) series[k]->swap(bars[k]);
     on_change(BarChange::kRewritten);
     pos = 0;
@@ -140,7 +143,7 @@ int TSIC::push_back(const int* list, int len) {
 
 int TSIC::pop_front() {
     if (open_.empty()) return kOk;
-    for (Series* series : {&open_, &high_, &low_, &close_, &volume_})
+    for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->erase(series->begin());
     on_change(BarChange::kRewritten);
     return kOk;
@@ -148,7 +151,8 @@ int TSIC::pop_front() {
 
 int TSIC::pop_back() {
     if (open_.empty()) return kOk;
-    for (Series* series : {&open_, &high_, &low_, &close_, &volume_}) series->pop_back();
+    for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_})
+        series->pop_back();
     on_change(BarChange::kNewestRemoved);
     return kOk;
 }
@@ -165,7 +169,7 @@ int TSIC::at(int n, std::vector<int>& out) const {
 }
 
 int TSIC::ref(char type, int offset, int& out) const {
-    const Series& series = select(type);
+    const indicators::Series& series = select(type);
     std::int64_t index = eval_index() + offset;
     if (!inside(index, series)) return kListLengthError;
     out = series[static_cast<std::size_t>(index)];
@@ -173,3 +177,5 @@ int TSIC::ref(char type, int offset, int& out) const {
 }
 
 int TSIC::value(char type, int& out) const { return ref(type, 0, out); }
+
+}  // namespace store

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace store {
+
 class TSIC {
 public:
     // Container operations.
@@ -33,7 +35,7 @@ public:
     // Replaces every bar at once by the five series given (open, high, low,
     // close, volume; of equal length), which are left holding the bars
     // replaced, and sets pos to 0.  Cannot fail.
-    void replace(std::array<Series, 5>& bars);
+    void replace(std::array<indicators::Series, 5>& bars);
     int push_front(const int* list, int len);
     int push_back(const int* list, int len);
     int pop_front();
@@ -44,7 +46,7 @@ public:
     int value(char type, int& out) const;
     // The series of a type letter (o h l c v, close for any other), lent
     // read-only to the computations that read whole series.
-    const Series& series(char type) const { return select(type); }
+    const indicators::Series& series(char type) const { return select(type); }
     // The same series as doubles, a price in price units (the double
     // nearest to ticks / scale) and the volume as it is, one per bar, kept
     // with the store's series: null when nothing is kept for the call (the
@@ -136,40 +138,56 @@ public:
 
     // The windowed indicators slid along the bars: each answers, at every
     // bar from its first, what the operation of its name answers there.
-    SmaWindow sma_window(char type, int t) const { return {t, select(type)}; }
-    WmaWindow wma_window(char type, int t) const { return {t, select(type)}; }
-    VwmaWindow vwma_window(char type, int t) const { return {t, select(type), volume_}; }
-    PsychologicalWindow psychological_window(int t) const { return psychological_window('c', t); }
-    PsychologicalWindow psychological_window(char type, int t) const { return {t, select(type)}; }
-    RciWindow rci_window(int t) const { return rci_window('c', t); }
-    RciWindow rci_window(char type, int t) const { return {t, select(type)}; }
-    RangePlaceWindow stc_k_window(int t) const {
-        return {RangePlaceWindow::kStochasticK, t, high_, low_, close_};
+    indicators::SmaWindow sma_window(char type, int t) const { return {t, select(type)}; }
+    indicators::WmaWindow wma_window(char type, int t) const { return {t, select(type)}; }
+    indicators::VwmaWindow vwma_window(char type, int t) const {
+        return {t, select(type), volume_};
     }
-    StochasticDWindow stc_d_window(int t, int m) const { return {t, m, high_, low_, close_}; }
-    StochasticDWindow stc_sd_window(int t, int m, int y) const {
+    indicators::PsychologicalWindow psychological_window(int t) const {
+        return psychological_window('c', t);
+    }
+    indicators::PsychologicalWindow psychological_window(char type, int t) const {
+        return {t, select(type)};
+    }
+    indicators::RciWindow rci_window(int t) const { return rci_window('c', t); }
+    indicators::RciWindow rci_window(char type, int t) const { return {t, select(type)}; }
+    indicators::RangePlaceWindow stc_k_window(int t) const {
+        return {indicators::RangePlaceWindow::kStochasticK, t, high_, low_, close_};
+    }
+    indicators::StochasticDWindow stc_d_window(int t, int m) const {
+        return {t, m, high_, low_, close_};
+    }
+    indicators::StochasticDWindow stc_sd_window(int t, int m, int y) const {
         return {t, m, y, high_, low_, close_};
     }
-    RangePlaceWindow williams_r_window(int t) const {
-        return {RangePlaceWindow::kWilliamsR, t, high_, low_, close_};
+    indicators::RangePlaceWindow williams_r_window(int t) const {
+        return {indicators::RangePlaceWindow::kWilliamsR, t, high_, low_, close_};
     }
-    UltimateWindow ultimate_osi_window(int t) const { return {t, high_, low_, close_}; }
-    HlbandWindow hlband_window(int t) const { return {t, high_, low_}; }
-    VolumeRatioWindow vr1_window(int t) const { return {VolumeRatio::kVr1, t, close_, volume_}; }
-    VolumeRatioWindow vr2_window(int t) const { return {VolumeRatio::kVr2, t, close_, volume_}; }
-    VolumeRatioWindow wvr_window(int t) const { return {VolumeRatio::kWvr, t, close_, volume_}; }
-    AroonWindow aroon_window(int t) const { return {t, high_, low_}; }
-    CmfWindow cmf_window(int t) const { return {t, high_, low_, close_, volume_}; }
-    StochRsiWindow stochrsi_window(int t, int k) const { return {t, k, open_, close_}; }
-    IchimokuWindow ichimoku_window(int a, int b, int n) const { return {a, b, n, high_, low_}; }
+    indicators::UltimateWindow ultimate_osi_window(int t) const { return {t, high_, low_, close_}; }
+    indicators::HlbandWindow hlband_window(int t) const { return {t, high_, low_}; }
+    indicators::VolumeRatioWindow vr1_window(int t) const {
+        return {indicators::VolumeRatio::kVr1, t, close_, volume_};
+    }
+    indicators::VolumeRatioWindow vr2_window(int t) const {
+        return {indicators::VolumeRatio::kVr2, t, close_, volume_};
+    }
+    indicators::VolumeRatioWindow wvr_window(int t) const {
+        return {indicators::VolumeRatio::kWvr, t, close_, volume_};
+    }
+    indicators::AroonWindow aroon_window(int t) const { return {t, high_, low_}; }
+    indicators::CmfWindow cmf_window(int t) const { return {t, high_, low_, close_, volume_}; }
+    indicators::StochRsiWindow stochrsi_window(int t, int k) const { return {t, k, open_, close_}; }
+    indicators::IchimokuWindow ichimoku_window(int a, int b, int n) const {
+        return {a, b, n, high_, low_};
+    }
 
 private:
-    Series open_;
-    Series high_;
-    Series low_;
-    Series close_;
-    Series volume_;
-    IndicatorCalc calc;
+    indicators::Series open_;
+    indicators::Series high_;
+    indicators::Series low_;
+    indicators::Series close_;
+    indicators::Series volume_;
+    indicators::IndicatorCalc calc;
 
 public:
     // Evaluation offset: 0 is the newest bar, -k the bar k places before it.
@@ -201,7 +219,7 @@ private:
     static constexpr std::int64_t kAtPos = INT64_MIN;
     std::int64_t at_ = kAtPos;
 
-    const Series& select(char type) const;
+    const indicators::Series& select(char type) const;
     static int series_number(char type);
     // Every change of the bars, told to what is kept.
     void on_change(BarChange kind) { kept_.on_change(kind, close_.size()); }
@@ -242,12 +260,12 @@ int TSIC::setlist_read(int len, Read&& read) {
     }
     const std::size_t first = open_.size();
     reserve(static_cast<std::size_t>(len / fields));
-    Series* const series[fields] = {&open_, &high_, &low_, &close_, &volume_};
+    indicators::Series* const series[fields] = {&open_, &high_, &low_, &close_, &volume_};
     for (int i = 0; i < len; i += fields) {
         int bar[fields];
         for (int k = 0; k < fields; ++k) {
             if (!read(i + k, bar[k])) {
-                for (Series* s : series) s->resize(first);
+                for (indicators::Series* s : series) s->resize(first);
                 return kReadError;
             }
         }
@@ -258,3 +276,5 @@ int TSIC::setlist_read(int len, Read&& read) {
     pos = 0;
     return kOk;
 }
+
+}  // namespace store

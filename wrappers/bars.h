@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace wrappers {
+
 // The words of one call, checked against its row.
 struct BarsCall {
     static constexpr int kMaxOptions = 6;
@@ -80,4 +82,6 @@ inline constexpr const char* none[] = {nullptr};
 // The usage text of resample, which it also gives when -by is missing.
 inline constexpr char kResampleUsage[] = "source target times -by SPAN ?-label first|start?";
 
-extern constinit const BindNamespace kBarsNamespace;
+extern constinit const runtime::BindNamespace kBarsNamespace;
+
+}  // namespace wrappers

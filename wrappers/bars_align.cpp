@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace wrappers {
+
 namespace {
 
 int get_mode(Tcl_Interp* interp, Tcl_Obj* word, bars::AlignMode& mode) {
@@ -31,8 +33,8 @@ int bars_align(Tcl_Interp* interp, const BarsCall& call) {
         bars_read_times(interp, call.words[2], "onto", TimeOrder::kAligned, onto) != TCL_OK) {
         return TCL_ERROR;
     }
-    SeriesReader series;
-    const bool is_series = SeriesReader::of(call.words[0], &series);
+    runtime::SeriesReader series;
+    const bool is_series = runtime::SeriesReader::of(call.words[0], &series);
     if (is_series) {
         count = static_cast<Tcl_Size>(series.size());
     } else if (Tcl_ListObjGetElements(interp, call.words[0], &count, &values) != TCL_OK) {
@@ -51,7 +53,7 @@ int bars_align(Tcl_Interp* interp, const BarsCall& call) {
     // the text of the null value asked for.
     if (is_series) {
         if (Tcl_Obj* gathered =
-                gather_series(series, index.data(), index.size(), call.options[1])) {
+                runtime::gather_series(series, index.data(), index.size(), call.options[1])) {
             Tcl_SetObjResult(interp, gathered);
             return TCL_OK;
         }
@@ -69,3 +71,5 @@ int bars_align(Tcl_Interp* interp, const BarsCall& call) {
     Tcl_DecrRefCount(null);
     return TCL_OK;
 }
+
+}  // namespace wrappers

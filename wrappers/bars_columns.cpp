@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
+namespace wrappers {
+
 int bars_scale(Tcl_Interp* interp, const BarsCall& call) {
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
     std::int64_t scale = 0;
     if (parse_self(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
     if (call.count == 2) {
@@ -22,12 +24,14 @@ int bars_scale(Tcl_Interp* interp, const BarsCall& call) {
 namespace {
 
 // The bars that -from and -to name.
-int resolve_bars(Tcl_Interp* interp, const BarsCall& call, const TSIC& self, RangeBars& bars) {
+int resolve_bars(Tcl_Interp* interp, const BarsCall& call, const store::TSIC& self,
+                 RangeBars& bars) {
     RangeOptions options;
     options.has_from = call.options[0] != nullptr;
     options.has_to = call.options[1] != nullptr;
-    if ((options.has_from && get_int32(interp, call.options[0], &options.from) != TCL_OK) ||
-        (options.has_to && get_int32(interp, call.options[1], &options.to) != TCL_OK)) {
+    if ((options.has_from &&
+         runtime::get_int32(interp, call.options[0], &options.from) != TCL_OK) ||
+        (options.has_to && runtime::get_int32(interp, call.options[1], &options.to) != TCL_OK)) {
         return TCL_ERROR;
     }
     int size = 0;
@@ -38,7 +42,7 @@ int resolve_bars(Tcl_Interp* interp, const BarsCall& call, const TSIC& self, Ran
 }  // namespace
 
 int bars_column(Tcl_Interp* interp, const BarsCall& call) {
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
     char type = 0;
     RangeBars bars;
     if (parse_self(interp, call.words[0], &self) != TCL_OK ||
@@ -46,20 +50,22 @@ int bars_column(Tcl_Interp* interp, const BarsCall& call) {
         resolve_bars(interp, call, *self, bars) != TCL_OK) {
         return TCL_ERROR;
     }
-    const Series& series = self->series(type);
+    const indicators::Series& series = self->series(type);
     const std::int64_t scale = self->scale();
     const auto n =
         static_cast<std::size_t>(bars.last >= bars.first ? bars.last - bars.first + 1 : 0);
     const std::int32_t* ticks = n ? series.data() + bars.first : nullptr;
     if (type == 'v') {
-        SeriesBuilder column(n, SeriesKind::kInteger, nullptr, nullptr);
+        runtime::SeriesBuilder column(n, runtime::SeriesKind::kInteger, nullptr, nullptr);
         std::copy_n(ticks, n, column.integers());
         Tcl_SetObjResult(interp, column.value());
     } else {
-        SeriesBuilder column(n, SeriesKind::kReal, nullptr, nullptr);
+        runtime::SeriesBuilder column(n, runtime::SeriesKind::kReal, nullptr, nullptr);
         double* prices = column.reals();
         for (std::size_t i = 0; i < n; ++i) prices[i] = kernels::price_of_ticks(ticks[i], scale);
         Tcl_SetObjResult(interp, column.value());
     }
     return TCL_OK;
 }
+
+}  // namespace wrappers

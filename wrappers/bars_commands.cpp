@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace wrappers {
+
 namespace {
 
 // A text from a file as a Tcl string, whatever its bytes.
@@ -218,7 +220,7 @@ Tcl_Obj* bars_time_list(const std::vector<std::int64_t>& times, bars::Clock cloc
 
 int bars_load(Tcl_Interp* interp, const BarsCall& call) {
     bars::LoadOptions options;
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
     if (get_load_options(interp, call, options) != TCL_OK ||
         parse_self(interp, call.words[0], &self) != TCL_OK) {
         return TCL_ERROR;
@@ -235,7 +237,7 @@ int bars_load(Tcl_Interp* interp, const BarsCall& call) {
     // Reading the file may have run scripts: the object is found again.
     if (parse_self(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
     if (loaded.times.size() > static_cast<std::size_t>(INT32_MAX)) {
-        return status_error(interp, kListLengthError);
+        return status_error(interp, store::kListLengthError);
     }
     Tcl_SetObjResult(interp, bars_time_list(loaded.times, loaded.clock));
     self->replace(loaded.fields);
@@ -352,23 +354,24 @@ int append_value(Tcl_Interp* interp, std::string& text, Tcl_Obj* value, const Un
 
 // A value of a series value, written as append_value writes its element, from
 // its number: only an element that shows a text, or fails, is made.
-int append_series_value(Tcl_Interp* interp, std::string& text, const SeriesReader& series,
+int append_series_value(Tcl_Interp* interp, std::string& text, const runtime::SeriesReader& series,
                         std::size_t i, const Units& units, char separator) {
     double real = 0.0;
     std::int64_t whole = 0;
-    const SeriesShown shown = series.shown(i, &real, &whole);
+    const runtime::SeriesShown shown = series.shown(i, &real, &whole);
     const bool plain = units.plain() && units.format.empty();
-    if (shown == SeriesShown::kInteger && !plain) {
+    if (shown == runtime::SeriesShown::kInteger && !plain) {
         const bool fits =
             whole <= INT64_MAX / units.multiply && whole >= INT64_MIN / units.multiply;
         if (fits && bars::append_scaled(text, whole * units.multiply, units.divide)) return TCL_OK;
-    } else if (shown == SeriesShown::kReal && !plain && !units.format.empty() &&
+    } else if (shown == runtime::SeriesShown::kReal && !plain && !units.format.empty() &&
                std::isfinite(real)) {
         bars::append_formatted(text, units.format, real, separator);
         return TCL_OK;
-    } else if (shown != SeriesShown::kText) {
+    } else if (shown != runtime::SeriesShown::kText) {
         char buffer[TCL_DOUBLE_SPACE + 2];
-        bars::append_field(text, SeriesReader::number_text(shown, real, whole, buffer), separator);
+        bars::append_field(text, runtime::SeriesReader::number_text(shown, real, whole, buffer),
+                           separator);
         return TCL_OK;
     }
     Tcl_Obj* element = series.element(i);
@@ -403,7 +406,7 @@ struct Table {
     Tcl_Obj** times = nullptr;
     Tcl_Obj** header = nullptr;
     std::vector<Tcl_Obj**> columns;
-    std::vector<SeriesReader> series;  // a column that is a series value
+    std::vector<runtime::SeriesReader> series;  // a column that is a series value
     std::vector<char> is_series;
 };
 
@@ -429,7 +432,7 @@ int get_table(Tcl_Interp* interp, const BarsCall& call, Table& table) {
     table.is_series.resize(static_cast<std::size_t>(table.width));
     for (Tcl_Size k = 0; k < table.width; ++k) {
         Tcl_Size count = 0;
-        if (SeriesReader::of(columns[k], &table.series[k])) {
+        if (runtime::SeriesReader::of(columns[k], &table.series[k])) {
             table.is_series[k] = 1;
             count = static_cast<Tcl_Size>(table.series[k].size());
         } else if (elements(interp, columns[k], count, table.columns[k]) != TCL_OK) {
@@ -459,7 +462,7 @@ int get_write_scale(Tcl_Interp* interp, const BarsCall& call, std::int64_t& scal
                          "ARGS");
     }
     if (!store) return bars_get_scale(interp, call.options[2], "-scale", scale);
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
     if (parse_self(interp, store, &self) != TCL_OK) return TCL_ERROR;
     scale = self->scale();
     return TCL_OK;
@@ -503,7 +506,7 @@ int bars_write(Tcl_Interp* interp, const BarsCall& call) {
 }
 
 int bars_info(Tcl_Interp* interp, const BarsCall& call) {
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
     if (parse_self(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
     int size = 0;
     self->size(size);
@@ -519,7 +522,7 @@ int bars_info(Tcl_Interp* interp, const BarsCall& call) {
         char type;
     } kSeries[] = {{"open", 'o'}, {"high", 'h'}, {"low", 'l'}, {"close", 'c'}, {"volume", 'v'}};
     for (const auto& row : kSeries) {
-        const Series& series = self->series(row.type);
+        const indicators::Series& series = self->series(row.type);
         Tcl_Obj* ends = Tcl_NewListObj(0, nullptr);
         if (!series.empty()) {
             Tcl_ListObjAppendElement(nullptr, ends, Tcl_NewIntObj(series.front()));
@@ -530,3 +533,5 @@ int bars_info(Tcl_Interp* interp, const BarsCall& call) {
     Tcl_SetObjResult(interp, dict);
     return TCL_OK;
 }
+
+}  // namespace wrappers

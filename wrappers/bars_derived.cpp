@@ -7,26 +7,29 @@
 #include <cmath>
 #include <string>
 
+namespace wrappers {
+
 namespace {
 
 // The source and target objects of words 0 and 1; finding the target may
 // run a script that removes the source, which is then refused.
-int source_and_target(Tcl_Interp* interp, const BarsCall& call, TSIC** source, TSIC** target) {
+int source_and_target(Tcl_Interp* interp, const BarsCall& call, store::TSIC** source,
+                      store::TSIC** target) {
     if (parse_self(interp, call.words[0], source) != TCL_OK) return TCL_ERROR;
-    const std::uint64_t serial = live_serial(*source, &kTSICType);
+    const std::uint64_t serial = runtime::live_serial(*source, &kTSICType);
     if (parse_self(interp, call.words[1], target) != TCL_OK) return TCL_ERROR;
-    if (live_serial(*source, &kTSICType) != serial) {
-        return report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (runtime::live_serial(*source, &kTSICType) != serial) {
+        return runtime::report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
     }
     return TCL_OK;
 }
 
-bars::Fields fields_of(const TSIC& store) {
+bars::Fields fields_of(const store::TSIC& store) {
     return {store.series('o'), store.series('h'), store.series('l'), store.series('c'),
             store.series('v')};
 }
 
-int size(const TSIC& store) {
+int size(const store::TSIC& store) {
     int size = 0;
     store.size(size);
     return size;
@@ -90,8 +93,8 @@ Tcl_Obj* prices(const std::vector<double>& ticks, std::int64_t scale) {
 }  // namespace
 
 int bars_heikin_ashi(Tcl_Interp* interp, const BarsCall& call) {
-    TSIC* source = nullptr;
-    TSIC* target = nullptr;
+    store::TSIC* source = nullptr;
+    store::TSIC* target = nullptr;
     if (source_and_target(interp, call, &source, &target) != TCL_OK) return TCL_ERROR;
     bars::Fields fields = bars::heikin_ashi(fields_of(*source));
     target->replace(fields);
@@ -102,8 +105,8 @@ int bars_heikin_ashi(Tcl_Interp* interp, const BarsCall& call) {
 int bars_renko(Tcl_Interp* interp, const BarsCall& call) {
     std::int64_t box = 0;
     if (get_box(interp, call.options[0], box) != TCL_OK) return TCL_ERROR;
-    TSIC* source = nullptr;
-    TSIC* target = nullptr;
+    store::TSIC* source = nullptr;
+    store::TSIC* target = nullptr;
     if (source_and_target(interp, call, &source, &target) != TCL_OK) return TCL_ERROR;
     std::vector<std::int64_t> times;
     if (bars_read_bar_times(interp, call.words[2], size(*source), times) != TCL_OK)
@@ -124,7 +127,7 @@ int bars_renko(Tcl_Interp* interp, const BarsCall& call) {
 int bars_vwap(Tcl_Interp* interp, const BarsCall& call) {
     bars::Span span;
     std::vector<double> bands;
-    TSIC* source = nullptr;
+    store::TSIC* source = nullptr;
     if (get_anchor(interp, call.options[0], span) != TCL_OK ||
         get_bands(interp, call.options[1], bands) != TCL_OK ||
         parse_self(interp, call.words[0], &source) != TCL_OK) {
@@ -151,3 +154,5 @@ int bars_vwap(Tcl_Interp* interp, const BarsCall& call) {
     Tcl_SetObjResult(interp, lists);
     return TCL_OK;
 }
+
+}  // namespace wrappers

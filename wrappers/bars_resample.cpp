@@ -2,6 +2,8 @@
 #include "bars/resample.h"
 #include "wrappers/bars.h"
 
+namespace wrappers {
+
 int bars_read_bar_times(Tcl_Interp* interp, Tcl_Obj* list, int bars,
                         std::vector<std::int64_t>& out) {
     Tcl_Size count = 0;
@@ -81,14 +83,14 @@ int bars_resample(Tcl_Interp* interp, const BarsCall& call) {
     bool start = false;
     if (!bars::parse_span(Tcl_GetString(by), span)) return bad_span(interp, by);
     if (get_label(interp, call.options[1], start) != TCL_OK) return TCL_ERROR;
-    TSIC* source = nullptr;
-    TSIC* target = nullptr;
+    store::TSIC* source = nullptr;
+    store::TSIC* target = nullptr;
     if (parse_self(interp, call.words[0], &source) != TCL_OK) return TCL_ERROR;
-    const std::uint64_t serial = live_serial(source, &kTSICType);
+    const std::uint64_t serial = runtime::live_serial(source, &kTSICType);
     if (parse_self(interp, call.words[1], &target) != TCL_OK) return TCL_ERROR;
     // Finding the target may have run a script that removed the source.
-    if (live_serial(source, &kTSICType) != serial) {
-        return report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (runtime::live_serial(source, &kTSICType) != serial) {
+        return runtime::report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
     }
     int size = 0;
     source->size(size);
@@ -108,3 +110,5 @@ int bars_resample(Tcl_Interp* interp, const BarsCall& call) {
     target->set_scale(source->scale());
     return TCL_OK;
 }
+
+}  // namespace wrappers

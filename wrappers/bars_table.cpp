@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+namespace wrappers {
+
 namespace {
 
 int fail(Tcl_Interp* interp) {
@@ -63,13 +65,15 @@ constexpr BarsRow kRows[] = {
 
 template <std::size_t... I>
 constexpr auto commands(std::index_sequence<I...>) {
-    return std::array<BindCommand, sizeof...(I)>{
-        BindCommand{kRows[I].name, dispatch, const_cast<BarsRow*>(&kRows[I])}...};
+    return std::array<runtime::BindCommand, sizeof...(I)>{
+        runtime::BindCommand{kRows[I].name, dispatch, const_cast<BarsRow*>(&kRows[I])}...};
 }
 
 constexpr auto kCommands = commands(std::make_index_sequence<std::size(kRows)>{});
 
 }  // namespace
 
-constinit const BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(),
-                                                kCommands.size()};
+constinit const runtime::BindNamespace kBarsNamespace = {"tickmetrics::bars", kCommands.data(),
+                                                         kCommands.size()};
+
+}  // namespace wrappers

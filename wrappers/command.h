@@ -13,14 +13,16 @@
 #include <utility>
 #include <vector>
 
-extern const BindType kTSICType;
+namespace wrappers {
+
+extern const runtime::BindType kTSICType;
 
 // The status message of a failed operation.
 int status_error(Tcl_Interp* interp, int status);
 // The error of a command that could not get memory; the store is unchanged.
 int memory_error(Tcl_Interp* interp);
 // The TSIC named by a handle or object command; "NULL" is no TSIC.
-int parse_self(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out);
+int parse_self(Tcl_Interp* interp, Tcl_Obj* self, store::TSIC** out);
 
 inline Tcl_Obj* new_value(int value) { return Tcl_NewIntObj(value); }
 inline Tcl_Obj* new_value(std::int64_t value) { return Tcl_NewWideIntObj(value); }
@@ -46,7 +48,7 @@ void set_result(Tcl_Interp* interp, const std::pair<A, B>& values) {
 
 // Picks one variant of an overloaded operation.
 template <typename... A>
-constexpr auto variant(int (TSIC::*op)(A...) const) {
+constexpr auto variant(int (store::TSIC::*op)(A...) const) {
     return op;
 }
 
@@ -78,7 +80,7 @@ namespace detail {
 // The last argument of an operation is its output when it is a non-const
 // reference; the arguments before it come from the command's words.
 template <typename... A>
-constexpr bool has_output() {
+constexpr bool ends_in_output() {
     if constexpr (sizeof...(A) == 0) {
         return false;
     } else {
@@ -91,25 +93,24 @@ constexpr bool has_output() {
 // the handle names.
 template <const char* Format, typename... A>
 struct Call {
-    static constexpr bool has_output = has_output<A...>();
+    static constexpr bool has_output = ends_in_output<A...>();
     static constexpr std::size_t inputs = has_output ? sizeof...(A) - 1 : sizeof...(A);
     // The handle, then the operation's inputs.
     template <std::size_t... I>
     static constexpr bool fits(std::index_sequence<I...>) {
-        return format_fits<Tcl_Obj*,
-                           std::remove_cvref_t<std::tuple_element_t<I, std::tuple<A...>>>...>(
-            Format);
+        return runtime::format_fits<
+            Tcl_Obj*, std::remove_cvref_t<std::tuple_element_t<I, std::tuple<A...>>>...>(Format);
     }
     static_assert(fits(std::make_index_sequence<inputs>{}),
                   "the format's letters do not match the operation's parameters");
 
     std::tuple<std::remove_cvref_t<A>...> args{};
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
 
     int parse(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         auto targets = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return parse_args(interp, objc, objv, Format, static_cast<void*>(nullptr),
-                              static_cast<void*>(&std::get<I>(args))...);
+            return runtime::parse_args(interp, objc, objv, Format, static_cast<void*>(nullptr),
+                                       static_cast<void*>(&std::get<I>(args))...);
         };
         if (targets(std::make_index_sequence<inputs>{}) != TCL_OK) return TCL_ERROR;
         return parse_self(interp, objv[1], &self);
@@ -128,22 +129,23 @@ int run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     Call<Format, A...> call;
     if (call.parse(interp, objc, objv) != TCL_OK) return TCL_ERROR;
     int status = call.template invoke<Op>();
-    if (status != kOk) return status_error(interp, status);
+    if (status != store::kOk) return status_error(interp, status);
     if constexpr (Call<Format, A...>::has_output) {
         set_result(interp, call.output());
     } else {
-        set_result(interp, kOk);
+        set_result(interp, store::kOk);
     }
     return TCL_OK;
 }
 
 template <auto Op, const char* Format, typename... A>
-int dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...) const) {
+int dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[],
+             int (store::TSIC::*)(A...) const) {
     return run<Op, Format, A...>(interp, objc, objv);
 }
 
 template <auto Op, const char* Format, typename... A>
-int dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (TSIC::*)(A...)) {
+int dispatch(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int (store::TSIC::*)(A...)) {
     return run<Op, Format, A...>(interp, objc, objv);
 }
 
@@ -162,11 +164,14 @@ template <Tcl_ObjCmdProc* Plain, Tcl_ObjCmdProc* Typed, const char* Message>
 int overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto is_self = [&] {
         void* address = nullptr;
-        return parse_handle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) == TCL_OK;
+        return runtime::parse_handle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) ==
+               TCL_OK;
     };
     if (objc == 3 && is_self() && is_integer(objv[2])) return Plain(data, interp, objc, objv);
     if (objc == 4 && is_self() && is_letter(objv[2]) && is_integer(objv[3])) {
         return Typed(data, interp, objc, objv);
     }
-    return report_error(interp, Message, "OVERLOAD");
+    return runtime::report_error(interp, Message, "OVERLOAD");
 }
+
+}  // namespace wrappers

@@ -6,6 +6,8 @@
 // (format_fits, in the command templates).
 #pragma once
 
+namespace wrappers {
+
 namespace format {
 inline constexpr char clear[] = "o:tickmetrics::TSIC_clearself ";
 inline constexpr char push_front[] = "oo:tickmetrics::TSIC_push_frontself list ?len? ";
@@ -70,3 +72,5 @@ inline constexpr char momentum[] = "No matching function for overloaded 'TSIC_mo
 inline constexpr char psychological[] = "No matching function for overloaded 'TSIC_psychological'";
 inline constexpr char rci[] = "No matching function for overloaded 'TSIC_rci'";
 }  // namespace no_match
+
+}  // namespace wrappers

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace wrappers {
+
 // The options as given.
 struct RangeOptions {
     bool has_from = false, has_to = false, has_at = false;
@@ -62,3 +64,5 @@ int param_positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word);
 //   A real number no greater than the word `bound` names.
 int param_at_most(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
                   Tcl_Obj* bound);
+
+}  // namespace wrappers

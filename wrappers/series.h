@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace wrappers {
+
 using SeriesOptions = RangeOptions;
 using SeriesBars = RangeBars;
 
@@ -53,7 +55,7 @@ int parse_series_options(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], co
 int check_series_words(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* format,
                        const SeriesLimits& limits);
 // The bars of the store that the options ask for.
-int resolve_series_bars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
+int resolve_series_bars(Tcl_Interp* interp, const store::TSIC& self, const SeriesOptions& options,
                         SeriesBars* bars);
 
 // The answer of a range: K columns of one value per bar, kept as plain
@@ -86,7 +88,7 @@ private:
         computed_[bar] = 1;
         return cells_[static_cast<std::size_t>(output) * bars_ + bar];
     }
-    void column(int output, SeriesBuilder& to) const;
+    void column(int output, runtime::SeriesBuilder& to) const;
 
     std::size_t bars_;
     std::vector<Kind> kinds_;
@@ -175,12 +177,12 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
     }
     SeriesBars bars;
     if (resolve_series_bars(interp, *call.self, options, &bars) != TCL_OK) return TCL_ERROR;
-    TSIC::Evaluation evaluation(*call.self);
+    store::TSIC::Evaluation evaluation(*call.self);
     auto& out = call.output();
     if (bars.single) {
         evaluation.at(bars.first);
         int status = call.template invoke<Op>();
-        if (status != kOk) return status_error(interp, status);
+        if (status != store::kOk) return status_error(interp, status);
         set_value_result(interp, out, options.nan);
         return TCL_OK;
     }
@@ -194,9 +196,9 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         evaluation.at(e);
         const auto bar = static_cast<std::size_t>(e - bars.first);
         int status = call.template invoke<Op>();
-        if (status == kOk) {
+        if (status == store::kOk) {
             store_outputs(columns, bar, out);
-        } else if (status == kCalcError) {
+        } else if (status == store::kCalcError) {
             columns.set_null(bar);
         } else {
             return status_error(interp, status);
@@ -207,14 +209,14 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
 
 template <auto Op, const char* Format, int K, auto Window, typename... A>
 int dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
-             const SeriesLimits& limits, int (TSIC::*)(A...) const) {
+             const SeriesLimits& limits, int (store::TSIC::*)(A...) const) {
     return run<Op, Format, K, Window, A...>(interp, objv, options, limits);
 }
 
 // An operation that reads what the store keeps (and may keep more).
 template <auto Op, const char* Format, int K, auto Window, typename... A>
 int dispatch(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
-             const SeriesLimits& limits, int (TSIC::*)(A...)) {
+             const SeriesLimits& limits, int (store::TSIC::*)(A...)) {
     return run<Op, Format, K, Window, A...>(interp, objv, options, limits);
 }
 
@@ -261,14 +263,16 @@ int series_overloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* 
         return series_detail::series_result<Typed, TypedFormat, K, TypedWindow>(interp, objv,
                                                                                 options, limits);
     }
-    return report_error(interp, Message, "OVERLOAD");
+    return runtime::report_error(interp, Message, "OVERLOAD");
 }
 
 // Picks one variant of an overloaded window maker.
 template <typename... A, typename W>
-constexpr auto window_maker(W (TSIC::*make)(A...) const) {
+constexpr auto window_maker(W (store::TSIC::*make)(A...) const) {
     return make;
 }
 
 // The series namespace's commands.
-extern constinit const BindNamespace kSeriesNamespace;
+extern constinit const runtime::BindNamespace kSeriesNamespace;
+
+}  // namespace wrappers

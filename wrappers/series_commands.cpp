@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace wrappers {
+
 namespace {
 
 int fail(Tcl_Interp* interp, const char* kind) {
@@ -75,7 +77,7 @@ int check_series_words(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* fo
     return param_at_most(interp, limits.reals[0], real_words[0], limits.reals[1], real_words[1]);
 }
 
-int resolve_series_bars(Tcl_Interp* interp, const TSIC& self, const SeriesOptions& options,
+int resolve_series_bars(Tcl_Interp* interp, const store::TSIC& self, const SeriesOptions& options,
                         SeriesBars* bars) {
     int size = 0;
     self.size(size);
@@ -88,7 +90,7 @@ SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
       computed_(bars_),
       cells_(static_cast<std::size_t>(outputs) * bars_) {}
 
-void SeriesColumns::column(int output, SeriesBuilder& to) const {
+void SeriesColumns::column(int output, runtime::SeriesBuilder& to) const {
     const Cell* cells = cells_.data() + static_cast<std::size_t>(output) * bars_;
     if (kinds_[output] == kDouble) {
         double* values = to.reals();
@@ -104,10 +106,12 @@ void SeriesColumns::column(int output, SeriesBuilder& to) const {
 
 int SeriesColumns::answer(Tcl_Interp* interp, const SeriesOptions& options) const {
     // Every memory this needs is had before the first Tcl value is made.
-    std::vector<std::unique_ptr<SeriesBuilder>> columns;
+    std::vector<std::unique_ptr<runtime::SeriesBuilder>> columns;
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        const SeriesKind kind = kinds_[k] == kDouble ? SeriesKind::kReal : SeriesKind::kInteger;
-        columns.push_back(std::make_unique<SeriesBuilder>(bars_, kind, options.null, options.nan));
+        const runtime::SeriesKind kind =
+            kinds_[k] == kDouble ? runtime::SeriesKind::kReal : runtime::SeriesKind::kInteger;
+        columns.push_back(
+            std::make_unique<runtime::SeriesBuilder>(bars_, kind, options.null, options.nan));
         column(static_cast<int>(k), *columns.back());
     }
     std::vector<Tcl_Obj*> lists(columns.size());
@@ -117,3 +121,5 @@ int SeriesColumns::answer(Tcl_Interp* interp, const SeriesOptions& options) cons
                                                                 lists.data()));
     return TCL_OK;
 }
+
+}  // namespace wrappers

@@ -5,15 +5,17 @@
 #include <memory>
 #include <utility>
 
+namespace wrappers {
+
 namespace {
 
 // Parses self where the null object is allowed and means "do nothing".
-int parse_self_or_null(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
+int parse_self_or_null(Tcl_Interp* interp, Tcl_Obj* self, store::TSIC** out) {
     void* address = nullptr;
-    if (parse_handle(interp, Tcl_GetString(self), &address, &kTSICType, 1) != TCL_OK) {
+    if (runtime::parse_handle(interp, Tcl_GetString(self), &address, &kTSICType, 1) != TCL_OK) {
         return TCL_ERROR;
     }
-    *out = static_cast<TSIC*>(address);
+    *out = static_cast<store::TSIC*>(address);
     return TCL_OK;
 }
 
@@ -22,7 +24,7 @@ int parse_self_or_null(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
 int list_elements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elements) {
     Tcl_Size size = 0;
     if (Tcl_ListObjGetElements(interp, list, &size, elements) != TCL_OK) return TCL_ERROR;
-    if (!std::in_range<int>(size)) return status_error(interp, kListLengthError);
+    if (!std::in_range<int>(size)) return status_error(interp, store::kListLengthError);
     *count = static_cast<int>(size);
     return TCL_OK;
 }
@@ -31,42 +33,45 @@ int list_elements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elem
 
 int status_error(Tcl_Interp* interp, int status) {
     switch (status) {
-    case kCalcError: return report_error(interp, "calc error!!", "CALC");
-    case kListLengthError: return report_error(interp, "list length error!!", "LISTLENGTH");
-    default: return report_error(interp, "Unknown Error!!", "UNKNOWN");
+    case store::kCalcError: return runtime::report_error(interp, "calc error!!", "CALC");
+    case store::kListLengthError:
+        return runtime::report_error(interp, "list length error!!", "LISTLENGTH");
+    default: return runtime::report_error(interp, "Unknown Error!!", "UNKNOWN");
     }
 }
 
 int memory_error(Tcl_Interp* interp) {
-    return report_error(interp, "not enough memory: nothing was changed", "MEMORY");
+    return runtime::report_error(interp, "not enough memory: nothing was changed", "MEMORY");
 }
 
-int parse_self(Tcl_Interp* interp, Tcl_Obj* self, TSIC** out) {
+int parse_self(Tcl_Interp* interp, Tcl_Obj* self, store::TSIC** out) {
     if (parse_self_or_null(interp, self, out) != TCL_OK) return TCL_ERROR;
-    if (!*out) return report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (!*out) return runtime::report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
     return TCL_OK;
 }
 
 void destroy_tsic(void* address) {
     if (!address) return;
-    remove_live(address);
-    disown(address);
-    delete static_cast<TSIC*>(address);
+    runtime::remove_live(address);
+    runtime::disown(address);
+    delete static_cast<store::TSIC*>(address);
 }
 
 int new_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return guarded(interp, [&] {
-        if (parse_args(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK) return TCL_ERROR;
-        auto* object = new TSIC;
-        add_live(object, &kTSICType);
-        Tcl_SetObjResult(interp, new_instance(interp, object, &kTSICType));
+        if (runtime::parse_args(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK)
+            return TCL_ERROR;
+        auto* object = new store::TSIC;
+        runtime::add_live(object, &kTSICType);
+        Tcl_SetObjResult(interp, runtime::new_instance(interp, object, &kTSICType));
         return TCL_OK;
     });
 }
 
 int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    TSIC* self = nullptr;
-    if (parse_args(interp, objc, objv, "o:tickmetrics::delete_TSICself ", nullptr) != TCL_OK ||
+    store::TSIC* self = nullptr;
+    if (runtime::parse_args(interp, objc, objv, "o:tickmetrics::delete_TSICself ", nullptr) !=
+            TCL_OK ||
         parse_self_or_null(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -75,10 +80,10 @@ int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 }
 
 int pos_set(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    TSIC* self = nullptr;
+    store::TSIC* self = nullptr;
     int pos = 0;
-    if (parse_args(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr, &pos) !=
-            TCL_OK ||
+    if (runtime::parse_args(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr,
+                            &pos) != TCL_OK ||
         parse_self_or_null(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -87,8 +92,9 @@ int pos_set(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 }
 
 int pos_get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    TSIC* self = nullptr;
-    if (parse_args(interp, objc, objv, "o:tickmetrics::TSIC_pos_getself ", nullptr) != TCL_OK ||
+    store::TSIC* self = nullptr;
+    if (runtime::parse_args(interp, objc, objv, "o:tickmetrics::TSIC_pos_getself ", nullptr) !=
+            TCL_OK ||
         parse_self(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -98,9 +104,9 @@ int pos_get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 
 int setlist_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return guarded(interp, [&] {
-        TSIC* self = nullptr;
-        if (parse_args(interp, objc, objv, "oo:tickmetrics::TSIC_setlistself list ?len? ", nullptr,
-                       nullptr) != TCL_OK ||
+        store::TSIC* self = nullptr;
+        if (runtime::parse_args(interp, objc, objv, "oo:tickmetrics::TSIC_setlistself list ?len? ",
+                                nullptr, nullptr) != TCL_OK ||
             parse_self(interp, objv[1], &self) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -109,20 +115,20 @@ int setlist_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         if (list_elements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
         // Each element goes straight into the store: no copy of the list.
         int status = self->setlist_read(count, [&](int i, int& value) {
-            return get_int32(interp, elements[i], &value) == TCL_OK;
+            return runtime::get_int32(interp, elements[i], &value) == TCL_OK;
         });
-        if (status == kReadError) return TCL_ERROR;
-        if (status != kOk) return status_error(interp, status);
-        set_result(interp, kOk);
+        if (status == store::kReadError) return TCL_ERROR;
+        if (status != store::kOk) return status_error(interp, status);
+        set_result(interp, store::kOk);
         return TCL_OK;
     });
 }
 
 int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format,
-                     int (TSIC::*op)(const int*, int)) {
+                     int (store::TSIC::*op)(const int*, int)) {
     return guarded(interp, [&] {
-        TSIC* self = nullptr;
-        if (parse_args(interp, objc, objv, format, nullptr, nullptr) != TCL_OK ||
+        store::TSIC* self = nullptr;
+        if (runtime::parse_args(interp, objc, objv, format, nullptr, nullptr) != TCL_OK ||
             parse_self(interp, objv[1], &self) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -138,11 +144,13 @@ int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const 
             values = large.get();
         }
         for (int i = 0; i < count; ++i) {
-            if (get_int32(interp, elements[i], &values[i]) != TCL_OK) return TCL_ERROR;
+            if (runtime::get_int32(interp, elements[i], &values[i]) != TCL_OK) return TCL_ERROR;
         }
         int status = (self->*op)(values, count);
-        if (status != kOk) return status_error(interp, status);
-        set_result(interp, kOk);
+        if (status != store::kOk) return status_error(interp, status);
+        set_result(interp, store::kOk);
         return TCL_OK;
     });
 }
+
+}  // namespace wrappers

@@ -20,10 +20,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace wrappers {
+
 // One series a function reads: a store's bars, or a list of numbers whose
 // leading empty (or null-valued) elements are warm-up.
 struct TaSource {
-    TSIC* store = nullptr;
+    store::TSIC* store = nullptr;
     std::uint64_t serial = 0;    // the store's, while it lives
     std::vector<double> values;  // a list's elements, warm-up ones as 0
     std::int64_t size = 0;       // bars, warm-up included
@@ -87,4 +89,6 @@ int ta_info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 const ta::Function* find_ta_function(const char* name);
 
 // The namespace's commands: info and one per row of the function tables.
-extern const BindNamespace kTaNamespace;
+extern const runtime::BindNamespace kTaNamespace;
+
+}  // namespace wrappers

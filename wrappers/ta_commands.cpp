@@ -14,6 +14,8 @@
 #include <limits>
 #include <memory>
 
+namespace wrappers {
+
 namespace {
 
 // The sources of a call aligned at their newest bars: element j stands for
@@ -177,7 +179,7 @@ private:
 // function of two): the store's own, kept with it.
 Computed store_series(const TaCall& call, const ta::CandleSettings* candle,
                       std::unique_ptr<double[]>& own) {
-    const TSIC::TaSeries series = call.sources[0].store->ta_series(
+    const store::TSIC::TaSeries series = call.sources[0].store->ta_series(
         {call.function, call.params, call.options.price, candle}, own);
     Computed out;
     out.begin = static_cast<std::int64_t>(series.begin);
@@ -211,11 +213,11 @@ public:
     // The series of bars first..last of one output, made a value by the
     // caller: the bars before the first defined one and the elements
     // without a value null, a NaN of either sign as NaN.
-    std::unique_ptr<SeriesBuilder> column(int output, const RangeBars& bars) const {
+    std::unique_ptr<runtime::SeriesBuilder> column(int output, const RangeBars& bars) const {
         const auto n = static_cast<std::size_t>(bars.last + 1 - bars.first);
         const bool index = call_.function->outputs[output].type == ta::OutputType::kIndex;
-        auto to = std::make_unique<SeriesBuilder>(
-            n, is_integer(output) ? SeriesKind::kRounded : SeriesKind::kReal,
+        auto to = std::make_unique<runtime::SeriesBuilder>(
+            n, is_integer(output) ? runtime::SeriesKind::kRounded : runtime::SeriesKind::kReal,
             call_.options.range.null, call_.options.range.nan, index ? series_.first : 0);
         const std::int64_t defined = std::clamp(begin(output), bars.first, bars.last + 1);
         for (std::int64_t j = bars.first; j < defined; ++j) {
@@ -311,7 +313,7 @@ int run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     const Computed series = keep ? store_series(call, candle, own) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
     Answer answer(call, series);
-    std::unique_ptr<SeriesBuilder> columns[ta::kMaxOutputs];
+    std::unique_ptr<runtime::SeriesBuilder> columns[ta::kMaxOutputs];
     for (int i = 0; i < row.output_count() && !bars.single; ++i) {
         columns[i] = answer.column(i, bars);
     }
@@ -329,3 +331,5 @@ int ta_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     const auto& row = *static_cast<const ta::Function*>(data);
     return guarded(interp, [&] { return run(interp, row, objc, objv); });
 }
+
+}  // namespace wrappers

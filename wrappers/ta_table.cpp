@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+namespace wrappers {
+
 namespace {
 
 const std::span<const ta::Function>* const kGroups[] = {
@@ -40,7 +42,7 @@ constexpr std::size_t kMaxCommands = 512;
 constexpr std::size_t kNameRoom = 64;
 
 char command_names[kMaxCommands][kNameRoom];
-BindCommand commands[kMaxCommands];
+runtime::BindCommand commands[kMaxCommands];
 
 std::size_t add_command(std::size_t n, const char* name, Tcl_ObjCmdProc* proc, const void* row) {
     if (n == kMaxCommands) return n;
@@ -205,4 +207,6 @@ int ta_info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     });
 }
 
-const BindNamespace kTaNamespace = {"tickmetrics::ta", commands, fill_commands(), "info"};
+const runtime::BindNamespace kTaNamespace = {"tickmetrics::ta", commands, fill_commands(), "info"};
+
+}  // namespace wrappers

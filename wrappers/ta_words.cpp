@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace wrappers {
+
 namespace {
 
 enum OptionId { kPrice, kCandle, kRange, kDict };
@@ -300,27 +302,28 @@ bool read_element(Tcl_Obj* element, const TaOptions& options, TaSource* source) 
 
 // Reads element i of a series value as read_element reads it, from the
 // value's numbers: only an element that shows a text is made.
-bool read_series_element(const SeriesReader& series, std::size_t i, const TaOptions& options,
-                         TaSource* source) {
+bool read_series_element(const runtime::SeriesReader& series, std::size_t i,
+                         const TaOptions& options, TaSource* source) {
     double real = 0.0;
     std::int64_t integer = 0;
-    const SeriesShown shown = series.shown(i, &real, &integer);
-    if (shown == SeriesShown::kText) {
+    const runtime::SeriesShown shown = series.shown(i, &real, &integer);
+    if (shown == runtime::SeriesShown::kText) {
         Tcl_Obj* element = series.element(i);
         Tcl_IncrRefCount(element);
         const bool read = read_element(element, options, source);
         Tcl_DecrRefCount(element);
         return read;
     }
-    const double value = shown == SeriesShown::kInteger ? static_cast<double>(integer) : real;
+    const double value =
+        shown == runtime::SeriesShown::kInteger ? static_cast<double>(integer) : real;
     keep(std::isnan(value) ? std::nan("") : value, source);
     return true;
 }
 
 // Reads the elements of a list, or of a series value from its numbers, up
 // to the first that is no number; answers how many were read.
-Tcl_Size read_elements(const SeriesReader* series, Tcl_Size count, Tcl_Obj* const elements[],
-                       const TaOptions& options, TaSource* source) {
+Tcl_Size read_elements(const runtime::SeriesReader* series, Tcl_Size count,
+                       Tcl_Obj* const elements[], const TaOptions& options, TaSource* source) {
     source->values.reserve(static_cast<std::size_t>(count));
     Tcl_Size i = 0;
     if (series) {
@@ -344,8 +347,8 @@ int no_source(Tcl_Interp* interp, Tcl_Obj* word) {
 int parse_source(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, TaSource* source) {
     Tcl_Size count = 0;
     Tcl_Obj** elements = nullptr;
-    SeriesReader series;
-    const bool is_series = SeriesReader::of(word, &series);
+    runtime::SeriesReader series;
+    const bool is_series = runtime::SeriesReader::of(word, &series);
     if (is_series) count = static_cast<Tcl_Size>(series.size());
     if (is_series || Tcl_ListObjGetElements(nullptr, word, &count, &elements) == TCL_OK) {
         const Tcl_Size i =
@@ -369,11 +372,12 @@ int parse_source(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, Ta
         source->warm = 0;
     }
     void* address = nullptr;
-    if (parse_handle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK || !address) {
+    if (runtime::parse_handle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK ||
+        !address) {
         return no_source(interp, word);
     }
-    source->store = static_cast<TSIC*>(address);
-    source->serial = live_serial(address, &kTSICType);
+    source->store = static_cast<store::TSIC*>(address);
+    source->serial = runtime::live_serial(address, &kTSICType);
     return TCL_OK;
 }
 
@@ -417,7 +421,8 @@ bool is_source_word(Tcl_Obj* word) {
     if (Tcl_ListObjLength(nullptr, word, &count) == TCL_OK && count > 1) return true;
     void* address = nullptr;
     return count == 1 &&
-           parse_handle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) == TCL_OK && address;
+           runtime::parse_handle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) == TCL_OK &&
+           address;
 }
 
 }  // namespace
@@ -482,7 +487,7 @@ int parse_ta_call(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj
     for (int s = 0; s < call->source_count; ++s) {
         TaSource& source = call->sources[s];
         if (!source.store) continue;
-        if (live_serial(source.store, &kTSICType) != source.serial) {
+        if (runtime::live_serial(source.store, &kTSICType) != source.serial) {
             return no_source(interp, objv[1 + s]);
         }
         int size = 0;
@@ -491,3 +496,5 @@ int parse_ta_call(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj
     }
     return TCL_OK;
 }
+
+}  // namespace wrappers

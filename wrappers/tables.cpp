@@ -12,6 +12,8 @@
 #include <array>
 #include <cstring>
 
+namespace wrappers {
+
 namespace {
 
 // The two variants of an overloaded operation behind one dispatcher.
@@ -22,86 +24,91 @@ constexpr Tcl_ObjCmdProc* kOverload =
 
 // Rows 5 to 39 of the command table; the methods of the object commands are
 // the same procedures under the names without the "tickmetrics::TSIC_" prefix.
-constexpr BindCommand kOperations[] = {
+constexpr runtime::BindCommand kOperations[] = {
     {"tickmetrics::TSIC_setlist", setlist_command, nullptr},
-    {"tickmetrics::TSIC_clear", command_proc<&TSIC::clear, format::clear>, nullptr},
-    {"tickmetrics::TSIC_push_front", list_command<&TSIC::push_front, format::push_front>, nullptr},
-    {"tickmetrics::TSIC_push_back", list_command<&TSIC::push_back, format::push_back>, nullptr},
-    {"tickmetrics::TSIC_pop_front", command_proc<&TSIC::pop_front, format::pop_front>, nullptr},
-    {"tickmetrics::TSIC_pop_back", command_proc<&TSIC::pop_back, format::pop_back>, nullptr},
-    {"tickmetrics::TSIC_size", command_proc<&TSIC::size, format::size>, nullptr},
-    {"tickmetrics::TSIC_at", command_proc<&TSIC::at, format::at>, nullptr},
-    {"tickmetrics::TSIC_ref", command_proc<&TSIC::ref, format::ref>, nullptr},
-    {"tickmetrics::TSIC_value", command_proc<&TSIC::value, format::value>, nullptr},
-    {"tickmetrics::TSIC_stdev", command_proc<&TSIC::stdev, format::stdev>, nullptr},
-    {"tickmetrics::TSIC_ema", command_proc<&TSIC::ema, format::ema>, nullptr},
-    {"tickmetrics::TSIC_sma", command_proc<&TSIC::sma, format::sma>, nullptr},
-    {"tickmetrics::TSIC_conv_ema", command_proc<&TSIC::conv_ema, format::conv_ema>, nullptr},
-    {"tickmetrics::TSIC_conv_sma", command_proc<&TSIC::conv_sma, format::conv_sma>, nullptr},
+    {"tickmetrics::TSIC_clear", command_proc<&store::TSIC::clear, format::clear>, nullptr},
+    {"tickmetrics::TSIC_push_front", list_command<&store::TSIC::push_front, format::push_front>,
+     nullptr},
+    {"tickmetrics::TSIC_push_back", list_command<&store::TSIC::push_back, format::push_back>,
+     nullptr},
+    {"tickmetrics::TSIC_pop_front", command_proc<&store::TSIC::pop_front, format::pop_front>,
+     nullptr},
+    {"tickmetrics::TSIC_pop_back", command_proc<&store::TSIC::pop_back, format::pop_back>, nullptr},
+    {"tickmetrics::TSIC_size", command_proc<&store::TSIC::size, format::size>, nullptr},
+    {"tickmetrics::TSIC_at", command_proc<&store::TSIC::at, format::at>, nullptr},
+    {"tickmetrics::TSIC_ref", command_proc<&store::TSIC::ref, format::ref>, nullptr},
+    {"tickmetrics::TSIC_value", command_proc<&store::TSIC::value, format::value>, nullptr},
+    {"tickmetrics::TSIC_stdev", command_proc<&store::TSIC::stdev, format::stdev>, nullptr},
+    {"tickmetrics::TSIC_ema", command_proc<&store::TSIC::ema, format::ema>, nullptr},
+    {"tickmetrics::TSIC_sma", command_proc<&store::TSIC::sma, format::sma>, nullptr},
+    {"tickmetrics::TSIC_conv_ema", command_proc<&store::TSIC::conv_ema, format::conv_ema>, nullptr},
+    {"tickmetrics::TSIC_conv_sma", command_proc<&store::TSIC::conv_sma, format::conv_sma>, nullptr},
     {"tickmetrics::TSIC_bollingerband",
-     kOverload<variant<int, std::vector<double>&>(&TSIC::bollingerband), format::bollingerband,
-               variant<char, int, std::vector<double>&>(&TSIC::bollingerband),
+     kOverload<variant<int, std::vector<double>&>(&store::TSIC::bollingerband),
+               format::bollingerband,
+               variant<char, int, std::vector<double>&>(&store::TSIC::bollingerband),
                format::bollingerband_typed, no_match::bollingerband>,
      nullptr},
-    {"tickmetrics::TSIC_cci", command_proc<&TSIC::cci, format::cci>, nullptr},
-    {"tickmetrics::TSIC_dmi", command_proc<&TSIC::dmi, format::dmi>, nullptr},
-    {"tickmetrics::TSIC_hlband", command_proc<&TSIC::hlband, format::hlband>, nullptr},
-    {"tickmetrics::TSIC_macd", command_proc<&TSIC::macd, format::macd>, nullptr},
-    {"tickmetrics::TSIC_mfi", command_proc<&TSIC::mfi, format::mfi>, nullptr},
+    {"tickmetrics::TSIC_cci", command_proc<&store::TSIC::cci, format::cci>, nullptr},
+    {"tickmetrics::TSIC_dmi", command_proc<&store::TSIC::dmi, format::dmi>, nullptr},
+    {"tickmetrics::TSIC_hlband", command_proc<&store::TSIC::hlband, format::hlband>, nullptr},
+    {"tickmetrics::TSIC_macd", command_proc<&store::TSIC::macd, format::macd>, nullptr},
+    {"tickmetrics::TSIC_mfi", command_proc<&store::TSIC::mfi, format::mfi>, nullptr},
     {"tickmetrics::TSIC_momentum",
-     kOverload<variant<int, double&>(&TSIC::momentum), format::momentum,
-               variant<char, int, double&>(&TSIC::momentum), format::momentum_typed,
+     kOverload<variant<int, double&>(&store::TSIC::momentum), format::momentum,
+               variant<char, int, double&>(&store::TSIC::momentum), format::momentum_typed,
                no_match::momentum>,
      nullptr},
     {"tickmetrics::TSIC_psychological",
-     kOverload<variant<int, double&>(&TSIC::psychological), format::psychological,
-               variant<char, int, double&>(&TSIC::psychological), format::psychological_typed,
-               no_match::psychological>,
+     kOverload<variant<int, double&>(&store::TSIC::psychological), format::psychological,
+               variant<char, int, double&>(&store::TSIC::psychological),
+               format::psychological_typed, no_match::psychological>,
      nullptr},
     {"tickmetrics::TSIC_rci",
-     kOverload<variant<int, double&>(&TSIC::rci), format::rci,
-               variant<char, int, double&>(&TSIC::rci), format::rci_typed, no_match::rci>,
+     kOverload<variant<int, double&>(&store::TSIC::rci), format::rci,
+               variant<char, int, double&>(&store::TSIC::rci), format::rci_typed, no_match::rci>,
      nullptr},
-    {"tickmetrics::TSIC_roc", command_proc<&TSIC::roc, format::roc>, nullptr},
-    {"tickmetrics::TSIC_rsi", command_proc<&TSIC::rsi, format::rsi>, nullptr},
-    {"tickmetrics::TSIC_stc_k", command_proc<&TSIC::stc_k, format::stc_k>, nullptr},
-    {"tickmetrics::TSIC_stc_d", command_proc<&TSIC::stc_d, format::stc_d>, nullptr},
-    {"tickmetrics::TSIC_stc_sd", command_proc<&TSIC::stc_sd, format::stc_sd>, nullptr},
-    {"tickmetrics::TSIC_tr", command_proc<&TSIC::tr, format::tr>, nullptr},
-    {"tickmetrics::TSIC_ultimate_osi", command_proc<&TSIC::ultimate_osi, format::ultimate_osi>,
+    {"tickmetrics::TSIC_roc", command_proc<&store::TSIC::roc, format::roc>, nullptr},
+    {"tickmetrics::TSIC_rsi", command_proc<&store::TSIC::rsi, format::rsi>, nullptr},
+    {"tickmetrics::TSIC_stc_k", command_proc<&store::TSIC::stc_k, format::stc_k>, nullptr},
+    {"tickmetrics::TSIC_stc_d", command_proc<&store::TSIC::stc_d, format::stc_d>, nullptr},
+    {"tickmetrics::TSIC_stc_sd", command_proc<&store::TSIC::stc_sd, format::stc_sd>, nullptr},
+    {"tickmetrics::TSIC_tr", command_proc<&store::TSIC::tr, format::tr>, nullptr},
+    {"tickmetrics::TSIC_ultimate_osi",
+     command_proc<&store::TSIC::ultimate_osi, format::ultimate_osi>, nullptr},
+    {"tickmetrics::TSIC_williams_r", command_proc<&store::TSIC::williams_r, format::williams_r>,
      nullptr},
-    {"tickmetrics::TSIC_williams_r", command_proc<&TSIC::williams_r, format::williams_r>, nullptr},
-    {"tickmetrics::TSIC_vr1", command_proc<&TSIC::vr1, format::vr1>, nullptr},
-    {"tickmetrics::TSIC_vr2", command_proc<&TSIC::vr2, format::vr2>, nullptr},
-    {"tickmetrics::TSIC_wvr", command_proc<&TSIC::wvr, format::wvr>, nullptr},
+    {"tickmetrics::TSIC_vr1", command_proc<&store::TSIC::vr1, format::vr1>, nullptr},
+    {"tickmetrics::TSIC_vr2", command_proc<&store::TSIC::vr2, format::vr2>, nullptr},
+    {"tickmetrics::TSIC_wvr", command_proc<&store::TSIC::wvr, format::wvr>, nullptr},
 };
 
 constexpr std::size_t kMethodCount = std::size(kOperations);
 
-constexpr std::array<BindMethod, kMethodCount> method_table() {
+constexpr std::array<runtime::BindMethod, kMethodCount> method_table() {
     constexpr std::size_t prefix = sizeof("tickmetrics::TSIC_") - 1;
-    std::array<BindMethod, kMethodCount> methods{};
+    std::array<runtime::BindMethod, kMethodCount> methods{};
     for (std::size_t i = 0; i < kMethodCount; ++i) {
         methods[i] = {kOperations[i].name + prefix, kOperations[i].proc};
     }
     return methods;
 }
 
-constexpr std::array<BindMethod, kMethodCount> kMethods = method_table();
+constexpr std::array<runtime::BindMethod, kMethodCount> kMethods = method_table();
 
-constexpr BindAttribute kAttributes[] = {
+constexpr runtime::BindAttribute kAttributes[] = {
     {"-pos", pos_get, pos_set},
 };
 
-extern const BindClass kTSICClass;
+extern const runtime::BindClass kTSICClass;
 
 }  // namespace
 
-constexpr BindType kTSICType = {"_p_TSIC", "TSIC *", &kTSICClass};
+constexpr runtime::BindType kTSICType = {"_p_TSIC", "TSIC *", &kTSICClass};
 
 namespace {
 
-constexpr BindClass kTSICClass = {
+constexpr runtime::BindClass kTSICClass = {
     "TSIC",          &kTSICType,
     new_tsic,        destroy_tsic,
     kMethods.data(), kMethods.size(),
@@ -109,53 +116,57 @@ constexpr BindClass kTSICClass = {
     nullptr,         0,
 };
 
-constexpr BindType kDoubleVectorType = {"_p_std__vectorTdouble_t", "std::vector<double > *",
-                                        nullptr};
-constexpr BindType kIntVectorType = {"_p_std__vectorTint_t", "std::vector<int > *", nullptr};
-constexpr BindType kDoubleType = {"_p_double", "double *", nullptr};
-constexpr BindType kIntType = {"_p_int", "int *", nullptr};
+constexpr runtime::BindType kDoubleVectorType = {"_p_std__vectorTdouble_t",
+                                                 "std::vector<double > *", nullptr};
+constexpr runtime::BindType kIntVectorType = {"_p_std__vectorTint_t", "std::vector<int > *",
+                                              nullptr};
+constexpr runtime::BindType kDoubleType = {"_p_double", "double *", nullptr};
+constexpr runtime::BindType kIntType = {"_p_int", "int *", nullptr};
 
-constexpr const BindType* kTypes[] = {&kDoubleVectorType, &kIntVectorType, &kDoubleType, &kTSICType,
-                                      &kIntType};
+constexpr const runtime::BindType* kTypes[] = {&kDoubleVectorType, &kIntVectorType, &kDoubleType,
+                                               &kTSICType, &kIntType};
 
-constexpr BindConstant kConstants[] = {
-    {"TSIC_OK", kOk},
-    {"TSIC_UNKNOWN_ERROR", kUnknownError},
-    {"TSIC_CALC_ERROR", kCalcError},
-    {"TSIC_LISTLENGTH_ERROR", kListLengthError},
+constexpr runtime::BindConstant kConstants[] = {
+    {"TSIC_OK", store::kOk},
+    {"TSIC_UNKNOWN_ERROR", store::kUnknownError},
+    {"TSIC_CALC_ERROR", store::kCalcError},
+    {"TSIC_LISTLENGTH_ERROR", store::kListLengthError},
 };
 
-constexpr BindCommand kLifecycle[] = {
+constexpr runtime::BindCommand kLifecycle[] = {
     {"tickmetrics::new_TSIC", new_tsic, nullptr},
     {"tickmetrics::delete_TSIC", delete_tsic, nullptr},
     {"tickmetrics::TSIC_pos_set", pos_set, nullptr},
     {"tickmetrics::TSIC_pos_get", pos_get, nullptr},
 };
 
-constexpr BindCommand kClassCommand = {"tickmetrics::TSIC", class_command,
-                                       const_cast<BindClass*>(&kTSICClass)};
+constexpr runtime::BindCommand kClassCommand = {"tickmetrics::TSIC", runtime::class_command,
+                                                const_cast<runtime::BindClass*>(&kTSICClass)};
 
 constexpr std::size_t kCommandCount = std::size(kLifecycle) + std::size(kOperations) + 1;
 
-constexpr std::array<BindCommand, kCommandCount> command_table() {
-    std::array<BindCommand, kCommandCount> table{};
+constexpr std::array<runtime::BindCommand, kCommandCount> command_table() {
+    std::array<runtime::BindCommand, kCommandCount> table{};
     std::size_t n = 0;
-    for (const BindCommand& row : kLifecycle) table[n++] = row;
-    for (const BindCommand& row : kOperations) table[n++] = row;
+    for (const runtime::BindCommand& row : kLifecycle) table[n++] = row;
+    for (const runtime::BindCommand& row : kOperations) table[n++] = row;
     table[n] = kClassCommand;
     return table;
 }
 
-constexpr std::array<BindCommand, kCommandCount> kCommands = command_table();
+constexpr std::array<runtime::BindCommand, kCommandCount> kCommands = command_table();
 
-constexpr BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(), kCommands.size()};
+constexpr runtime::BindNamespace kTickmetricsNamespace = {"tickmetrics", kCommands.data(),
+                                                          kCommands.size()};
 
-constexpr const BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace,
-                                                &kTaNamespace, &kBarsNamespace};
+constexpr const runtime::BindNamespace* kNamespaces[] = {&kTickmetricsNamespace, &kSeriesNamespace,
+                                                         &kTaNamespace, &kBarsNamespace};
 
 }  // namespace
 
-constinit const BindTables kTickmetricsTables = {
+constinit const runtime::BindTables kTickmetricsTables = {
     kNamespaces, std::size(kNamespaces), kTypes, std::size(kTypes),
     kConstants,  std::size(kConstants),
 };
+
+}  // namespace wrappers

@@ -3,4 +3,8 @@
 
 #include "runtime/bind.h"
 
-extern constinit const BindTables kTickmetricsTables;
+namespace wrappers {
+
+extern constinit const runtime::BindTables kTickmetricsTables;
+
+}  // namespace wrappers

@@ -59,60 +59,60 @@ std::uint64_t bits(double v) {
 // equal periods.
 struct Query {
     const char* name;
-    int (*ask)(TSIC&, std::vector<double>&);
+    int (*ask)(store::TSIC&, std::vector<double>&);
 };
 
 template <int T, char Type>
-int ema(TSIC& s, std::vector<double>& out) {
+int ema(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.ema(Type, T, out[0]);
 }
 
 template <int S, int L, char Type>
-int conv_ema(TSIC& s, std::vector<double>& out) {
+int conv_ema(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.conv_ema(Type, S, L, out[0]);
 }
 
 template <int T1, int T2, int Sig>
-int macd(TSIC& s, std::vector<double>& out) {
+int macd(store::TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0});
     return s.macd(T1, T2, Sig, out);
 }
 
 template <int T, char Type>
-int dema(TSIC& s, std::vector<double>& out) {
+int dema(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.dema(Type, T, out[0]);
 }
 
 template <int T, char Type>
-int tema(TSIC& s, std::vector<double>& out) {
+int tema(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.tema(Type, T, out[0]);
 }
 
 template <int T, int N, char Type>
-int trix(TSIC& s, std::vector<double>& out) {
+int trix(store::TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0});
     return s.trix(Type, T, N, out);
 }
 
 template <int T>
-int atr(TSIC& s, std::vector<double>& out) {
+int atr(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.atr(T, out[0]);
 }
 
 // Multipliers and SAR factors in eighths and thousandths.
 template <int T, int Eighths>
-int keltner(TSIC& s, std::vector<double>& out) {
+int keltner(store::TSIC& s, std::vector<double>& out) {
     out.assign({-1.0, -1.0, -1.0});
     return s.keltner(T, Eighths / 8.0, out);
 }
 
 template <int T, int Eighths>
-int supertrend(TSIC& s, std::vector<double>& out) {
+int supertrend(store::TSIC& s, std::vector<double>& out) {
     std::pair<double, int> line{-1.0, 7};
     const int rc = s.supertrend(T, Eighths / 8.0, line);
     out.assign({line.first, static_cast<double>(line.second)});
@@ -120,19 +120,19 @@ int supertrend(TSIC& s, std::vector<double>& out) {
 }
 
 template <int Step, int Max>
-int sar(TSIC& s, std::vector<double>& out) {
+int sar(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.sar(Step / 1000.0, Max / 1000.0, out[0]);
 }
 
-int obv(TSIC& s, std::vector<double>& out) {
+int obv(store::TSIC& s, std::vector<double>& out) {
     std::int64_t balance = -7;
     const int rc = s.obv(balance);
     out.assign(1, static_cast<double>(balance));
     return rc;
 }
 
-int ad(TSIC& s, std::vector<double>& out) {
+int ad(store::TSIC& s, std::vector<double>& out) {
     out.assign(1, -1.0);
     return s.ad(out[0]);
 }
@@ -172,20 +172,20 @@ const Query kQueries[] = {
 // object is built for every comparison.
 class Mirror {
 public:
-    TSIC kept;
+    store::TSIC kept;
 
     void push_back(const Bar& bar) {
-        ASSERT_EQ(kept.push_back(bar.data(), 5), kOk);
+        ASSERT_EQ(kept.push_back(bar.data(), 5), store::kOk);
         bars_.push_back(bar);
     }
     void push_front(const Bar& bar) {
-        ASSERT_EQ(kept.push_front(bar.data(), 5), kOk);
+        ASSERT_EQ(kept.push_front(bar.data(), 5), store::kOk);
         bars_.push_front(bar);
     }
     void setlist(const std::vector<Bar>& bars) {
         std::vector<int> flat;
         for (const Bar& bar : bars) flat.insert(flat.end(), bar.begin(), bar.end());
-        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), kOk);
+        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), store::kOk);
         bars_.insert(bars_.end(), bars.begin(), bars.end());
     }
     void pop_back() {
@@ -202,8 +202,8 @@ public:
     }
     int size() const { return static_cast<int>(bars_.size()); }
 
-    TSIC fresh() const {
-        TSIC s;
+    store::TSIC fresh() const {
+        store::TSIC s;
         for (const Bar& bar : bars_) s.push_back(bar.data(), 5);
         s.pos = kept.pos;
         return s;
@@ -215,7 +215,7 @@ public:
     void expect_same(const std::string& where, const Query& q) {
         SCOPED_TRACE(where + ", pos " + std::to_string(kept.pos) + ", " + q.name);
         std::vector<double> want, got;
-        TSIC alone = fresh();
+        store::TSIC alone = fresh();
         const int want_status = q.ask(alone, want);
         for (int round = 0; round < 2; ++round) {
             ASSERT_EQ(q.ask(kept, got), want_status);
@@ -358,9 +358,9 @@ TEST_P(KeptAverages, FailedChangesKeepWhatIsKept) {
     m.setlist(sample_bars(40));
     check("before");
     const int four[4] = {1, 2, 3, 4};
-    EXPECT_EQ(m.kept.push_back(four, 4), kListLengthError);
-    EXPECT_EQ(m.kept.push_front(four, 4), kListLengthError);
-    EXPECT_EQ(m.kept.setlist(four, 4), kListLengthError);
+    EXPECT_EQ(m.kept.push_back(four, 4), store::kListLengthError);
+    EXPECT_EQ(m.kept.push_front(four, 4), store::kListLengthError);
+    EXPECT_EQ(m.kept.setlist(four, 4), store::kListLengthError);
     check("after refused changes");
 }
 
@@ -383,7 +383,7 @@ TEST_P(KeptAverages, NoMemoryForASequenceFallsBackToTheFreshResult) {
     m.setlist(sample_bars(20000));
     m.kept.pos = -3;
     std::vector<double> want;
-    TSIC alone = m.fresh();
+    store::TSIC alone = m.fresh();
     const int want_status = GetParam().ask(alone, want);
     // A kept sequence of 20,000 averages takes 160,000 bytes; the fresh
     // computations need far less.
@@ -414,14 +414,14 @@ TEST_P(KeptAverages, EvaluationsInRandomOrder) {
         order = order * 1103515245u + 12345u;
         const std::int64_t e = static_cast<std::int64_t>(order % 170u) - 10;
         // A fresh object answers from the calculator alone.
-        TSIC fresh = m.fresh();
+        store::TSIC fresh = m.fresh();
         int want_status = 0;
         {
-            TSIC::Evaluation at(fresh);
+            store::TSIC::Evaluation at(fresh);
             at.at(e);
             want_status = GetParam().ask(fresh, want);
         }
-        TSIC::Evaluation at(m.kept);
+        store::TSIC::Evaluation at(m.kept);
         at.at(e);
         ASSERT_EQ(GetParam().ask(m.kept, got), want_status) << "e " << e;
         for (std::size_t i = 0; i < want.size(); ++i) {
@@ -464,14 +464,14 @@ TEST(KeptAveragesInTurn, MoreSequencesThanAreKept) {
 namespace {
 
 // The first time a store's prices are asked for as doubles, it keeps none.
-void expect_none_kept(TSIC& s, const char* after) {
+void expect_none_kept(store::TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) EXPECT_EQ(s.doubles(type), nullptr) << after;
 }
 
 // The doubles a store keeps of its prices hold the bars it holds, exactly.
-void expect_doubles(TSIC& s, const char* after) {
+void expect_doubles(store::TSIC& s, const char* after) {
     for (char type : {'o', 'h', 'l', 'c', 'v'}) {
-        const Series& bars = s.series(type);
+        const indicators::Series& bars = s.series(type);
         const double* d = s.doubles(type);
         ASSERT_NE(d, nullptr) << after << ' ' << type;
         for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -482,7 +482,7 @@ void expect_doubles(TSIC& s, const char* after) {
 
 TEST(KeptDoubles, FollowEveryKindOfStoreChange) {
     std::uint32_t state = 5;
-    TSIC s;
+    store::TSIC s;
     expect_none_kept(s, "new");
     expect_doubles(s, "empty");
     for (int i = 0; i < 40; ++i) s.push_back(make_bar(state).data(), 5);

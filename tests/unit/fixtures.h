@@ -16,7 +16,7 @@ inline constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
 inline constexpr std::int64_t kTiny = std::numeric_limits<std::int64_t>::min();
 
-inline const IndicatorCalc calc;
+inline const indicators::IndicatorCalc calc;
 
 inline std::uint64_t bits(double v) {
     std::uint64_t b;
@@ -27,7 +27,7 @@ inline std::uint64_t bits(double v) {
 #define EXPECT_SAME_BITS(a, b) EXPECT_EQ(bits(a), bits(b)) << (a) << " vs " << (b)
 
 struct Hlc {
-    Series high, low, close;
+    indicators::Series high, low, close;
 };
 
 // Bars given as (high, low, close) rows.
@@ -42,7 +42,7 @@ inline Hlc bars(std::initializer_list<std::array<std::int32_t, 3>> rows) {
 }
 
 struct Hlcv {
-    Series high, low, close, volume;
+    indicators::Series high, low, close, volume;
 };
 
 // Bars given as (high, low, close, volume) rows.

@@ -10,7 +10,7 @@
 
 namespace {
 
-const Series kCloses = {80, 90, 120};
+const indicators::Series kCloses = {80, 90, 120};
 
 struct Lag {
     int n;
@@ -38,9 +38,9 @@ TEST(Momentum, DifferenceToTheBarNBack) {
 
 TEST(Momentum, DifferenceOfExtremesIsExact) {
     std::int64_t out = 0;
-    ASSERT_EQ(calc.momentum(1, Series{kMin, kMax}, 1, &out), 0);
+    ASSERT_EQ(calc.momentum(1, indicators::Series{kMin, kMax}, 1, &out), 0);
     EXPECT_EQ(out, 4294967295);
-    ASSERT_EQ(calc.momentum(1, Series{kMax, kMin}, 1, &out), 0);
+    ASSERT_EQ(calc.momentum(1, indicators::Series{kMax, kMin}, 1, &out), 0);
     EXPECT_EQ(out, -4294967295);
 }
 
@@ -55,13 +55,13 @@ TEST(MomentumAndRoc, FailOutsideTheSeries) {
         EXPECT_EQ(ratio, -7.0);
     }
     std::int64_t difference = -7;
-    EXPECT_EQ(calc.momentum(0, Series{}, 0, &difference), 1);
-    EXPECT_EQ(calc.momentum(0, Series{}, -1, &difference), 1);
+    EXPECT_EQ(calc.momentum(0, indicators::Series{}, 0, &difference), 1);
+    EXPECT_EQ(calc.momentum(0, indicators::Series{}, -1, &difference), 1);
 }
 
 TEST(Roc, RatioInPerCent) {
     struct Case {
-        Series x;
+        indicators::Series x;
         int n;
         std::int64_t e;
         double want;
@@ -82,14 +82,14 @@ TEST(Roc, RatioInPerCent) {
 
 TEST(Roc, ZeroBaseFails) {
     double out = -7.0;
-    EXPECT_EQ(calc.roc(1, Series{0, 5}, 1, &out), 1);
-    EXPECT_EQ(calc.roc(0, Series{0, 5}, 0, &out), 1);
+    EXPECT_EQ(calc.roc(1, indicators::Series{0, 5}, 1, &out), 1);
+    EXPECT_EQ(calc.roc(0, indicators::Series{0, 5}, 0, &out), 1);
     EXPECT_EQ(out, -7.0);
 }
 
 TEST(Rsi, BodiesOfTheLastTBars) {
-    const Series open = {10, 12, 11};
-    const Series close = {12, 11, 12};
+    const indicators::Series open = {10, 12, 11};
+    const indicators::Series close = {12, 11, 12};
     double out = 0.0;
     ASSERT_EQ(calc.rsi(3, open, close, 2, &out), 0);
     EXPECT_EQ(out, 75.0);
@@ -103,14 +103,14 @@ TEST(Rsi, BodiesOfTheLastTBars) {
 
 TEST(Rsi, FlatBodiesGiveNaN) {
     double out = 0.0;
-    ASSERT_EQ(calc.rsi(3, Series{5, 6, 7}, Series{5, 6, 7}, 2, &out), 0);
+    ASSERT_EQ(calc.rsi(3, indicators::Series{5, 6, 7}, indicators::Series{5, 6, 7}, 2, &out), 0);
     EXPECT_TRUE(std::isnan(out));
 }
 
 TEST(Rsi, ExtremeBodiesAreExact) {
     // Bodies of 2^32 - 1 up and down: 32-bit sums would wrap.
-    const Series open = {kMin, kMax, kMin, kMin};
-    const Series close = {kMax, kMin, kMax, kMax};
+    const indicators::Series open = {kMin, kMax, kMin, kMin};
+    const indicators::Series close = {kMax, kMin, kMax, kMax};
     double out = 0.0;
     ASSERT_EQ(calc.rsi(4, open, close, 3, &out), 0);
     EXPECT_EQ(out, 75.0);
@@ -119,8 +119,8 @@ TEST(Rsi, ExtremeBodiesAreExact) {
 }
 
 TEST(Rsi, FailsOutsideTheSeries) {
-    const Series open = {10, 12, 11};
-    const Series close = {12, 11, 12};
+    const indicators::Series open = {10, 12, 11};
+    const indicators::Series close = {12, 11, 12};
     struct Case {
         int t;
         std::int64_t e;
@@ -133,14 +133,14 @@ TEST(Rsi, FailsOutsideTheSeries) {
         EXPECT_EQ(out, -7.0);
     }
     double out = -7.0;
-    EXPECT_EQ(calc.rsi(1, Series{10, 12}, close, 1, &out), 1);
-    EXPECT_EQ(calc.rsi(1, open, Series{12, 11}, 1, &out), 1);
-    EXPECT_EQ(calc.rsi(1, Series{}, Series{}, 0, &out), 1);
+    EXPECT_EQ(calc.rsi(1, indicators::Series{10, 12}, close, 1, &out), 1);
+    EXPECT_EQ(calc.rsi(1, open, indicators::Series{12, 11}, 1, &out), 1);
+    EXPECT_EQ(calc.rsi(1, indicators::Series{}, indicators::Series{}, 0, &out), 1);
     EXPECT_EQ(out, -7.0);
 }
 
 TEST(Psychological, ShareOfRisingBars) {
-    const Series x = {10, 11, 11, 12, 13};
+    const indicators::Series x = {10, 11, 11, 12, 13};
     struct Case {
         int t;
         std::int64_t e;
@@ -155,7 +155,7 @@ TEST(Psychological, ShareOfRisingBars) {
 }
 
 TEST(Psychological, FailsWhenTheBarBeforeTheWindowIsMissing) {
-    const Series x = {10, 11, 11, 12, 13};
+    const indicators::Series x = {10, 11, 11, 12, 13};
     struct Case {
         int t;
         std::int64_t e;
@@ -171,14 +171,14 @@ TEST(Psychological, FailsWhenTheBarBeforeTheWindowIsMissing) {
 
 TEST(Psychological, ExtremeValues) {
     double out = 0.0;
-    ASSERT_EQ(calc.psychological(3, Series{kMin, kMax, kMin, kMax}, 3, &out), 0);
+    ASSERT_EQ(calc.psychological(3, indicators::Series{kMin, kMax, kMin, kMax}, 3, &out), 0);
     EXPECT_EQ(out, (2.0 / 3.0) * 100.0);
 }
 
 TEST(Rci, KnownValues) {
-    const Series x = {10, 12, 12, 11};
+    const indicators::Series x = {10, 12, 12, 11};
     struct Case {
-        Series x;
+        indicators::Series x;
         int t;
         std::int64_t e;
         double want;
@@ -202,12 +202,12 @@ TEST(Rci, KnownValues) {
 
 TEST(Rci, SingleBarGivesNaN) {
     double out = 0.0;
-    ASSERT_EQ(calc.rci(1, Series{10, 12}, 1, &out), 0);
+    ASSERT_EQ(calc.rci(1, indicators::Series{10, 12}, 1, &out), 0);
     EXPECT_TRUE(std::isnan(out));
 }
 
 TEST(Rci, FailsOutsideTheSeries) {
-    const Series x = {10, 12, 12, 11};
+    const indicators::Series x = {10, 12, 12, 11};
     struct Case {
         int t;
         std::int64_t e;
@@ -220,12 +220,12 @@ TEST(Rci, FailsOutsideTheSeries) {
         EXPECT_EQ(out, -7.0);
     }
     double out = -7.0;
-    EXPECT_EQ(calc.rci(1, Series{}, 0, &out), 1);
+    EXPECT_EQ(calc.rci(1, indicators::Series{}, 0, &out), 1);
     EXPECT_EQ(out, -7.0);
 }
 
 // Spearman's coefficient from ranks found by sorting, ties sharing the mean rank.
-double sorted_rank_rci(const Series& x, std::int64_t e, int t) {
+double sorted_rank_rci(const indicators::Series& x, std::int64_t e, int t) {
     std::vector<std::int32_t> window(x.begin() + (e - t + 1), x.begin() + e + 1);
     std::vector<std::int32_t> sorted = window;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
@@ -243,7 +243,7 @@ double sorted_rank_rci(const Series& x, std::int64_t e, int t) {
 }
 
 TEST(Rci, RanksAgreeWithSpearmansMeanRanks) {
-    Series x;
+    indicators::Series x;
     std::uint32_t state = 99;
     for (int i = 0; i < 120; ++i) {
         state = state * 1103515245u + 12345u;
@@ -260,7 +260,7 @@ TEST(Rci, RanksAgreeWithSpearmansMeanRanks) {
 
 TEST(Rci, LargeWindowDenominator) {
     // t^3 leaves the 32-bit range above 1290; all values equal give exactly 50.
-    const Series x(2000, 3);
+    const indicators::Series x(2000, 3);
     double out = 0.0;
     ASSERT_EQ(calc.rci(2000, x, 1999, &out), 0);
     EXPECT_EQ(out, 50.0);

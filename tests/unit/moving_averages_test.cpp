@@ -11,12 +11,12 @@
 
 namespace {
 
-Series one_to_ten() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
+indicators::Series one_to_ten() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
 
 // A deterministic series with wide uneven steps, so that the order of the
 // floating-point operations shows in the last bits.
-Series wobbly(int n) {
-    Series x;
+indicators::Series wobbly(int n) {
+    indicators::Series x;
     std::uint32_t state = 12345;
     for (int i = 0; i < n; ++i) {
         state = state * 1103515245u + 12345u;
@@ -27,7 +27,7 @@ Series wobbly(int n) {
 
 // The exponential average exactly as defined: seeded with the simple average at
 // index t - 1, one smoothing step per later index (recursion kept short here).
-double reference_ema(int t, const Series& x, std::int64_t e) {
+double reference_ema(int t, const indicators::Series& x, std::int64_t e) {
     if (t == 1 || e == t - 1) {
         double seed;
         calc.sma(t, x, e, &seed);
@@ -52,7 +52,7 @@ const Window kOutside[] = {
 };
 
 TEST(WindowCheck, EveryWindowedComputationRejectsAWindowOutsideTheSeries) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     for (const Window& w : kOutside) {
         SCOPED_TRACE(testing::Message() << "t=" << w.t << " e=" << w.e);
         double out = -7.0;
@@ -67,7 +67,7 @@ TEST(WindowCheck, EveryWindowedComputationRejectsAWindowOutsideTheSeries) {
 }
 
 TEST(WindowCheck, EmptySeriesFailsEverywhere) {
-    const Series x;
+    const indicators::Series x;
     double out = -7.0;
     for (std::int64_t e : {std::int64_t{-1}, std::int64_t{0}}) {
         EXPECT_EQ(calc.sma(1, x, e, &out), 1);
@@ -80,7 +80,7 @@ TEST(WindowCheck, EmptySeriesFailsEverywhere) {
 }
 
 TEST(WindowCheck, NullOutputsAreAllowed) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     EXPECT_EQ(calc.sma(3, x, 9, nullptr), 0);
     EXPECT_EQ(calc.ema(3, x, 9, nullptr), 0);
     EXPECT_EQ(calc.stdev(3, x, 9, nullptr), 0);
@@ -92,7 +92,7 @@ TEST(WindowCheck, NullOutputsAreAllowed) {
 }
 
 TEST(Sma, WindowsOfOneToTen) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     struct Case {
         int t;
         std::int64_t e;
@@ -107,16 +107,16 @@ TEST(Sma, WindowsOfOneToTen) {
 
 TEST(Sma, SumOfExtremeBarsIsExact) {
     double out = 0.0;
-    ASSERT_EQ(calc.sma(4, Series(4, kMax), 3, &out), 0);
+    ASSERT_EQ(calc.sma(4, indicators::Series(4, kMax), 3, &out), 0);
     EXPECT_EQ(out, kMax);
-    ASSERT_EQ(calc.sma(4, Series(4, kMin), 3, &out), 0);
+    ASSERT_EQ(calc.sma(4, indicators::Series(4, kMin), 3, &out), 0);
     EXPECT_EQ(out, kMin);
-    ASSERT_EQ(calc.sma(3, Series{kMax, kMax, kMin}, 2, &out), 0);
+    ASSERT_EQ(calc.sma(3, indicators::Series{kMax, kMax, kMin}, 2, &out), 0);
     EXPECT_EQ(out, (2.0 * kMax + kMin) / 3.0);
 }
 
 TEST(Ema, KnownValues) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     struct Case {
         int t;
         std::int64_t e;
@@ -128,12 +128,12 @@ TEST(Ema, KnownValues) {
         EXPECT_EQ(out, c.want) << c.t << " " << c.e;
     }
     double out = 0.0;
-    ASSERT_EQ(calc.ema(2, Series{10, 20, 30, 40, 50}, 4, &out), 0);
+    ASSERT_EQ(calc.ema(2, indicators::Series{10, 20, 30, 40, 50}, 4, &out), 0);
     EXPECT_EQ(out, 45.0);
 }
 
 TEST(Ema, MatchesTheRecurrenceBitForBit) {
-    const Series x = wobbly(300);
+    const indicators::Series x = wobbly(300);
     for (int t : {1, 2, 3, 7, 26, 299, 300}) {
         for (std::int64_t e = t - 1; e < 300; e += 17) {
             double out = 0.0;
@@ -144,7 +144,7 @@ TEST(Ema, MatchesTheRecurrenceBitForBit) {
 }
 
 TEST(Ema, ExtremeBarsStayFinite) {
-    Series x(50, kMax);
+    indicators::Series x(50, kMax);
     for (std::size_t i = 0; i < x.size(); i += 2) x[i] = kMin;
     double out = 0.0;
     ASSERT_EQ(calc.ema(5, x, 49, &out), 0);
@@ -154,7 +154,7 @@ TEST(Ema, ExtremeBarsStayFinite) {
 }
 
 TEST(Ema, LongSeriesDoesNotRecurse) {
-    const Series x(5'000'000, 7);
+    const indicators::Series x(5'000'000, 7);
     double out = 0.0;
     ASSERT_EQ(calc.ema(3, x, 4'999'999, &out), 0);
     EXPECT_EQ(out, 7.0);
@@ -164,14 +164,14 @@ TEST(Stdev, KnownValues) {
     double out = 0.0;
     ASSERT_EQ(calc.stdev(3, one_to_ten(), 9, &out), 0);
     EXPECT_EQ(out, 1.0);
-    ASSERT_EQ(calc.stdev(5, Series{10, 20, 30, 40, 50}, 4, &out), 0);
+    ASSERT_EQ(calc.stdev(5, indicators::Series{10, 20, 30, 40, 50}, 4, &out), 0);
     EXPECT_EQ(out, std::sqrt(250.0));
     ASSERT_EQ(calc.stdev(1, one_to_ten(), 9, &out), 0);
     EXPECT_TRUE(std::isnan(out));
 }
 
 TEST(Stdev, MatchesTheDefinitionBitForBit) {
-    const Series x = wobbly(80);
+    const indicators::Series x = wobbly(80);
     for (int t : {2, 3, 7, 20, 41, 80}) {
         for (std::int64_t e = t - 1; e < 80; e += 11) {
             double sum = 0.0;
@@ -188,9 +188,9 @@ TEST(Stdev, MatchesTheDefinitionBitForBit) {
 
 TEST(Stdev, ExtremeBars) {
     double out = 0.0;
-    ASSERT_EQ(calc.stdev(2, Series{kMin, kMax}, 1, &out), 0);
+    ASSERT_EQ(calc.stdev(2, indicators::Series{kMin, kMax}, 1, &out), 0);
     EXPECT_DOUBLE_EQ(out, std::sqrt(2.0) * (static_cast<double>(kMax) + 0.5));
-    ASSERT_EQ(calc.stdev(3, Series(3, kMax), 2, &out), 0);
+    ASSERT_EQ(calc.stdev(3, indicators::Series(3, kMax), 2, &out), 0);
     EXPECT_EQ(out, 0.0);
 }
 
@@ -202,7 +202,7 @@ TEST(Bollingerband, BandsAtOneTwoAndThreeDeviations) {
 }
 
 TEST(Bollingerband, MatchesMeanAndDeviationBitForBit) {
-    const Series x = wobbly(60);
+    const indicators::Series x = wobbly(60);
     for (int t : {2, 5, 21, 60}) {
         for (std::int64_t e = t - 1; e < 60; e += 7) {
             double b[6];
@@ -226,7 +226,7 @@ TEST(Bollingerband, SingleBarGivesNaNBands) {
 }
 
 TEST(Conv, SimpleAverages) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     double out = 0.0;
     ASSERT_EQ(calc.conv(2, 4, 0, x, 9, &out), 0);
     EXPECT_EQ(out, ((9.5 / 8.5) - 1.0) * 100.0);
@@ -245,18 +245,18 @@ TEST(Conv, UnknownKindFails) {
 
 TEST(Conv, ZeroLongAverageGivesNonFinite) {
     double out = 0.0;
-    ASSERT_EQ(calc.conv(1, 2, 0, Series{3, -5, 5}, 2, &out), 0);
+    ASSERT_EQ(calc.conv(1, 2, 0, indicators::Series{3, -5, 5}, 2, &out), 0);
     EXPECT_EQ(out, std::numeric_limits<double>::infinity());
-    ASSERT_EQ(calc.conv(1, 2, 0, Series{5, -5}, 1, &out), 0);
+    ASSERT_EQ(calc.conv(1, 2, 0, indicators::Series{5, -5}, 1, &out), 0);
     EXPECT_EQ(out, -std::numeric_limits<double>::infinity());
-    ASSERT_EQ(calc.conv(2, 2, 0, Series{5, -5}, 1, &out), 0);
+    ASSERT_EQ(calc.conv(2, 2, 0, indicators::Series{5, -5}, 1, &out), 0);
     EXPECT_TRUE(std::isnan(out));
-    ASSERT_EQ(calc.conv(1, 2, 1, Series{-5, 5}, 1, &out), 0);
+    ASSERT_EQ(calc.conv(1, 2, 1, indicators::Series{-5, 5}, 1, &out), 0);
     EXPECT_EQ(out, std::numeric_limits<double>::infinity());
 }
 
 TEST(Conv, ExponentialRatioEqualsSeparateAverages) {
-    const Series x = wobbly(200);
+    const indicators::Series x = wobbly(200);
     struct Pair {
         int s, l;
     };
@@ -278,8 +278,8 @@ TEST(Conv, ExponentialRatioEqualsSeparateAverages) {
 
 // MACD as defined: both averages at each of the last sig indices, the running
 // sum taken newest first.
-void reference_macd(int t1, int t2, int sig, const Series& x, std::int64_t e, double& value,
-                    double& signal) {
+void reference_macd(int t1, int t2, int sig, const indicators::Series& x, std::int64_t e,
+                    double& value, double& signal) {
     double r = 0.0;
     for (std::int64_t i = e; i > e - sig; --i) {
         double a = 0.0;
@@ -293,7 +293,7 @@ void reference_macd(int t1, int t2, int sig, const Series& x, std::int64_t e, do
 }
 
 TEST(Macd, KnownValues) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     struct Case {
         int t1, t2, sig;
         std::int64_t e;
@@ -310,7 +310,7 @@ TEST(Macd, KnownValues) {
 }
 
 TEST(Macd, FailsOutsideItsBounds) {
-    const Series x = one_to_ten();
+    const indicators::Series x = one_to_ten();
     struct Case {
         int t1, t2, sig;
         std::int64_t e;
@@ -332,7 +332,7 @@ TEST(Macd, FailsOutsideItsBounds) {
 }
 
 TEST(Macd, MatchesTheDefinitionBitForBit) {
-    const Series x = wobbly(250);
+    const indicators::Series x = wobbly(250);
     struct Case {
         int t1, t2, sig;
     };
@@ -356,7 +356,7 @@ TEST(Macd, MatchesTheDefinitionBitForBit) {
 
 TEST(Macd, LongSeriesInLinearTime) {
     // sig times e would be 10^12 steps here.
-    Series x(1'000'000);
+    indicators::Series x(1'000'000);
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<std::int32_t>(i);
     double value = 0.0;
     double signal = 0.0;
@@ -372,7 +372,7 @@ TEST(Macd, LongSeriesInLinearTime) {
 // in for it.  Both agree with the sum written out.
 TEST(Stdev, WindowsPastTheExactSumAreSummedInDouble) {
     const int t = (1 << 22) + 3;
-    Series x(static_cast<std::size_t>(t));
+    indicators::Series x(static_cast<std::size_t>(t));
     for (std::size_t i = 0; i < x.size(); ++i) {
         x[i] = static_cast<std::int32_t>(i % 2 ? kMax - static_cast<std::int32_t>(i % 977) : i);
     }

@@ -10,14 +10,14 @@
 
 namespace {
 
-double cmo(int t, const Series& x, std::int64_t e) {
+double cmo(int t, const indicators::Series& x, std::int64_t e) {
     double out = -7.0;
     EXPECT_EQ(calc.cmo(t, x, e, &out), 0) << t << " " << e;
     return out;
 }
 
 TEST(Cmo, HandWorked) {
-    const Series x = {10, 12, 11, 14, 14};              // changes +2, -1, +3, 0
+    const indicators::Series x = {10, 12, 11, 14, 14};  // changes +2, -1, +3, 0
     EXPECT_SAME_BITS(cmo(4, x, 4), 4.0 / 6.0 * 100.0);  // (5 - 1) / (5 + 1)
     EXPECT_SAME_BITS(cmo(3, x, 4), 2.0 / 4.0 * 100.0);  // (3 - 1) / (3 + 1)
     EXPECT_EQ(cmo(2, x, 2), 1.0 / 3.0 * 100.0);
@@ -27,7 +27,7 @@ TEST(Cmo, HandWorked) {
 }
 
 TEST(Cmo, ExactSumsOfTheLargestChanges) {
-    Series x;
+    indicators::Series x;
     for (int i = 0; i < 101; ++i) x.push_back(i % 2 ? kMax : kMin);
     // 50 rises and 50 falls of 2^32 - 1 each.
     EXPECT_EQ(cmo(100, x, 100), 0.0);
@@ -36,7 +36,7 @@ TEST(Cmo, ExactSumsOfTheLargestChanges) {
 }
 
 TEST(Cmo, FailsOutsideItsBars) {
-    const Series x = {10, 12, 11, 14, 14};
+    const indicators::Series x = {10, 12, 11, 14, 14};
     for (int t : {0, -1, 5, kMin, kMax}) {
         double out = -7.0;
         EXPECT_EQ(calc.cmo(t, x, 4, &out), 1) << t;
@@ -50,7 +50,7 @@ TEST(Cmo, FailsOutsideItsBars) {
 }
 
 struct Bodies {
-    Series open, close;
+    indicators::Series open, close;
 };
 
 // Bars opening at 100 and closing body points away.
@@ -143,7 +143,7 @@ TEST(StochRsi, FailsBeforeItsFirstBar) {
         EXPECT_EQ(out, -7.0);
     }
     double out = -7.0;
-    EXPECT_EQ(calc.stochrsi(1, 1, Series{100, 100}, b.close, 1, &out), 1);
+    EXPECT_EQ(calc.stochrsi(1, 1, indicators::Series{100, 100}, b.close, 1, &out), 1);
     EXPECT_EQ(calc.stochrsi(4, 1, b.open, b.close, 4, &out), 0);
     EXPECT_EQ(calc.stochrsi(3, 2, b.open, b.close, 4, &out), 0);
 }

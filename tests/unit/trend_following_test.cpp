@@ -17,7 +17,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Hl {
-    Series high, low;
+    indicators::Series high, low;
 };
 
 Hl hl(std::initializer_list<std::array<std::int32_t, 2>> rows) {
@@ -115,8 +115,8 @@ TEST(Sar, FailsOnBadParametersAndBeforeBarOne) {
         EXPECT_EQ(out, -7.0);
     }
     double out = -7.0;
-    EXPECT_EQ(calc.sar(0.02, 0.2, b.high, Series{8, 9}, 1, &out), 1);
-    EXPECT_EQ(calc.sar(0.02, 0.2, Series{}, Series{}, 0, &out), 1);
+    EXPECT_EQ(calc.sar(0.02, 0.2, b.high, indicators::Series{8, 9}, 1, &out), 1);
+    EXPECT_EQ(calc.sar(0.02, 0.2, indicators::Series{}, indicators::Series{}, 0, &out), 1);
 }
 
 struct Aroon {
@@ -217,8 +217,9 @@ TEST(AroonAndIchimoku, FailOutsideTheirBars) {
         EXPECT_EQ(out, -7.0);
     }
     double out = -7.0;
-    EXPECT_EQ(calc.aroon(1, b.high, Series{6, 8}, 1, &out, &out, &out), 1);
-    EXPECT_EQ(calc.ichimoku(1, 1, 1, b.high, Series{6, 8}, 1, &out, &out, &out, &out), 1);
+    EXPECT_EQ(calc.aroon(1, b.high, indicators::Series{6, 8}, 1, &out, &out, &out), 1);
+    EXPECT_EQ(calc.ichimoku(1, 1, 1, b.high, indicators::Series{6, 8}, 1, &out, &out, &out, &out),
+              1);
     EXPECT_EQ(calc.aroon(1, b.high, b.low, 1, nullptr, nullptr, nullptr), 0);
 }
 

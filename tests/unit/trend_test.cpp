@@ -88,7 +88,8 @@ TEST(TrueRange, NeedsThePreviousBar) {
     EXPECT_EQ(calc.tr(one.high, one.low, one.close, 0, &range), 1);
     EXPECT_EQ(calc.tr(long_low.high, long_low.low, long_low.close, 4, &range), 1);
     EXPECT_EQ(calc.tr(short_high.high, short_high.low, short_high.close, 4, &range), 1);
-    EXPECT_EQ(calc.tr(Series{}, Series{}, Series{}, 0, &range), 1);
+    EXPECT_EQ(calc.tr(indicators::Series{}, indicators::Series{}, indicators::Series{}, 0, &range),
+              1);
     EXPECT_EQ(range, -7);
     EXPECT_EQ(calc.tr(b.high, b.low, b.close, 4, nullptr), 0);
 }
@@ -283,7 +284,8 @@ struct Band {
     std::int32_t highest = -7, lowest = -7, middle = -7;
 };
 
-int hlband(int t, const Series& high, const Series& low, std::int64_t e, Band& out) {
+int hlband(int t, const indicators::Series& high, const indicators::Series& low, std::int64_t e,
+           Band& out) {
     return calc.hlband(t, high, low, e, &out.highest, &out.lowest, &out.middle);
 }
 
@@ -317,8 +319,8 @@ TEST(HlBand, MiddleTruncatesTowardZeroWithoutOverflow) {
         {kMin + 1, kMin, kMin + 1},
     };
     for (const Case& c : cases) {
-        const Series high{c.high, c.high, 0};
-        const Series low{c.low, c.low, 0};
+        const indicators::Series high{c.high, c.high, 0};
+        const indicators::Series low{c.low, c.low, 0};
         Band got;
         ASSERT_EQ(hlband(2, high, low, 2, got), 0);
         EXPECT_EQ(got.highest, c.high);
@@ -344,14 +346,14 @@ TEST(HlBand, RejectsBadWindowsAndLeavesTheOutputs) {
         EXPECT_EQ(got.lowest, -7);
         EXPECT_EQ(got.middle, -7);
     }
-    Series short_low = b.low;
+    indicators::Series short_low = b.low;
     short_low.pop_back();
-    Series long_low = b.low;
+    indicators::Series long_low = b.low;
     long_low.push_back(0);
     Band got;
     EXPECT_EQ(hlband(1, b.high, short_low, 4, got), 1);
     EXPECT_EQ(hlband(1, b.high, long_low, 4, got), 1);
-    EXPECT_EQ(hlband(1, Series{}, Series{}, 0, got), 1);
+    EXPECT_EQ(hlband(1, indicators::Series{}, indicators::Series{}, 0, got), 1);
     EXPECT_EQ(got.highest, -7);
 }
 

@@ -114,7 +114,7 @@ TEST(VolumeFlow, FailOutsideTheirBars) {
     EXPECT_EQ(calc.cmf(1, short_volume.high, short_volume.low, short_volume.close,
                        short_volume.volume, 2, &out),
               1);
-    EXPECT_EQ(calc.obv(Series{}, Series{}, 0, &balance), 1);
+    EXPECT_EQ(calc.obv(indicators::Series{}, indicators::Series{}, 0, &balance), 1);
 }
 
 TEST(VolumeFlow, LimitValues) {

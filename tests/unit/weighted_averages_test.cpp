@@ -15,8 +15,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Wide uneven steps: any change in the order of the floating-point
 // operations shows in the last bits.
-Series wobbly(int n, std::uint32_t state = 4711) {
-    Series x;
+indicators::Series wobbly(int n, std::uint32_t state = 4711) {
+    indicators::Series x;
     for (int i = 0; i < n; ++i) {
         state = state * 1103515245u + 12345u;
         x.push_back(static_cast<std::int32_t>(state % 2000000001u) - 1000000000);
@@ -45,7 +45,7 @@ std::vector<double> ema_of(const std::vector<double>& y, std::int64_t start, int
 }
 
 // The package's ema of an integer series: the seed is the exact sum over t.
-std::vector<double> e1_of(const Series& x, int t) {
+std::vector<double> e1_of(const indicators::Series& x, int t) {
     std::vector<double> out(x.size(), kNaN);
     if (static_cast<std::size_t>(t) > x.size()) return out;
     std::int64_t sum = 0;
@@ -64,7 +64,7 @@ struct Chain {
     std::vector<double> e1, e2, e3, trix, signal;
 };
 
-Chain chain_of(const Series& x, int t, int n, bool newest_first = true) {
+Chain chain_of(const indicators::Series& x, int t, int n, bool newest_first = true) {
     Chain c;
     c.e1 = e1_of(x, t);
     c.e2 = ema_of(c.e1, t - 1, t, newest_first);
@@ -78,7 +78,7 @@ Chain chain_of(const Series& x, int t, int n, bool newest_first = true) {
 }
 
 TEST(Wma, HandWorked) {
-    const Series x = {1, 2, 3, 4, 5};
+    const indicators::Series x = {1, 2, 3, 4, 5};
     double out = -7.0;
     ASSERT_EQ(calc.wma(3, x, 4, &out), 0);
     EXPECT_SAME_BITS(out, 26.0 / 6.0);  // (3 * 5 + 2 * 4 + 1 * 3) / 6
@@ -91,8 +91,8 @@ TEST(Wma, HandWorked) {
 }
 
 TEST(Vwma, HandWorked) {
-    const Series x = {10, 20, 30};
-    const Series v = {1, 2, 3};
+    const indicators::Series x = {10, 20, 30};
+    const indicators::Series v = {1, 2, 3};
     double out = -7.0;
     ASSERT_EQ(calc.vwma(2, x, v, 2, &out), 0);
     EXPECT_EQ(out, 26.0);  // (20 * 2 + 30 * 3) / 5
@@ -105,16 +105,16 @@ TEST(Vwma, HandWorked) {
 
 TEST(Vwma, ZeroVolumeSumIsTheIeeeQuotient) {
     double out = -7.0;
-    ASSERT_EQ(calc.vwma(2, Series{5, 6}, Series{0, 0}, 1, &out), 0);
+    ASSERT_EQ(calc.vwma(2, indicators::Series{5, 6}, indicators::Series{0, 0}, 1, &out), 0);
     EXPECT_TRUE(std::isnan(out));
-    ASSERT_EQ(calc.vwma(2, Series{5, 6}, Series{1, -1}, 1, &out), 0);
+    ASSERT_EQ(calc.vwma(2, indicators::Series{5, 6}, indicators::Series{1, -1}, 1, &out), 0);
     EXPECT_EQ(out, -std::numeric_limits<double>::infinity());  // (5 - 6) / 0
 }
 
 // Sums far beyond 64 bits enter floating point by one rounding each.
 TEST(WeightedAverages, ExactSumsAtTheLimits) {
-    const Series highest(300, kMax);
-    const Series lowest(300, kMin);
+    const indicators::Series highest(300, kMax);
+    const indicators::Series lowest(300, kMin);
     double out = 0.0;
     ASSERT_EQ(calc.wma(300, highest, 299, &out), 0);
     EXPECT_EQ(out, static_cast<double>(kMax));
@@ -129,7 +129,7 @@ TEST(WeightedAverages, ExactSumsAtTheLimits) {
     EXPECT_EQ(out, static_cast<double>(kMin));
 
     // Alternating extremes: 128-bit numerators, then one rounding.
-    Series mixed;
+    indicators::Series mixed;
     for (int i = 0; i < 300; ++i) mixed.push_back(i % 2 ? kMax : kMin);
     __int128 sum = 0;
     for (int j = 0; j < 300; ++j) sum += static_cast<__int128>(300 - j) * mixed[299 - j];
@@ -141,7 +141,7 @@ TEST(Dema, HandWorkedOnALine) {
     // t = 2, k = 2/3: e1 = 3, 5, 7 from bar 1; e2 seeded at bar 2 with
     // (5 + 3) / 2 = 4, then 4 + 2/3 * (7 - 4) = 6.  dema = 2 e1 - e2 = 6, 8:
     // no lag on a straight line.
-    const Series x = {2, 4, 6, 8};
+    const indicators::Series x = {2, 4, 6, 8};
     double out = -7.0;
     EXPECT_EQ(calc.dema(2, x, 1, &out), 1);
     ASSERT_EQ(calc.dema(2, x, 2, &out), 0);
@@ -156,7 +156,7 @@ TEST(Tema, HandWorkedOnALine) {
     // t = 2: e1 = 3, 5, 7, 9; e2 = 4, 6, 8 from bar 2; e3 seeded at bar 3
     // with (6 + 4) / 2 = 5, then 5 + 2/3 * (8 - 5) = 7.  tema = 3 (e1 - e2) + e3
     // = 8, 10.
-    const Series x = {2, 4, 6, 8, 10};
+    const indicators::Series x = {2, 4, 6, 8, 10};
     double out = -7.0;
     EXPECT_EQ(calc.tema(2, x, 2, &out), 1);
     ASSERT_EQ(calc.tema(2, x, 3, &out), 0);
@@ -169,7 +169,7 @@ TEST(Trix, HandWorkedWithPeriodOne) {
     // t = 1 leaves every average equal to the close: trix is the percentage
     // change, 25, 20, -20 from bar 1; the signal with n = 2 is seeded at
     // bar 2 with (20 + 25) / 2 and then moves 2/3 of the way to -20.
-    const Series x = {100, 125, 150, 120};
+    const indicators::Series x = {100, 125, 150, 120};
     double trix = -7.0, signal = -7.0;
     EXPECT_EQ(calc.trix(1, 2, x, 1, &trix, &signal), 1);
     ASSERT_EQ(calc.trix(1, 2, x, 2, &trix, &signal), 0);
@@ -186,7 +186,7 @@ TEST(Trix, HandWorkedWithPeriodOne) {
 // Every bar of a long uneven series, against the chain restated one whole
 // sequence per stage: seeds summed newest first, steps d, k * d, plus P.
 TEST(Chains, SameBitsAsThePlainRestatement) {
-    const Series x = wobbly(160);
+    const indicators::Series x = wobbly(160);
     for (int t : {1, 2, 3, 7, 20}) {
         for (int n : {1, 2, 9}) {
             const Chain c = chain_of(x, t, n);
@@ -218,7 +218,7 @@ TEST(Chains, SameBitsAsThePlainRestatement) {
 // The data above tell the order of the seed sums: summed oldest first, the
 // chain differs in the last bits at some bars.
 TEST(Chains, SeedOrderShowsInTheBits) {
-    const Series x = wobbly(160);
+    const indicators::Series x = wobbly(160);
     int differing = 0;
     for (int t : {3, 7, 20}) {
         const Chain newest = chain_of(x, t, 9);
@@ -235,9 +235,9 @@ TEST(Chains, SeedOrderShowsInTheBits) {
 }
 
 TEST(Averages, FailOutsideTheirBars) {
-    const Series x = {1, 2, 3, 4, 5, 6};
-    const Series v = {1, 1, 1, 1, 1, 1};
-    const Series short_v = {1, 1, 1, 1, 1};
+    const indicators::Series x = {1, 2, 3, 4, 5, 6};
+    const indicators::Series v = {1, 1, 1, 1, 1, 1};
+    const indicators::Series short_v = {1, 1, 1, 1, 1};
     struct Case {
         int t, n;
         std::int64_t e;
@@ -269,14 +269,14 @@ TEST(Averages, FailOutsideTheirBars) {
         }
     }
     double out = -7.0;
-    EXPECT_EQ(calc.wma(1, Series{}, 0, &out), 1);
-    EXPECT_EQ(calc.dema(1, Series{}, 0, &out), 1);
-    EXPECT_EQ(calc.trix(1, 1, Series{}, 0, &out, &out), 1);
+    EXPECT_EQ(calc.wma(1, indicators::Series{}, 0, &out), 1);
+    EXPECT_EQ(calc.dema(1, indicators::Series{}, 0, &out), 1);
+    EXPECT_EQ(calc.trix(1, 1, indicators::Series{}, 0, &out, &out), 1);
     EXPECT_EQ(out, -7.0);
 }
 
 TEST(Chains, LimitValuesStayFinite) {
-    Series x;
+    indicators::Series x;
     for (int i = 0; i < 40; ++i) x.push_back(i % 3 ? kMax : kMin);
     for (int t : {1, 2, 5}) {
         for (std::int64_t e = 3 * t + 1; e < 40; ++e) {
@@ -288,7 +288,7 @@ TEST(Chains, LimitValuesStayFinite) {
         }
     }
     double dema = 0.0;
-    ASSERT_EQ(calc.dema(1, Series{kMax}, 0, &dema), 0);
+    ASSERT_EQ(calc.dema(1, indicators::Series{kMax}, 0, &dema), 0);
     EXPECT_EQ(dema, static_cast<double>(kMax));
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 struct Bars {
     std::string name;
-    Series open, high, low, close, volume;
+    indicators::Series open, high, low, close, volume;
     std::int64_t size() const { return static_cast<std::int64_t>(close.size()); }
 };
 
@@ -88,7 +88,7 @@ Bars flat(int n) {
     Bars b;
     b.name = "flat";
     for (int i = 0; i < n; ++i) {
-        for (Series* s : {&b.open, &b.high, &b.low, &b.close}) s->push_back(50);
+        for (indicators::Series* s : {&b.open, &b.high, &b.low, &b.close}) s->push_back(50);
         b.volume.push_back(7);
     }
     return b;
@@ -157,14 +157,14 @@ TEST(Windows, SimpleWeightedAndVolumeWeightedAverages) {
     for (const Bars& b : stores()) {
         for (int t : periods(b.size())) {
             SCOPED_TRACE(b.name + " t " + std::to_string(t));
-            for (const Series* x : {&b.close, &b.volume, &b.high}) {
-                expect_slides_as_point(SmaWindow(t, *x), b.size(), single([&](auto e, double* out) {
-                                           return calc.sma(t, *x, e, out);
-                                       }));
-                expect_slides_as_point(WmaWindow(t, *x), b.size(), single([&](auto e, double* out) {
-                                           return calc.wma(t, *x, e, out);
-                                       }));
-                expect_slides_as_point(VwmaWindow(t, *x, b.volume), b.size(),
+            for (const indicators::Series* x : {&b.close, &b.volume, &b.high}) {
+                expect_slides_as_point(
+                    indicators::SmaWindow(t, *x), b.size(),
+                    single([&](auto e, double* out) { return calc.sma(t, *x, e, out); }));
+                expect_slides_as_point(
+                    indicators::WmaWindow(t, *x), b.size(),
+                    single([&](auto e, double* out) { return calc.wma(t, *x, e, out); }));
+                expect_slides_as_point(indicators::VwmaWindow(t, *x, b.volume), b.size(),
                                        single([&](auto e, double* out) {
                                            return calc.vwma(t, *x, b.volume, e, out);
                                        }));
@@ -177,13 +177,13 @@ TEST(Windows, PsychologicalLineAndRankCorrelation) {
     for (const Bars& b : stores()) {
         for (int t : periods(b.size())) {
             SCOPED_TRACE(b.name + " t " + std::to_string(t));
-            for (const Series* x : {&b.close, &b.volume}) {
+            for (const indicators::Series* x : {&b.close, &b.volume}) {
                 expect_slides_as_point(
-                    PsychologicalWindow(t, *x), b.size(),
+                    indicators::PsychologicalWindow(t, *x), b.size(),
                     single([&](auto e, double* out) { return calc.psychological(t, *x, e, out); }));
-                expect_slides_as_point(RciWindow(t, *x), b.size(), single([&](auto e, double* out) {
-                                           return calc.rci(t, *x, e, out);
-                                       }));
+                expect_slides_as_point(
+                    indicators::RciWindow(t, *x), b.size(),
+                    single([&](auto e, double* out) { return calc.rci(t, *x, e, out); }));
             }
         }
     }
@@ -196,7 +196,7 @@ TEST(Windows, RankCorrelationOverManyBlocks) {
         for (int t : {1, 2, 4, 25, 200, 999}) {
             SCOPED_TRACE(b.name + " t " + std::to_string(t));
             expect_slides_as_point(
-                RciWindow(t, b.close), b.size(),
+                indicators::RciWindow(t, b.close), b.size(),
                 single([&](auto e, double* out) { return calc.rci(t, b.close, e, out); }));
         }
     }
@@ -207,31 +207,33 @@ TEST(Windows, RangeOscillators) {
         for (int t : periods(b.size())) {
             SCOPED_TRACE(b.name + " t " + std::to_string(t));
             expect_slides_as_point(
-                RangePlaceWindow(RangePlaceWindow::kStochasticK, t, b.high, b.low, b.close),
+                indicators::RangePlaceWindow(indicators::RangePlaceWindow::kStochasticK, t, b.high,
+                                             b.low, b.close),
                 b.size(), single([&](auto e, double* out) {
                     return calc.stc_k(t, b.high, b.low, b.close, e, out);
                 }));
             expect_slides_as_point(
-                RangePlaceWindow(RangePlaceWindow::kWilliamsR, t, b.high, b.low, b.close), b.size(),
-                single([&](auto e, double* out) {
+                indicators::RangePlaceWindow(indicators::RangePlaceWindow::kWilliamsR, t, b.high,
+                                             b.low, b.close),
+                b.size(), single([&](auto e, double* out) {
                     return calc.williams_r(t, b.high, b.low, b.close, e, out);
                 }));
-            expect_slides_as_point(UltimateWindow(t, b.high, b.low, b.close), b.size(),
+            expect_slides_as_point(indicators::UltimateWindow(t, b.high, b.low, b.close), b.size(),
                                    single([&](auto e, double* out) {
                                        return calc.ultimate_osi(t, b.high, b.low, b.close, e, out);
                                    }));
             for (int m : {1, 2, 3, t}) {
                 SCOPED_TRACE("m " + std::to_string(m));
-                expect_slides_as_point(StochasticDWindow(t, m, b.high, b.low, b.close), b.size(),
-                                       single([&](auto e, double* out) {
+                expect_slides_as_point(indicators::StochasticDWindow(t, m, b.high, b.low, b.close),
+                                       b.size(), single([&](auto e, double* out) {
                                            return calc.stc_d(t, m, b.high, b.low, b.close, e, out);
                                        }));
                 for (int y : {1, 3, m, 0}) {
-                    expect_slides_as_point(StochasticDWindow(t, m, y, b.high, b.low, b.close),
-                                           b.size(), single([&](auto e, double* out) {
-                                               return calc.stc_sd(t, m, y, b.high, b.low, b.close,
-                                                                  e, out);
-                                           }));
+                    expect_slides_as_point(
+                        indicators::StochasticDWindow(t, m, y, b.high, b.low, b.close), b.size(),
+                        single([&](auto e, double* out) {
+                            return calc.stc_sd(t, m, y, b.high, b.low, b.close, e, out);
+                        }));
                 }
             }
         }
@@ -242,19 +244,19 @@ TEST(Windows, BandsAndTrendLines) {
     for (const Bars& b : stores()) {
         for (int t : periods(b.size())) {
             SCOPED_TRACE(b.name + " t " + std::to_string(t));
-            expect_slides_as_point(HlbandWindow(t, b.high, b.low), b.size(),
+            expect_slides_as_point(indicators::HlbandWindow(t, b.high, b.low), b.size(),
                                    [&](std::int64_t e, std::array<std::int32_t, 3>& out) {
                                        return calc.hlband(t, b.high, b.low, e, &out[0], &out[1],
                                                           &out[2]);
                                    });
-            expect_slides_as_point(AroonWindow(t, b.high, b.low), b.size(),
+            expect_slides_as_point(indicators::AroonWindow(t, b.high, b.low), b.size(),
                                    [&](std::int64_t e, std::array<double, 3>& out) {
                                        return calc.aroon(t, b.high, b.low, e, &out[0], &out[1],
                                                          &out[2]);
                                    });
             for (const auto& [a, c] : std::vector<std::pair<int, int>>{{1, 1}, {2, 5}, {t, 3}}) {
                 expect_slides_as_point(
-                    IchimokuWindow(a, t, c, b.high, b.low), b.size(),
+                    indicators::IchimokuWindow(a, t, c, b.high, b.low), b.size(),
                     [&, a = a, c = c](std::int64_t e, std::array<double, 4>& out) {
                         return calc.ichimoku(a, t, c, b.high, b.low, e, &out[0], &out[1], &out[2],
                                              &out[3]);
@@ -268,18 +270,20 @@ TEST(Windows, VolumeIndicators) {
     for (const Bars& b : stores()) {
         for (int t : periods(b.size())) {
             SCOPED_TRACE(b.name + " t " + std::to_string(t));
-            for (VolumeRatio ratio : {VolumeRatio::kVr1, VolumeRatio::kVr2, VolumeRatio::kWvr}) {
-                expect_slides_as_point(VolumeRatioWindow(ratio, t, b.close, b.volume), b.size(),
-                                       single([&](auto e, double* out) {
-                                           return ratio == VolumeRatio::kVr1
+            for (indicators::VolumeRatio ratio :
+                 {indicators::VolumeRatio::kVr1, indicators::VolumeRatio::kVr2,
+                  indicators::VolumeRatio::kWvr}) {
+                expect_slides_as_point(indicators::VolumeRatioWindow(ratio, t, b.close, b.volume),
+                                       b.size(), single([&](auto e, double* out) {
+                                           return ratio == indicators::VolumeRatio::kVr1
                                                       ? calc.vr1(t, b.close, b.volume, e, out)
-                                                  : ratio == VolumeRatio::kVr2
+                                                  : ratio == indicators::VolumeRatio::kVr2
                                                       ? calc.vr2(t, b.close, b.volume, e, out)
                                                       : calc.wvr(t, b.close, b.volume, e, out);
                                        }));
             }
-            expect_slides_as_point(CmfWindow(t, b.high, b.low, b.close, b.volume), b.size(),
-                                   single([&](auto e, double* out) {
+            expect_slides_as_point(indicators::CmfWindow(t, b.high, b.low, b.close, b.volume),
+                                   b.size(), single([&](auto e, double* out) {
                                        return calc.cmf(t, b.high, b.low, b.close, b.volume, e, out);
                                    }));
         }
@@ -291,7 +295,7 @@ TEST(Windows, StochasticRsi) {
         for (int t : periods(b.size())) {
             for (int k : {1, 2, 4, t}) {
                 SCOPED_TRACE(b.name + " t " + std::to_string(t) + " k " + std::to_string(k));
-                expect_slides_as_point(StochRsiWindow(t, k, b.open, b.close), b.size(),
+                expect_slides_as_point(indicators::StochRsiWindow(t, k, b.open, b.close), b.size(),
                                        single([&](auto e, double* out) {
                                            return calc.stochrsi(t, k, b.open, b.close, e, out);
                                        }));
@@ -302,19 +306,25 @@ TEST(Windows, StochasticRsi) {
 
 TEST(Windows, UnequalSeriesAnswerNoBar) {
     const Bars b = walk(20, 8);
-    Series shorter = b.close;
+    indicators::Series shorter = b.close;
     shorter.pop_back();
-    EXPECT_EQ(VwmaWindow(3, b.close, shorter).first(), kNoBar);
-    EXPECT_EQ(RangePlaceWindow(RangePlaceWindow::kWilliamsR, 3, b.high, shorter, b.close).first(),
-              kNoBar);
-    EXPECT_EQ(StochasticDWindow(3, 2, shorter, b.low, b.close).first(), kNoBar);
-    EXPECT_EQ(UltimateWindow(1, b.high, b.low, shorter).first(), kNoBar);
-    EXPECT_EQ(HlbandWindow(3, b.high, shorter).first(), kNoBar);
-    EXPECT_EQ(VolumeRatioWindow(VolumeRatio::kVr1, 3, b.close, shorter).first(), kNoBar);
-    EXPECT_EQ(AroonWindow(3, shorter, b.low).first(), kNoBar);
-    EXPECT_EQ(IchimokuWindow(1, 2, 3, b.high, shorter).first(), kNoBar);
-    EXPECT_EQ(CmfWindow(3, b.high, b.low, b.close, shorter).first(), kNoBar);
-    EXPECT_EQ(StochRsiWindow(3, 2, shorter, b.close).first(), kNoBar);
+    EXPECT_EQ(indicators::VwmaWindow(3, b.close, shorter).first(), indicators::kNoBar);
+    EXPECT_EQ(indicators::RangePlaceWindow(indicators::RangePlaceWindow::kWilliamsR, 3, b.high,
+                                           shorter, b.close)
+                  .first(),
+              indicators::kNoBar);
+    EXPECT_EQ(indicators::StochasticDWindow(3, 2, shorter, b.low, b.close).first(),
+              indicators::kNoBar);
+    EXPECT_EQ(indicators::UltimateWindow(1, b.high, b.low, shorter).first(), indicators::kNoBar);
+    EXPECT_EQ(indicators::HlbandWindow(3, b.high, shorter).first(), indicators::kNoBar);
+    EXPECT_EQ(
+        indicators::VolumeRatioWindow(indicators::VolumeRatio::kVr1, 3, b.close, shorter).first(),
+        indicators::kNoBar);
+    EXPECT_EQ(indicators::AroonWindow(3, shorter, b.low).first(), indicators::kNoBar);
+    EXPECT_EQ(indicators::IchimokuWindow(1, 2, 3, b.high, shorter).first(), indicators::kNoBar);
+    EXPECT_EQ(indicators::CmfWindow(3, b.high, b.low, b.close, shorter).first(),
+              indicators::kNoBar);
+    EXPECT_EQ(indicators::StochRsiWindow(3, 2, shorter, b.close).first(), indicators::kNoBar);
 }
 
 // The last bars of a store of 32-bit extremes with windows at the lengths
@@ -335,14 +345,14 @@ TEST(Windows, WindowsAtTheLimitsOfExactSums) {
         const Bars b = wild(t + 3, 9);
         SCOPED_TRACE("rci " + std::to_string(t));
         last_bars(
-            b, [&] { return RciWindow(t, b.close); },
+            b, [&] { return indicators::RciWindow(t, b.close); },
             [&](auto e, double* out) { return calc.rci(t, b.close, e, out); });
     }
     for (int t : {1 << 17, (1 << 17) + 1}) {
         const Bars b = wild(4 * t + 3, 10);
         SCOPED_TRACE("ultimate_osi " + std::to_string(t));
         last_bars(
-            b, [&] { return UltimateWindow(t, b.high, b.low, b.close); },
+            b, [&] { return indicators::UltimateWindow(t, b.high, b.low, b.close); },
             [&](auto e, double* out) {
                 return calc.ultimate_osi(t, b.high, b.low, b.close, e, out);
             });
@@ -351,10 +361,10 @@ TEST(Windows, WindowsAtTheLimitsOfExactSums) {
         const Bars b = wild(m + 4, 11);
         SCOPED_TRACE("stc_d " + std::to_string(m));
         last_bars(
-            b, [&] { return StochasticDWindow(2, m, b.high, b.low, b.close); },
+            b, [&] { return indicators::StochasticDWindow(2, m, b.high, b.low, b.close); },
             [&](auto e, double* out) { return calc.stc_d(2, m, b.high, b.low, b.close, e, out); });
         last_bars(
-            b, [&] { return StochasticDWindow(2, m, 2, b.high, b.low, b.close); },
+            b, [&] { return indicators::StochasticDWindow(2, m, 2, b.high, b.low, b.close); },
             [&](auto e, double* out) {
                 return calc.stc_sd(2, m, 2, b.high, b.low, b.close, e, out);
             });

@@ -12,7 +12,7 @@ namespace indicators {
 
 namespace {
 
-// Bar e lies inside x and at or after the first bar an indicator answers.
+// Bar e lies inside x and at or after the indicator's first output bar.
 bool from(std::int64_t first, const Series& x, std::int64_t e) {
     return e >= first && e < static_cast<std::int64_t>(x.size());
 }

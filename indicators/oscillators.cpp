@@ -38,7 +38,7 @@ double place_in(double newest, double lowest, double highest) {
 
 // Where the newest of the last k values of rsi t lies in their range.  A NaN
 // rsi among them (a window of bars that all close at their open) makes the
-// answer that NaN.  The rsi sums are exact, so they slide on one bar per
+// value that NaN.  The rsi sums are exact, so they slide on one bar per
 // value and give each value as rsi itself gives it.
 int IndicatorCalc::stochrsi(int t, int k, const Series& open, const Series& close, std::int64_t e,
                             double* index) const {

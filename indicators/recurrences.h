@@ -38,7 +38,7 @@ typename R::State walk(const R& r, std::int64_t e) {
     return state;
 }
 
-// The calculator's value at bar e of a recurrence of one answer: its state
+// The calculator's value at bar e of a recurrence of one output: its state
 // there walked from the seed, written to *out when out is not null; 1 when
 // the recurrence is not defined at e.
 template <typename R, typename Value>
@@ -241,7 +241,7 @@ private:
     const Series& close_;
 };
 
-// Parabolic SAR; its state at bar 0 starts a long trend and is no answer.
+// Parabolic SAR; its state at bar 0 starts a long trend and is no output.
 class Sar {
 public:
     struct State {

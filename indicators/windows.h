@@ -415,7 +415,7 @@ struct Bodies {
 };
 
 // StochRSI: the rsi sums slid, and the range of the last k values of rsi in
-// monotonic queues; a NaN among them is the answer.
+// monotonic queues; a NaN among them is the value.
 class StochRsiWindow {
 public:
     StochRsiWindow(int t, int k, const Series& open, const Series& close)

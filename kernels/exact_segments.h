@@ -217,7 +217,7 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Replace
 // The sum of each window of t bars of x into out[t - 1 ..), exact in
 // segments: exactly while the windows hold summable whole numbers (below
 // 2^40, so t of them fit in 64 bits), in doubles from the first that holds
-// anything else on.  Answers t - 1 (n when n < t).  whole: x is known to
+// anything else on.  Returns t - 1 (n when n < t).  whole: x is known to
 // hold whole numbers of 32 bits.
 inline std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t,
                               double* out) {

@@ -12,8 +12,8 @@ namespace kernels {
 
 // The tolerance made relative to the size of what it measures (a price for a
 // sum of price moves, 1 for a sum of ratios) where that size is below 1:
-// TA-Lib 0.4 takes 1e-14 whatever the size, and so answers 0 for prices of a
-// few millionths, where the same bars in a larger unit of price answer
+// TA-Lib 0.4 takes 1e-14 whatever the size, and so gives 0 for prices of a
+// few millionths, where the same bars in a larger unit of price give
 // otherwise.
 inline double tolerance(double absolute, double size) {
     return absolute * std::min(1.0, std::fabs(size));

@@ -91,7 +91,7 @@ public:
     //                      std::size_t begin, std::size_t bars)
     // which writes the values of bars [kept, bars) from those of the bars
     // before kept (kept is 0 when there are none; they are defined from bar
-    // begin on) and answers the first defined bar.  If make throws, nothing
+    // begin on) and returns the first output bar.  If make throws, nothing
     // is kept for the key.
     template <class Make>
     const Series* series(const Key& key, int columns, std::size_t bars, Make&& make);

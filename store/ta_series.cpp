@@ -15,7 +15,7 @@ namespace {
 // The columns a function's series is made of: its outputs, then the state
 // columns of a recurrence.
 int columns_of(const TSIC::TaRequest& r) {
-    return r.function->output_count() + r.function->hidden_under(r.params);
+    return r.function->output_count() + r.function->state_count_under(r.params);
 }
 
 static_assert(1 + sizeof(void*) + 1 + sizeof(double) * ta::kMaxParams +
@@ -100,7 +100,7 @@ TSIC::TaSeries TSIC::ta_series(const TaRequest& request, std::unique_ptr<double[
     // Into columns of the call's own (a recurrence's state columns after
     // its outputs), as a kept series would be made.
     own.reset(new double[static_cast<std::size_t>(columns) * in.n]);
-    double* at[ta::kMaxOutputs + ta::kMaxHidden] = {};
+    double* at[ta::kMaxOutputs + ta::kMaxStates] = {};
     for (int k = 0; k < columns; ++k) at[k] = own.get() + static_cast<std::size_t>(k) * in.n;
     for (int k = 0; k < row.output_count(); ++k) out.outputs[k] = at[k];
     out.begin = ta_make(request, in, at, 0, 0);

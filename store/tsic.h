@@ -28,7 +28,7 @@ public:
     // setlist over values that read(i, value) delivers one at a time, so a
     // long list needs no copy of its own.  The whole list is read before the
     // length is refused; when a value cannot be read the store is left as it
-    // was and the answer is kReadError.
+    // was and the status is kReadError.
     template <typename Read>
     int setlist_read(int len, Read&& read);
     int clear();
@@ -136,8 +136,8 @@ public:
     int ichimoku(int a, int b, int n, std::vector<double>& out) const;  // conversion, base,
                                                                         // span A, span B
 
-    // The windowed indicators slid along the bars: each answers, at every
-    // bar from its first, what the operation of its name answers there.
+    // The windowed indicators slid along the bars: each gives, at every
+    // bar from its first, what the operation of its name returns there.
     indicators::SmaWindow sma_window(char type, int t) const { return {t, select(type)}; }
     indicators::WmaWindow wma_window(char type, int t) const { return {t, select(type)}; }
     indicators::VwmaWindow vwma_window(char type, int t) const {
@@ -227,7 +227,7 @@ private:
     // key; null when nothing is kept for the call.
     template <typename R>
     const KeptSeries::Series* states(const KeptSeries::Key& key, const R& r, std::int64_t e);
-    // The answer of recurrence r at bar e from its kept states; false when r
+    // The value of recurrence r at bar e from its kept states; false when r
     // does not define bar e or nothing is kept for it (the caller asks the
     // calculator).
     template <typename R, typename Answer>
@@ -239,7 +239,7 @@ private:
     // prices as kept doubles, or copies into `copies` (the caller's).
     ta::Inputs ta_inputs(const TaRequest& request, std::unique_ptr<double[]>& copies);
     // The columns of a ta request from bar `kept` on, those before it (defined
-    // from bar begin on) kept: answers the first defined bar.
+    // from bar begin on) kept: returns the first output bar.
     std::size_t ta_make(const TaRequest& request, const ta::Inputs& in, double* const* columns,
                         std::size_t kept, std::size_t begin);
     // The outputs of a function of a bounded window from bar `kept` on, from

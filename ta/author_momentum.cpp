@@ -513,7 +513,7 @@ std::size_t qqe(const Inputs& in, const double* params, double* const* out, std:
 // countdown (a buy's ends a sell's, and starts afresh one running): from that
 // bar on, the bars whose close is at or below the low (at or above the high)
 // two bars before count, 1 to 13, the thirteenth only with its low at or below
-// (high at or above) the close of the eighth; the countdown answers each bar
+// (high at or above) the close of the eighth; the countdown gives each bar
 // that counts, 0 the others, and stops at 13.  From bar 4.  The side, the
 // count and the eighth close are its state columns.
 std::size_t tdseq(const Inputs& in, const double*, double* const* out, std::size_t from) {

@@ -19,7 +19,7 @@ using namespace beyond;
 
 constexpr const char* kGroup = "Overlap Studies";
 
-// The bands lie m ATR(t) above and below (high + low) / 2, ATR as atr answers
+// The bands lie m ATR(t) above and below (high + low) / 2, ATR as atr computes
 // it; each final band only tightens (the upper falls, the lower rises) while
 // the close before stayed inside it, and starts again from the bar's own
 // band once the close crossed it.  The line is the lower band in an uptrend
@@ -151,7 +151,7 @@ std::size_t cksp(const Inputs& in, const double* params, double* const* out, std
 }
 
 // Bar c = i - p is an up fractal where its high is above the highs of the p
-// bars on each side (a down fractal: its low below their lows), answered at
+// bars on each side (a down fractal: its low below their lows), written at
 // bar i, which confirms it: the high (the low) there, no value elsewhere;
 // from bar 2p.
 std::size_t fractal(const Inputs& in, const double* params, double* const* out) {

@@ -55,7 +55,7 @@ inline double quotient(double a, double b) { return b != 0.0 ? a / b : kNaN; }
 inline double finite_or_nan(double v) { return std::isinf(v) ? kNaN : v; }
 
 // An element past the first defined bar that has no value (a fractal's
-// bars between fractals): a NaN of its own bits, which the commands answer
+// bars between fractals): a NaN of its own bits, which the commands return
 // as the null value, not as -nanvalue.
 inline constexpr std::uint64_t kAbsentBits = 0x7ff8'0000'0000'0a0bULL;
 inline constexpr double kAbsent = std::bit_cast<double>(kAbsentBits);
@@ -123,7 +123,7 @@ std::vector<double> series(std::size_t n, std::size_t from, F f) {
 
 // The exponential average over t bars of x from bar `from` on, seeded with
 // the mean of its first t values, into out from bar from + t - 1 on, which
-// it answers (n when there is none).  A NaN value is answered as NaN and
+// it returns (n when there is none).  A NaN value gives NaN and
 // passed over, the average going on from its value before.
 inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, std::size_t t,
                               double* out) {
@@ -138,7 +138,7 @@ inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, 
 }
 
 // SMA(median price, fast) - SMA(median price, slow) into out, from bar
-// max(fast, slow) - 1, which it answers (n when there is none).
+// max(fast, slow) - 1, which it returns (n when there is none).
 std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out);
 
 // The way one series crosses another at a bar.

@@ -14,7 +14,7 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 
 // Steps the dominant cycle over the bars of x from the transform's start, or
 // from its state before bar `from`, and calls emit(cycle, i, on) for each, on
-// from bar begin on; answers begin (n when n <= begin).  Each bar's state
+// from bar begin on; returns begin (n when n <= begin).  Each bar's state
 // goes to the columns after the outputs: extra of them after the cycle's own.
 template <int Outputs, class Emit>
 std::size_t each_bar(const Inputs& in, double* const* columns, std::size_t from, std::size_t begin,

@@ -107,7 +107,7 @@ std::size_t from_sums(const Inputs& in, std::size_t t, double* const* out, std::
     return begin;
 }
 
-// The running sum of +DM or -DM answers from bar t - 1, its seed (bar 1 when
+// The running sum of +DM or -DM is defined from bar t - 1, its seed (bar 1 when
 // t = 1).
 template <double Move::*Dm>
 std::size_t directional_movement(const Inputs& in, const double* p, double* const* out,
@@ -123,7 +123,7 @@ std::size_t directional_movement(const Inputs& in, const double* p, double* cons
     return t - 1;
 }
 
-// +DI or -DI in percent; with t = 1 TA-Lib answers the bar's DM / TR as a
+// +DI or -DI in percent; with t = 1 TA-Lib returns the bar's DM / TR as a
 // plain ratio.
 template <double Move::*Dm>
 std::size_t directional_index(const Inputs& in, const double* p, double* const* out,

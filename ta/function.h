@@ -4,12 +4,13 @@
 // usage texts and introspection, and the computations are plain loops.
 //
 // A computation reads n bars (element 0 the oldest) and writes every output
-// column from its first defined bar on, which it answers: TA-Lib's begIndex
-// for the whole input, n when the input is too short for any output.  The
-// elements before it are left untouched.  Integer outputs (indices, trend
-// modes, pattern values) are written as doubles holding whole numbers.  Every
-// output at bar i depends only on the bars up to i, so the element at bar i of
-// a prefix's answer is that of the whole series.
+// column from its first output bar on, which it returns: the lookback, i.e.
+// TA-Lib's begIndex for the whole input, or n when the input is too short
+// for any output.  The warm-up elements before it are left untouched.
+// Integer outputs (indices, trend modes, pattern values) are written as
+// doubles holding whole numbers.  Every output at bar i depends only on the
+// bars up to i, so the element at bar i over a prefix of the bars is that of
+// the whole series.
 #pragma once
 
 #include "ta/wide.h"
@@ -55,8 +56,8 @@ struct Param {
 // the commands count it from the source's first element.
 enum class OutputType { kReal, kInteger, kIndex };
 
-// What an output measures, and so how it answers when the prices are in
-// another unit: a price or a volume (moves with the unit of its inputs), a
+// What an output measures, and so how its values change when the prices are
+// in another unit: a price or a volume (moves with the unit of its inputs), a
 // ratio (unchanged), an integer, or other (a square, a product, a math
 // transform, a period, an angle).
 enum class OutputKind { kPrice, kVolume, kRatio, kInteger, kOther };
@@ -181,12 +182,12 @@ inline constexpr Restart kPeriodWindow = reach_back<period_window>;
 inline constexpr Restart kPeriodBack = reach_back<period_back>;
 
 // For a recurrence: its series from bar `from` on, computed from the
-// columns at the bars before it, and answering its first defined bar as
+// columns at the bars before it, and returning its first output bar as
 // Compute does.  columns holds the output columns, then the function's
-// hidden ones: its state after each bar, which the computation writes beside
-// the outputs so that it can go on from any bar it has passed.  From 0 it is
-// the whole series; a from that the columns cannot go on from (within the
-// warm-up) is taken as 0.
+// state columns: its state after each bar, written beside the outputs so
+// that a store can go on from any bar already computed instead of walking
+// the warm-up again.  From 0 it is the whole series; a from that the columns
+// cannot go on from (within the warm-up) is taken as 0.
 using Resume = std::size_t (*)(const Inputs& in, const double* params, double* const* columns,
                                std::size_t from);
 
@@ -209,7 +210,7 @@ struct Choice {
 
 inline constexpr int kMaxParams = 8;
 inline constexpr int kMaxOutputs = 7;
-inline constexpr int kMaxHidden = 48;
+inline constexpr int kMaxStates = 48;
 
 struct Function {
     const char* name = nullptr;   // TA-Lib's name in lower case
@@ -220,13 +221,15 @@ struct Function {
     Compute compute = nullptr;             // null only in a row that recurrence() completes
     Restart restart = nullptr;             // null: a value may read every bar before it
     Resume resume = nullptr;               // null: not a recurrence that goes on from its state
-    int hidden = 0;                        // the state columns resume writes after the outputs
-    StateColumns state_columns = nullptr;  // null: always `hidden` of them, else at most
+    int state_count = 0;                   // the state columns resume writes after the outputs
+    StateColumns state_columns = nullptr;  // null: always `state_count` of them, else at most
     Lead lead = nullptr;                   // null: every output from the first defined bar
     Choice choice = {};                    // a row with one has under kMaxParams parameters
 
     // The state columns of a call with these parameters.
-    int hidden_under(const double* p) const { return state_columns ? state_columns(p) : hidden; }
+    int state_count_under(const double* p) const {
+        return state_columns ? state_columns(p) : state_count;
+    }
 
     // The bars after the first defined one before output k's first.
     std::size_t lead_of(const double* p, int k) const { return lead ? lead(p, k) : 0; }
@@ -245,25 +248,25 @@ struct Function {
     }
 };
 
-// The whole series of a recurrence with `outputs` output columns and `hidden`
-// state columns, which are made for the call and let go.
-std::size_t resume_whole(Resume resume, int outputs, int hidden, const Inputs& in,
+// The whole series of a recurrence with `outputs` output columns and
+// `state_count` state columns, which are made for the call and let go.
+std::size_t resume_whole(Resume resume, int outputs, int state_count, const Inputs& in,
                          const double* params, double* const* out);
 
 // The Compute of a recurrence: its whole series.
-template <Resume R, int Outputs, int Hidden>
+template <Resume R, int Outputs, int States>
 std::size_t whole_series(const Inputs& in, const double* params, double* const* out) {
-    static_assert(Outputs <= kMaxOutputs && Hidden <= kMaxHidden);
-    return resume_whole(R, Outputs, Hidden, in, params, out);
+    static_assert(Outputs <= kMaxOutputs && States <= kMaxStates);
+    return resume_whole(R, Outputs, States, in, params, out);
 }
 
 // A row made a recurrence's: its whole series from its resumption, with
 // Hidden state columns (at most that many, as `under` says, when given).
-template <Resume R, int Outputs, int Hidden>
+template <Resume R, int Outputs, int States>
 constexpr Function recurrence(Function row, StateColumns under = nullptr) {
-    row.compute = whole_series<R, Outputs, Hidden>;
+    row.compute = whole_series<R, Outputs, States>;
     row.resume = R;
-    row.hidden = Hidden;
+    row.state_count = States;
     row.state_columns = under;
     return row;
 }

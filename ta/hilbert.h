@@ -79,7 +79,7 @@ private:
     double period_ = 0.0, smooth_period_ = 0.0;
 };
 
-// The functions of the cycle's phase and trend answer from bar 63 on, and
+// The functions of the cycle's phase and trend have a lookback of 63, and
 // TA-Lib starts their transform 25 bars later than that of the period's.
 inline constexpr std::size_t kCycleLookback = 63;
 inline constexpr std::size_t kCycleStart = kHilbertStart + 25;
@@ -128,7 +128,7 @@ inline std::size_t first_step(std::size_t from, std::size_t begin, std::size_t s
 }
 
 // MAMA and FAMA of x[0..n) into mama_out and fama_out (fama_out may be null)
-// from their first defined bar on, which it answers.  With state columns
+// from their first defined bar on, which it returns.  With state columns
 // (kMamaStateColumns of them), each bar's state is kept there and the bars
 // from `from` on are computed from the state before it.
 inline constexpr int kMamaStateColumns = Hilbert::kStateColumns + 3;

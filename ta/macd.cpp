@@ -53,7 +53,7 @@ std::size_t two_averages(const Inputs& in, const double* p, double* const* state
 // means of their first bars, at bar slow - 1; the signal is the exponential
 // average of period signal of the line from there.  The three averages
 // after each bar go to the state columns after the outputs, and from a bar
-// past the first answer on they go on from those of the bar before.
+// past the first output bar on they go on from those of the bar before.
 std::size_t exponential_macd(const Inputs& in, int fast, double kf, int slow, double ks, int signal,
                              double* const* out, std::size_t from) {
     const std::size_t first = static_cast<std::size_t>(slow) - 1;
@@ -116,7 +116,7 @@ std::size_t compute_macdfix(const Inputs& in, const double* p, double* const* ou
 }
 
 // MACD with averages by type.  As in MACD, each average starts as late as it
-// can to answer at the later of their first bars.  The fast and slow
+// can to have its first output at the later of their first bars.  The fast and slow
 // averages and the line are kept in the state columns, then the states of
 // the fast, slow and signal averages; from bar `from` on they go on from
 // there.
@@ -159,7 +159,7 @@ int macdext_state(const double* p) {
 // TRIX: the one-bar rate of change in percent of the triple exponential
 // average (each seeded with the mean of its first t inputs), from bar
 // 3 (t - 1) + 1.  The three averages and the value they make go to the
-// state columns after each bar, and from a bar past the first answer on they
+// state columns after each bar, and from a bar past the first output bar on they
 // go on from those of the bar before.
 std::size_t compute_trix(const Inputs& in, const double* p, double* const* out, std::size_t from) {
     const int t = static_cast<int>(p[0]);

@@ -31,7 +31,7 @@ std::size_t change_over(const Inputs& in, const double* p, double* const* out, M
 std::size_t compute_mom(const Inputs& in, const double* p, double* const* out) {
     return change_over(in, p, out, [](double x, double before) { return x - before; });
 }
-// The ratios answer 0 where the price t bars before is 0.
+// The ratios are 0 where the price t bars before is 0.
 std::size_t compute_roc(const Inputs& in, const double* p, double* const* out) {
     return change_over(in, p, out, [](double x, double before) {
         return before != 0.0 ? (x / before - 1.0) * 100.0 : 0.0;
@@ -109,8 +109,8 @@ void answers(const double* gains, const double* losses, const double* x, std::si
 // state columns: at bar t the means of the first t, then Smoothing's step;
 // Answer(gain, loss, price) at each bar from t on.  The bars from `from` on (past
 // bar t) go on from the averages of the bar before.  The changes, the
-// averages and the answers are passes of their own, so that the averages'
-// chains are alone in theirs; the answers' pass goes wide, up to Widest.
+// averages and the outputs are passes of their own, so that the averages'
+// chains are alone in theirs; the outputs' pass goes wide, up to Widest.
 template <typename Smoothing, double (*Answer)(double, double, double),
           Build Widest = Build::kAvx512>
 std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, double* out,
@@ -211,7 +211,7 @@ void tripled_flows(const Inputs& in, std::size_t base, double* rising, double* f
 
 // The share of the rising flows in all flows (both, from bar base on) at bars
 // [from, to), in place of the rising ones; less than 1 in typical prices
-// times volumes (3 in q) answers 0, relative to the typical price below a
+// times volumes (3 in q) gives 0, relative to the typical price below a
 // price of 1.
 void flow_shares(const double* high, const double* low, const double* close, const double* both,
                  std::size_t base, std::size_t from, std::size_t to, double* mfi) {
@@ -225,7 +225,7 @@ void flow_shares(const double* high, const double* low, const double* close, con
 // The money flow index of a store's bars, whose flows are q V with q = H + L
 // + C, three times the typical price and compared as it is: whole numbers,
 // so the windows' sums are exact while every flow times t stays below 2^53,
-// and the share of the rising ones is one rounded quotient.  Answers the
+// and the share of the rising ones is one rounded quotient.  Returns the
 // bars from `first` (t, or a later bar) on up to the first larger flow, and
 // the first bar it leaves; the flows and sums are held from bar first - t on.
 std::size_t exact_mfi(const Inputs& in, std::size_t t, std::size_t first, double* rising,
@@ -261,7 +261,7 @@ std::size_t exact_mfi(const Inputs& in, std::size_t t, std::size_t first, double
 // typical price rose as a share of those of the bars where it rose or fell,
 // over the last t bars; 0 where those flows sum to less than 1 (relative to
 // the typical price below a price of 1: TA-Lib 0.4 takes 1 whatever the unit
-// of price).  Its state column tells the bars answered by exact sums: from
+// of price).  Its state column tells the bars computed by exact sums: from
 // such a bar on they go on from the window's flows, past a larger flow the
 // doubles start from the first bar.
 std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
@@ -274,7 +274,7 @@ std::size_t compute_mfi(const Inputs& in, const double* p, double* const* out, s
         const std::unique_ptr<double[]> flows(new double[3 * m]);
         double* rising = flows.get();
         double* falling = rising + m;
-        // Past the bars answered exactly (none but a store's), from bar 1 on
+        // Past the bars computed exactly (none but a store's), from bar 1 on
         // in doubles as TA-Lib slides them.
         const std::size_t exact =
             in.whole ? exact_mfi(in, t, first, rising, falling, falling + m, out[0]) : t;

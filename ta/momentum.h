@@ -1,5 +1,5 @@
 // The computations of TA-Lib's momentum indicators, spread over the files of
-// the group (momentum.cpp holds their table): each answers its first defined
+// the group (momentum.cpp holds their table): each returns its first output
 // bar as a Compute does.
 #pragma once
 

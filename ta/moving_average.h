@@ -15,7 +15,7 @@ enum MaType { kSma, kEma, kWma, kDema, kTema, kTrima, kKama, kMama, kT3, kMaType
 // bar over a series with no gaps.
 std::size_t moving_average_lookback(int m, int t);
 // The average of type m and period t of x[0..n) into out[0..n) from its first
-// defined bar on, which it answers (n when there is none).  With state
+// defined bar on, which it returns (n when there is none).  With state
 // columns (moving_average_state_columns(m) of them, n elements each; state
 // is not null even when there are none), each average keeps its state after
 // each bar there (the sums of the windowed ones, SMA, WMA and TRIMA) and
@@ -41,7 +41,7 @@ std::size_t moving_average(int m, int t, const double* x, std::size_t n, double*
 // The average as TA-Lib computes it when its first output is asked for at bar
 // begin (at least the lookback): over x from begin less the lookback on, which
 // changes the averages that depend on where they start (EMA, DEMA, TEMA, KAMA,
-// MAMA, T3).  Writes out[begin..n) and answers begin (n when begin >= n).
+// MAMA, T3).  Writes out[begin..n) and returns begin (n when begin >= n).
 // With state columns, it keeps its state and goes on from bar `from` as
 // moving_average does, the columns standing for the bars of x.
 std::size_t moving_average_from(int m, int t, const double* x, std::size_t n, std::size_t begin,

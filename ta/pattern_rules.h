@@ -1,5 +1,5 @@
-// The rules of the candlestick patterns: for each, the bars before its first
-// answer under given settings and its answer at a bar (0 for none, 100 or
+// The rules of the candlestick patterns: for each, its lookback under given
+// settings and its value at a bar (0 for none, 100 or
 // -100 for a bullish or bearish pattern, 80/-80 and 200/-200 where a weaker
 // form or a confirmation is told apart).  Bar i is the pattern's newest bar.
 // The rules themselves, by the number of bars they read, are in
@@ -23,27 +23,27 @@ constexpr bool all(Conditions... holds) {
     return (... & holds);
 }
 
-// A pattern's rule: its answer at bar i of the bars, the thresholds of bar i
+// A pattern's rule: its value at bar i of the bars, the thresholds of bar i
 // and of the bars before it kept.
 using PatternAt = int (*)(const Candles& b, std::size_t i, double penetration);
 
 // A pattern's whole series, and its series from a bar on.  Its thresholds
-// come from sums slid from its first bar, whose last bits may tell a tie: an
-// answer may depend on every bar before it, and the series goes on from the
-// sums kept at the end of each block of bars in `hidden` state columns.
+// come from sums slid from its first bar, whose last bits may tell a tie: a
+// value may depend on every bar before it, and the series goes on from the
+// sums kept at the end of each block of bars in `state_count` state columns.
 struct PatternRule {
     Compute compute;
     Resume resume;
-    int hidden;
+    int state_count;
 };
 
 // The series of the rule At, which reads the Later bars before its bar and
 // compares with the Used settings (and a penetration when Penetrating): the
-// rule at every bar from its first answer on, the rule inlined in the loop.
+// rule at every bar from its first output bar on, the rule inlined in the loop.
 // A rule that looks back for a pattern Early bars before its bar reads
-// thresholds from that many bars before its first answer.  From bar `from`
-// on: from the start of its block when that lies past the first answer (the
-// bars of the block before `from` answered again, as they were), else from
+// thresholds from that many bars before its first output bar.  From bar `from`
+// on: from the start of its block when that lies past the first output bar (the
+// bars of the block before `from` computed again, as they were), else from
 // bar 0; the state columns, when there are any, keep the sums that going on
 // needs.
 template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating, std::size_t Early>
@@ -79,9 +79,9 @@ template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating = f
           std::size_t Early = 0>
 constexpr PatternRule rule() {
     static_assert(Later - Early < Candles::kBars);
-    constexpr auto hidden = static_cast<int>(Candles::state_columns(Used, Later - Early + 1));
+    constexpr auto state_count = static_cast<int>(Candles::state_columns(Used, Later - Early + 1));
     return {pattern_series<At, Later, Used, Penetrating, Early>,
-            pattern_from<At, Later, Used, Penetrating, Early>, hidden};
+            pattern_from<At, Later, Used, Penetrating, Early>, state_count};
 }
 
 }  // namespace ta

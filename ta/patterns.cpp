@@ -1,5 +1,5 @@
 // TA-Lib's candlestick patterns: each row reads the four prices of a store
-// and answers one whole number per bar, as its rule in the pattern_*.h
+// and writes one whole number per bar, as its rule in the pattern_*.h
 // files tells it under the call's candle settings.
 #include "ta/function.h"
 #include "ta/pattern_long.h"
@@ -16,15 +16,21 @@ constexpr Output kAnswer{"integer", OutputType::kInteger};
 
 template <const PatternRule& Rule>
 constexpr Function plain(const char* name) {
-    return {name, kGroup, kPrices, {}, {kAnswer}, Rule.compute, nullptr, Rule.resume, Rule.hidden};
+    return {name,    kGroup,      kPrices,         {}, {kAnswer}, Rule.compute,
+            nullptr, Rule.resume, Rule.state_count};
 }
 
 template <const PatternRule& Rule>
 constexpr Function penetrating(const char* name, double fallback) {
-    return {
-        name,       kGroup,       kPrices, {{"penetration", ParamType::kReal, fallback, 0.0, 3e37}},
-        {kAnswer},  Rule.compute, nullptr, Rule.resume,
-        Rule.hidden};
+    return {name,
+            kGroup,
+            kPrices,
+            {{"penetration", ParamType::kReal, fallback, 0.0, 3e37}},
+            {kAnswer},
+            Rule.compute,
+            nullptr,
+            Rule.resume,
+            Rule.state_count};
 }
 
 constexpr Function rows[] = {

@@ -16,10 +16,10 @@ struct SarParams {
         0.0;  // 0: the direction from the first two bars; > 0 long, < 0 short from |start|
     double offset = 0.0;  // the fraction the stop moves away from the price on a reversal
     Acceleration up, down;
-    bool signed_short = false;  // short stops answered as negative numbers
+    bool signed_short = false;  // short stops returned as negative numbers
 };
 
-// The stop of every bar from bar 1 on into out; answers 1 (n when n < 2).
+// The stop of every bar from bar 1 on into out; returns 1 (n when n < 2).
 // Each bar's state goes to kSarStateColumns columns, and the bars from
 // `from` on are computed from the state of the bar before it.
 inline constexpr int kSarStateColumns = 5;

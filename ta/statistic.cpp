@@ -28,9 +28,8 @@ std::size_t period(const double* params) { return static_cast<std::size_t>(param
 // Below this, TA-Lib takes a variance (or a product of two) for zero.
 constexpr double kZero = 1e-14;
 
-// The windows of t bars of one value answered as none, whatever double sums
-// slid over other values before leave of them: a flat window has no
-// dispersion.
+// The windows of t bars of one value give no dispersion, whatever double
+// sums slid over other values before leave of them: a flat window has none.
 void zero_flat_windows(const double* x, std::size_t n, std::size_t t, double* out) {
     std::size_t run = 1;  // the bars up to i of x[i]'s value
     for (std::size_t i = 1; i < n; ++i) {

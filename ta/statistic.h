@@ -6,7 +6,7 @@
 namespace ta {
 
 // t Sxx - Sx^2 of each window of t bars (t^2 times its population variance)
-// into out[t - 1 ..), exact for whole numbers; answers t - 1 (n when n < t).
+// into out[t - 1 ..), exact for whole numbers; returns t - 1 (n when n < t).
 // whole: x is known to hold whole numbers of 32 bits.
 std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t, double* out);
 
@@ -15,7 +15,7 @@ std::size_t dispersion(const double* x, bool whole, std::size_t n, std::size_t t
 enum class Fit { kSlope, kAngle, kIntercept, kEnd, kForecast };
 
 // The fit of the line through each window of t bars of y into out[t - 1 ..);
-// answers t - 1 (n when n < t).  Whole numbers are one run measured from
+// returns t - 1 (n when n < t).  Whole numbers are one run measured from
 // y[0]: from bar `from` (at least t) on, it goes on as that run would.
 std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
                        double* out, std::size_t from = 0);

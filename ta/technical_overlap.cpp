@@ -64,7 +64,7 @@ std::size_t ichimoku_lead(const double* params, int output) {
 
 // The conversion and base lines are the middles of the ranges of the
 // conversion and base periods, span A their mean and span B the middle of
-// the range of the span period, each answered at the bar it is computed
+// the range of the span period, each written at the bar it is computed
 // from (a chart shifts the spans forward by the base period) and each from
 // its own first bar (ichimoku_lead).
 std::size_t ichimoku(const Inputs& in, const double* params, double* const* out) {

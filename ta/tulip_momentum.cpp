@@ -56,7 +56,7 @@ std::size_t dpo(const Inputs& in, const double* params, double* const* out) {
 // transform before; the signal is the transform of the bar before.  A flat
 // window leaves the place undefined: NaN, and both go on from their values
 // before.  The value and the transform after each bar are its state: from
-// a bar past the first answer on, it goes on from theirs at the bar before.
+// a bar past the first output bar on, it goes on from theirs at the bar before.
 std::size_t fisher(const Inputs& in, const double* params, double* const* columns,
                    std::size_t from) {
     const std::size_t t = whole(params[0]);
@@ -187,7 +187,7 @@ void phase_answer(double rp, double ip, double* sine, double* lead) {
 // 3.7e7), its sines come from those of atan(ip / rp), |rp| / |S| and
 // ip sign(rp) / |S|, and of the turns.  A flat window has no cycle and its
 // phase is undefined: NaN.  The sums after each bar are its state: from a
-// bar past the first answer on it goes on from theirs at the bar before.
+// bar past the first output bar on it goes on from theirs at the bar before.
 std::size_t msw(const Inputs& in, const double* params, double* const* columns, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;

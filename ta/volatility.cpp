@@ -33,7 +33,7 @@ std::size_t atr(const Inputs& in, const double* params, double* const* out, std:
 }
 
 // The average as a percentage of the close (0 at a zero close); with period 1
-// TA-Lib answers the true range itself, not normalized.  The average is
+// TA-Lib returns the true range itself, not normalized.  The average is
 // kept in a state column of its own.
 std::size_t natr(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = static_cast<std::size_t>(params[0]);

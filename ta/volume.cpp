@@ -31,9 +31,9 @@ std::size_t ad(const Inputs& in, const double*, double* const* out, std::size_t 
 
 // The fast minus the slow exponential average of the line, both seeded with
 // its value at bar 0 (not with a mean) and stepped from bar 1; the first
-// answer is at the longer period's bar period - 1.  The line and both
+// output bar is at the longer period's bar period - 1.  The line and both
 // averages go to three state columns after each bar, and from a bar past the
-// first answer on they go on from those of the bar before.
+// first output bar on they go on from those of the bar before.
 std::size_t adosc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const int fast_period = static_cast<int>(params[0]);
     const int slow_period = static_cast<int>(params[1]);

@@ -24,7 +24,7 @@ std::size_t extreme_indices(const double* x, std::size_t n, std::size_t t, Extre
     std::size_t i = 0;
     // The queue at a bar holds bars of its window alone: going on from bar
     // from, it is made again from the window before, and the extreme is
-    // the one answered there.
+    // the one returned there.
     if (from >= t) {
         extreme = static_cast<std::size_t>(out[from - 1]);
         i = from - t;

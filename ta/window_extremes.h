@@ -11,7 +11,7 @@ namespace ta {
 using kernels::Extreme;
 
 // Writes into out[i], for every bar i >= t - 1, the index (from bar 0) of the
-// extreme value among bars i - t + 1 .. i, and answers t - 1 (n when n < t).
+// extreme value among bars i - t + 1 .. i, and returns t - 1 (n when n < t).
 // Ties go as TA-Lib resolves them: a new bar that equals the extreme so far
 // takes its place, and when the extreme leaves the window the oldest of the
 // equal extremes left takes over.  A NaN is compared as TA-Lib compares it:
@@ -23,7 +23,7 @@ std::size_t window_extreme_indices(const double* x, std::size_t n, std::size_t t
                                    double* out, std::size_t from = 0);
 
 // Writes into out[i], for every bar i >= t - 1, the extreme value among bars
-// i - t + 1 .. i: x[index] for the index above, and answers t - 1 (n when
+// i - t + 1 .. i: x[index] for the index above, and returns t - 1 (n when
 // n < t).
 std::size_t window_extreme_values(const double* x, std::size_t n, std::size_t t, Extreme which,
                                   double* out);

@@ -76,7 +76,7 @@ bool whole_numbers(const TaSource& source, const Reading& r, const double* value
 // The columns a function's series is made of: its outputs, then the state
 // columns of a recurrence.
 int columns_of(const TaCall& call) {
-    return call.function->output_count() + call.function->hidden_under(call.params);
+    return call.function->output_count() + call.function->state_count_under(call.params);
 }
 
 // A real element: the -nanvalue word for a NaN where one is given; a NaN of
@@ -103,8 +103,8 @@ public:
     Work(const TaCall& call, const Alignment& a, std::int64_t end)
         : call_(call), a_(a), n_(end > a.warm ? static_cast<std::size_t>(end - a.warm) : 0) {}
 
-    // Writes the function's columns (its outputs, then its hidden ones for a
-    // recurrence), `stride` elements apart, and answers the first defined
+    // Writes the function's columns (its outputs, then its state columns for a
+    // recurrence), `stride` elements apart, and returns the first defined
     // element of the outputs.
     std::size_t compute(const ta::CandleSettings* candle, double* out, std::size_t stride) {
         const ta::Function& row = *call_.function;
@@ -126,7 +126,7 @@ public:
             in.*f.field = read(r);
             in.whole = in.whole && whole_numbers(call_.sources[r.source], r, in.*f.field, n_);
         }
-        double* columns[ta::kMaxOutputs + ta::kMaxHidden] = {};
+        double* columns[ta::kMaxOutputs + ta::kMaxStates] = {};
         for (int k = 0; k < columns_of(call_); ++k) columns[k] = out + k * stride;
         if (!n_) return 0;
         return row.resume ? row.resume(in, call_.params, columns, 0)

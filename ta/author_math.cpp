@@ -48,7 +48,7 @@ double magnitude(double x) { return std::fabs(x); }
 
 constexpr Output kCount{"integer", OutputType::kInteger};
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"abs", kTransform, kReal, {}, {kValue}, transform<magnitude>},
     recurrence<barssince, 1, 0>({"barssince", kOperator, kReal, {}, {kCount}}),
     {"crossunder", kOperator, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kUnder>, kOneBarBack},
@@ -59,6 +59,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kAuthorMathFunctions{rows};
+constinit const std::span<const Function> kAuthorMathFunctions{kRows};
 
 }  // namespace ta

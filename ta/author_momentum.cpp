@@ -555,7 +555,7 @@ std::size_t tdseq(const Inputs& in, const double*, double* const* out, std::size
     return kBack;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"ac",
      kGroup,
      kHigh | kLow,
@@ -643,6 +643,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kAuthorMomentumFunctions{rows};
+constinit const std::span<const Function> kAuthorMomentumFunctions{kRows};
 
 }  // namespace ta

@@ -241,7 +241,7 @@ constexpr Function pivot_row() {
     return row;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"supertrend",
      "Overlap Studies",
      kHigh | kLow | kClose,
@@ -273,6 +273,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kAuthorOverlapFunctions{rows};
+constinit const std::span<const Function> kAuthorOverlapFunctions{kRows};
 
 }  // namespace ta

@@ -156,7 +156,7 @@ std::size_t drawdown(const Inputs& in, const double*, double* const* out, std::s
     return 0;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     recurrence<drawdown, 2, 1>(
         {"drawdown", kGroup, kReal, {}, {Output::ratio("drawdown"), Output::ratio("maxdrawdown")}}),
     {"percentile",
@@ -170,6 +170,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kAuthorStatisticFunctions{rows};
+constinit const std::span<const Function> kAuthorStatisticFunctions{kRows};
 
 }  // namespace ta

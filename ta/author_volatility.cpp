@@ -111,7 +111,7 @@ std::size_t zscore(const Inputs& in, const double* params, double* const* out) {
 
 constexpr Param kDeviations{"nbdev", ParamType::kReal, 2.0, 0, kMaxPeriod};
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"adr", kGroup, kHigh | kLow, {period(14, 1)}, {kValue}, adr},
     {"bbw", kGroup, kReal, {period(20), kDeviations}, {kRatio}, bbw},
     {"chop", kGroup, kHigh | kLow | kClose, {period(14)}, {kRatio}, chop},
@@ -122,6 +122,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kAuthorVolatilityFunctions{rows};
+constinit const std::span<const Function> kAuthorVolatilityFunctions{kRows};
 
 }  // namespace ta

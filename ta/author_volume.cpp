@@ -62,7 +62,7 @@ std::size_t rvol(const Inputs& in, const double* params, double* const* out) {
     return t;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"pvo",
      kGroup,
      kVolume,
@@ -75,6 +75,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kAuthorVolumeFunctions{rows};
+constinit const std::span<const Function> kAuthorVolumeFunctions{kRows};
 
 }  // namespace ta

@@ -121,7 +121,7 @@ constexpr Function cycle_row(const char* name, Output first, Output second = {})
         {name, kGroup, kReal, {}, {first, second}});
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     cycle_row<dcperiod, 1>("ht_dcperiod", Output::other()),
     cycle_row<dcphase, 1>("ht_dcphase", Output::other()),
     cycle_row<phasor, 2>("ht_phasor", {"inphase", OutputType::kReal},
@@ -132,7 +132,7 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kCycleFunctions{rows};
+constinit const std::span<const Function> kCycleFunctions{kRows};
 
 // The trend line is drawn over the prices, among the overlap studies.
 std::size_t ht_trendline(const Inputs& in, const double*, double* const* out, std::size_t from) {

@@ -50,7 +50,7 @@ constexpr Output kOther = Output::other();
 constexpr Output kIndex{"integer", OutputType::kIndex};
 
 // clang-format off
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"acos", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::acos(x); }>, kPerBar},
     {"asin", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::asin(x); }>, kPerBar},
     {"atan", kTransform, kReal, {}, {kOther}, transform<[](double x) { return std::atan(x); }>, kPerBar},
@@ -86,6 +86,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kMathFunctions{rows};
+constinit const std::span<const Function> kMathFunctions{kRows};
 
 }  // namespace ta

@@ -328,7 +328,7 @@ constexpr Param period(const char* name, double fallback, double min = 2.0) {
 constexpr Param matype(const char* name) { return {name, ParamType::kMaType, kSma, kSma, kT3}; }
 constexpr Output kMacd = {"macd"}, kSignal = {"macdsignal"}, kHistogram = {"macdhist"};
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     recurrence<compute_adx, 1, kDirectionalStateColumns>(
         {"adx", kGroup, kHLC, {period("timeperiod", 14)}, {Output::ratio()}}),
     recurrence<compute_adxr, 1, kDirectionalStateColumns + 1>(
@@ -479,6 +479,6 @@ std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* ou
     return gains_and_losses<TaLibWilder, rsi>(x, n, t, out, state, from, build);
 }
 
-constinit const std::span<const Function> kMomentumFunctions{rows};
+constinit const std::span<const Function> kMomentumFunctions{kRows};
 
 }  // namespace ta

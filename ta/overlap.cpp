@@ -265,7 +265,7 @@ constexpr Param limit(const char* name, double fallback) {
     return {name, ParamType::kReal, fallback, 0.01, 0.99};
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     recurrence<accbands, 3, 3>({"accbands",
                                 kGroup,
                                 kHigh | kLow | kClose,
@@ -327,6 +327,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kOverlapFunctions{rows};
+constinit const std::span<const Function> kOverlapFunctions{kRows};
 
 }  // namespace ta

@@ -33,7 +33,7 @@ constexpr Function penetrating(const char* name, double fallback) {
             Rule.state_count};
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     plain<kCdl2Crows>("cdl2crows"),
     plain<kCdl3BlackCrows>("cdl3blackcrows"),
     plain<kCdl3Inside>("cdl3inside"),
@@ -99,6 +99,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kPatternFunctions{rows};
+constinit const std::span<const Function> kPatternFunctions{kRows};
 
 }  // namespace ta

@@ -19,7 +19,7 @@ double weighted_close(const Inputs& in, std::size_t i) {
 constexpr const char* kGroup = "Price Transform";
 constexpr Output kValue{"real"};
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"avgprice",
      kGroup,
      kOpen | kHigh | kLow | kClose,
@@ -34,6 +34,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kPriceFunctions{rows};
+constinit const std::span<const Function> kPriceFunctions{kRows};
 
 }  // namespace ta

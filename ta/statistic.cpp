@@ -305,7 +305,7 @@ constexpr Param kNbDev{"nbdev", ParamType::kReal, 1, -3e37, 3e37};
 constexpr const char* kGroup = "Statistic Functions";
 constexpr Output kValue{"real"};
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     // TA-Lib files avgdev under the price transforms.
     {"avgdev", "Price Transform", kReal, {period_from_2(14)}, {kValue}, avgdev, kPeriodWindow},
     {"beta", kGroup, kReal | kReal2, {period_from_1(5)}, {Output::ratio()}, beta, kPeriodBack},
@@ -342,6 +342,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kStatisticFunctions{rows};
+constinit const std::span<const Function> kStatisticFunctions{kRows};
 
 }  // namespace ta

@@ -99,7 +99,7 @@ std::size_t ce(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"ce",
      kGroup,
      kHigh | kLow | kClose,
@@ -127,6 +127,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTechnicalOverlapFunctions{rows};
+constinit const std::span<const Function> kTechnicalOverlapFunctions{kRows};
 
 }  // namespace ta

@@ -19,12 +19,12 @@ std::size_t efi(const Inputs& in, const double* params, double* const* out) {
     return std::min(whole(params[0]), in.n);
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"efi", "Volume Indicators", kClose | kVolume, {period(13, 1)}, {Output::other()}, efi},
 };
 
 }  // namespace
 
-constinit const std::span<const Function> kTechnicalVolumeFunctions{rows};
+constinit const std::span<const Function> kTechnicalVolumeFunctions{kRows};
 
 }  // namespace ta

@@ -41,7 +41,7 @@ std::size_t lag(const Inputs& in, const double* params, double* const* out) {
 
 std::size_t lag_reach(const double* params, const CandleSettings*) { return whole(params[0]); }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"crossany", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kAny>, kOneBarBack},
     {"crossover", kGroup, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kOver>, kOneBarBack},
     recurrence<decay<false>, 1, 0>({"decay", kGroup, kReal, {period(5, 1)}, {Output::other()}}),
@@ -51,6 +51,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTulipMathFunctions{rows};
+constinit const std::span<const Function> kTulipMathFunctions{kRows};
 
 }  // namespace ta

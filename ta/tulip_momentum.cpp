@@ -255,7 +255,7 @@ std::size_t dpo_reach(const double* params, const CandleSettings*) {
     return std::max(t - 1, t / 2 + 1);
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"ao", kGroup, kHigh | kLow, {}, {kValue}, ao, reach_back<ao_reach>},
     {"dpo", kGroup, kReal, {period(20, 1)}, {kValue}, dpo, reach_back<dpo_reach>},
     recurrence<fisher, 2, 2>({"fisher",
@@ -275,6 +275,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTulipMomentumFunctions{rows};
+constinit const std::span<const Function> kTulipMomentumFunctions{kRows};
 
 }  // namespace ta

@@ -129,7 +129,7 @@ std::size_t zlema(const Inputs& in, const double* params, double* const* out, st
     return begin;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"hma", kGroup, kReal, {period(9)}, {kValue}, hma},
     recurrence<rma, 1, 0>({"rma", kGroup, kReal, {period(14, 1)}, {kValue}}),
     {"vidya",
@@ -146,6 +146,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTulipOverlapFunctions{rows};
+constinit const std::span<const Function> kTulipOverlapFunctions{kRows};
 
 }  // namespace ta

@@ -119,7 +119,7 @@ std::size_t stderror(const Inputs& in, const double* params, double* const* out)
     return begin;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     recurrence<cvi, 1, 1>({"cvi", kGroup, kHigh | kLow, {period(10, 1)}, {Output::ratio()}}),
     {"hvol", kGroup, kReal, {period(20, 1)}, {Output::ratio()}, hvol},
     {"massi", kGroup, kHigh | kLow, {period(25, 1)}, {Output::ratio()}, massi},
@@ -128,6 +128,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTulipVolatilityFunctions{rows};
+constinit const std::span<const Function> kTulipVolatilityFunctions{kRows};
 
 }  // namespace ta

@@ -147,7 +147,7 @@ std::size_t vosc_reach(const double* params, const CandleSettings*) {
     return std::max(whole(params[0]), whole(params[1])) - 1;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"emv", kGroup, kHigh | kLow | kVolume, {}, {Output::other()}, emv, kOneBarBack},
     recurrence<kvo, 1, 4>({"kvo",
                            kGroup,
@@ -169,6 +169,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTulipVolumeFunctions{rows};
+constinit const std::span<const Function> kTulipVolumeFunctions{kRows};
 
 }  // namespace ta

@@ -50,7 +50,7 @@ constexpr unsigned kBars = kHigh | kLow | kClose;
 constexpr Param kPeriod{"timeperiod", ParamType::kInteger, 14, 1, 100000};
 constexpr Output kValue{"real"};
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     recurrence<atr, 1, 0>({"atr", kGroup, kBars, {kPeriod}, {kValue}}),
     recurrence<natr, 1, 1>({"natr", kGroup, kBars, {kPeriod}, {Output::ratio()}}),
     {"trange", kGroup, kBars, {}, {kValue}, trange, kOneBarBack},
@@ -58,6 +58,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kVolatilityFunctions{rows};
+constinit const std::span<const Function> kVolatilityFunctions{kRows};
 
 }  // namespace ta

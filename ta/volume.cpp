@@ -87,7 +87,7 @@ constexpr const char* kGroup = "Volume Indicators";
 constexpr unsigned kBars = kHigh | kLow | kClose | kVolume;
 constexpr Output kValue = Output::volume();
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     recurrence<ad, 1, 0>({"ad", kGroup, kBars, {}, {kValue}}),
     recurrence<adosc, 1, 3>({"adosc",
                              kGroup,
@@ -100,6 +100,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kVolumeFunctions{rows};
+constinit const std::span<const Function> kVolumeFunctions{kRows};
 
 }  // namespace ta

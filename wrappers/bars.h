@@ -68,15 +68,16 @@ int bars_read_bar_times(Tcl_Interp* interp, Tcl_Obj* list, int bars,
 
 // The option names of each operation, in the order of BarsCall::options.
 namespace bars_options {
-inline constexpr const char* load[] = {"-scale", "-volumescale", "-columns", "-separator", nullptr};
-inline constexpr const char* resample[] = {"-by", "-label", nullptr};
-inline constexpr const char* write[] = {"-header", "-separator", "-scale", "-volumescale",
-                                        "-format", "-store",     nullptr};
-inline constexpr const char* column[] = {"-from", "-to", nullptr};
-inline constexpr const char* align[] = {"-mode", "-nullvalue", nullptr};
-inline constexpr const char* renko[] = {"-box", nullptr};
-inline constexpr const char* vwap[] = {"-anchor", "-bands", nullptr};
-inline constexpr const char* none[] = {nullptr};
+inline constexpr const char* kLoad[] = {"-scale", "-volumescale", "-columns", "-separator",
+                                        nullptr};
+inline constexpr const char* kResample[] = {"-by", "-label", nullptr};
+inline constexpr const char* kWrite[] = {"-header", "-separator", "-scale", "-volumescale",
+                                         "-format", "-store",     nullptr};
+inline constexpr const char* kColumn[] = {"-from", "-to", nullptr};
+inline constexpr const char* kAlign[] = {"-mode", "-nullvalue", nullptr};
+inline constexpr const char* kRenko[] = {"-box", nullptr};
+inline constexpr const char* kVwap[] = {"-anchor", "-bands", nullptr};
+inline constexpr const char* kNone[] = {nullptr};
 }  // namespace bars_options
 
 // The usage text of resample, which it also gives when -by is missing.

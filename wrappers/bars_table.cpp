@@ -44,22 +44,22 @@ int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
 }
 
 constexpr BarsRow kRows[] = {
-    {"tickmetrics::bars::load", bars_load, 2, 0, bars_options::load,
+    {"tickmetrics::bars::load", bars_load, 2, 0, bars_options::kLoad,
      "object file ?-scale N? ?-volumescale N? ?-columns LIST? ?-separator C?"},
-    {"tickmetrics::bars::resample", bars_resample, 3, 0, bars_options::resample, kResampleUsage},
-    {"tickmetrics::bars::write", bars_write, 3, 0, bars_options::write,
+    {"tickmetrics::bars::resample", bars_resample, 3, 0, bars_options::kResample, kResampleUsage},
+    {"tickmetrics::bars::write", bars_write, 3, 0, bars_options::kWrite,
      "file times columns ?-header NAMES? ?-separator C? ?-scale N? ?-store OBJECT? "
      "?-volumescale N? ?-format SPECIFIERS?"},
-    {"tickmetrics::bars::info", bars_info, 1, 0, bars_options::none, "object"},
-    {"tickmetrics::bars::scale", bars_scale, 1, 1, bars_options::none, "object ?N?"},
-    {"tickmetrics::bars::column", bars_column, 2, 0, bars_options::column,
+    {"tickmetrics::bars::info", bars_info, 1, 0, bars_options::kNone, "object"},
+    {"tickmetrics::bars::scale", bars_scale, 1, 1, bars_options::kNone, "object ?N?"},
+    {"tickmetrics::bars::column", bars_column, 2, 0, bars_options::kColumn,
      "object type ?-from P? ?-to P?"},
-    {"tickmetrics::bars::align", bars_align, 3, 0, bars_options::align,
+    {"tickmetrics::bars::align", bars_align, 3, 0, bars_options::kAlign,
      "values times onto ?-mode asof|closed? ?-nullvalue TEXT?"},
-    {"tickmetrics::bars::heikinashi", bars_heikin_ashi, 2, 0, bars_options::none, "source target"},
-    {"tickmetrics::bars::renko", bars_renko, 3, 0, bars_options::renko,
+    {"tickmetrics::bars::heikinashi", bars_heikin_ashi, 2, 0, bars_options::kNone, "source target"},
+    {"tickmetrics::bars::renko", bars_renko, 3, 0, bars_options::kRenko,
      "source target times -box N"},
-    {"tickmetrics::bars::vwap", bars_vwap, 2, 0, bars_options::vwap,
+    {"tickmetrics::bars::vwap", bars_vwap, 2, 0, bars_options::kVwap,
      "source times ?-anchor day|week|month|year? ?-bands MULTIPLIERS?"},
 };
 

@@ -26,6 +26,13 @@ KeptSeries::Series& KeptSeries::slot(const Key& key, bool& known) {
     return *chosen;
 }
 
+const KeptSeries::Series* KeptSeries::find(const Key& key, int columns) const {
+    for (const Series& s : slots_) {
+        if (s.used && s.columns == columns && s.bars > 0 && s.key == key) return &s;
+    }
+    return nullptr;
+}
+
 void KeptSeries::empty(Series& s) {
     std::vector<double>().swap(s.values);
     s.columns = 0;

@@ -1,7 +1,8 @@
 // The series a store computes over its bars and keeps between calls, so that
 // asking again (another bar, another range, the next bar of a stream) costs
 // only the bars not yet computed: its prices as doubles, the states of the
-// recurrences behind its point indicators, the series of TA-Lib's functions.
+// recurrences behind its point indicators, the series of TA-Lib's functions,
+// the whole series of the series commands.
 //
 // One policy for all of them:
 // - what: a series is kept under the bytes of what it depends on besides the
@@ -78,7 +79,7 @@ public:
     // The limits leave room for every series that one call asks for (a ta
     // function's seven prices and its own columns, at most kMaxColumns): no
     // series is let go while the call reads it.
-    static constexpr std::size_t kSlots = 16;
+    static constexpr std::size_t kSlots = 32;
     static constexpr std::size_t kColumns = 128;
     static constexpr int kMaxColumns = 64;
 
@@ -95,6 +96,10 @@ public:
     // is kept for the key.
     template <class Make>
     const Series* series(const Key& key, int columns, std::size_t bars, Make&& make);
+
+    // What is kept of key in `columns` columns, as it is: null when nothing
+    // is.  Asks for nothing.
+    const Series* find(const Key& key, int columns) const;
 
     // The store changed so; it now holds `bars` bars.
     void on_change(BarChange kind, std::size_t bars);

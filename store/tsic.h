@@ -73,6 +73,19 @@ public:
     // bars the new ones read, any other from the first bar), or computed
     // over every bar into `own` when nothing is kept for the call.
     TaSeries ta_series(const TaRequest& request, std::unique_ptr<double[]>& own);
+    // A series command's columns over at least the store's first `bars`
+    // bars, kept under key with everything else the store keeps and made
+    // or carried on by make (KeptSeries::series); null when nothing is kept
+    // for the call.
+    template <class Make>
+    const KeptSeries::Series* command_series(const KeptSeries::Key& key, int columns,
+                                             std::size_t bars, Make&& make) {
+        return kept_.series(key, columns, bars, std::forward<Make>(make));
+    }
+    // What is kept of them, made or carried on by no one: null when nothing is.
+    const KeptSeries::Series* command_series(const KeptSeries::Key& key, int columns) const {
+        return kept_.find(key, columns);
+    }
     // Ticks per price unit: how the integer prices read as prices (1 for a
     // new store).  Setting it changes no bar.
     std::int64_t scale() const { return scale_; }

@@ -11,7 +11,11 @@
 // an evaluation at that bar, so both agree to the bit by construction.  A
 // windowed indicator whose row names its window (TSIC::NAME_window) instead
 // slides that window along the bars, which gives the same values at O(1) a
-// bar; -at always asks the point operation.
+// bar.  The store keeps a command's values under its words from the second
+// time they are asked for (KeptSeries) and carries them on over appended
+// bars (the point operation at the new bars, from the recurrence states the
+// store keeps; a window started at the first new bar); every range, -at too,
+// is then read from them.
 #pragma once
 
 #include "runtime/series_value.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -58,43 +63,47 @@ int check_series_words(Tcl_Interp* interp, Tcl_Obj* const objv[], const char* fo
 int resolve_series_bars(Tcl_Interp* interp, const store::TSIC& self, const SeriesOptions& options,
                         SeriesBars* bars);
 
-// The answer of a range: K columns of one value per bar, kept as plain
-// numbers while the bars are computed and made Tcl values afterwards, one
-// column at a time, each into a list of its final size.
-class SeriesColumns {
+// Where the values of a range of bars go while they are computed: output k
+// of bar e at at[k][e - first] (an integer as the bytes of its 64-bit
+// value), and at[outputs] 1 where the bar is computed, 0 where it is null.
+// The columns are the call's own or those the store keeps for the command.
+class SeriesCells {
 public:
-    SeriesColumns(int outputs, std::int64_t bars);
+    SeriesCells(double* const* at, int outputs, std::int64_t first)
+        : at_(at), outputs_(outputs), first_(first) {}
 
-    void set(int output, std::size_t bar, double value) { cell(output, bar, kDouble).real = value; }
-    void set(int output, std::size_t bar, std::int64_t value) {
-        cell(output, bar, kWide).integer = value;
+    void set(int output, std::int64_t bar, double value) { cell(output, bar) = value; }
+    void set(int output, std::int64_t bar, std::int64_t value) {
+        std::memcpy(&cell(output, bar), &value, sizeof value);
     }
-    void set(int output, std::size_t bar, int value) { cell(output, bar, kInt).integer = value; }
+    void set(int output, std::int64_t bar, int value) { set(output, bar, std::int64_t{value}); }
     // A bar where the indicator cannot be computed.
-    void set_null(std::size_t bar) { computed_[bar] = 0; }
-    // One flat list for a single output, else the list of the K lists, with
-    // the options' null value and NaN value.
-    int answer(Tcl_Interp* interp, const SeriesOptions& options) const;
+    void set_null(std::int64_t bar) { at_[outputs_][index(bar)] = 0.0; }
 
 private:
-    enum Kind : char { kDouble, kWide, kInt };
-    union Cell {
-        double real;
-        std::int64_t integer;
-    };
-
-    Cell& cell(int output, std::size_t bar, Kind kind) {
-        kinds_[output] = kind;
-        computed_[bar] = 1;
-        return cells_[static_cast<std::size_t>(output) * bars_ + bar];
+    std::size_t index(std::int64_t bar) const { return static_cast<std::size_t>(bar - first_); }
+    double& cell(int output, std::int64_t bar) {
+        at_[outputs_][index(bar)] = 1.0;
+        return at_[output][index(bar)];
     }
-    void column(int output, runtime::SeriesBuilder& to) const;
 
-    std::size_t bars_;
-    std::vector<Kind> kinds_;
-    std::vector<char> computed_;
-    std::vector<Cell> cells_;
+    double* const* at_;
+    int outputs_;
+    std::int64_t first_;
 };
+
+// The answer of `count` bars from bar `from` of columns laid out as
+// SeriesCells writes them, output k read as kinds[k]: one flat list for a
+// single output, else the list of the K lists, with the options' null value
+// and NaN value.
+int answer_columns(Tcl_Interp* interp, const SeriesOptions& options, const double* const* columns,
+                   const runtime::SeriesKind* kinds, int outputs, std::size_t from,
+                   std::size_t count);
+// The answer at bar `bar` of such columns: what the point command answers
+// there (its values, one or a list of them, or its calc error).
+int answer_columns_at(Tcl_Interp* interp, const SeriesOptions& options,
+                      const double* const* columns, const runtime::SeriesKind* kinds, int outputs,
+                      bool list, std::size_t bar);
 
 namespace series_detail {
 
@@ -123,41 +132,59 @@ void set_value_result(Tcl_Interp* interp, const std::pair<A, B>& values, Tcl_Obj
     Tcl_SetObjResult(interp, Tcl_NewListObj(2, both));
 }
 
-// The outputs of an operation, stored into the columns of one bar.
+// The outputs of an operation, stored into the cells of one bar.
 template <typename T>
-void store_outputs(SeriesColumns& columns, std::size_t bar, const T& value) {
-    columns.set(0, bar, value);
+void store_outputs(SeriesCells& cells, std::int64_t bar, const T& value) {
+    cells.set(0, bar, value);
 }
 
 template <typename T>
-void store_outputs(SeriesColumns& columns, std::size_t bar, const std::vector<T>& values) {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        columns.set(static_cast<int>(k), bar, values[k]);
-    }
+void store_outputs(SeriesCells& cells, std::int64_t bar, const std::vector<T>& values) {
+    for (std::size_t k = 0; k < values.size(); ++k) cells.set(static_cast<int>(k), bar, values[k]);
 }
 
 template <typename A, typename B>
-void store_outputs(SeriesColumns& columns, std::size_t bar, const std::pair<A, B>& values) {
-    columns.set(0, bar, values.first);
-    columns.set(1, bar, values.second);
+void store_outputs(SeriesCells& cells, std::int64_t bar, const std::pair<A, B>& values) {
+    cells.set(0, bar, values.first);
+    cells.set(1, bar, values.second);
 }
 
 template <typename T, std::size_t K>
-void store_outputs(SeriesColumns& columns, std::size_t bar, const std::array<T, K>& values) {
-    for (std::size_t k = 0; k < K; ++k) columns.set(static_cast<int>(k), bar, values[k]);
+void store_outputs(SeriesCells& cells, std::int64_t bar, const std::array<T, K>& values) {
+    for (std::size_t k = 0; k < K; ++k) cells.set(static_cast<int>(k), bar, values[k]);
 }
 
-// The bars of a range answered by a window slid along them; the bars before
+// How each of the K outputs of an operation whose output is T reads.
+template <typename T>
+constexpr runtime::SeriesKind kKindOf =
+    std::is_floating_point_v<T> ? runtime::SeriesKind::kReal : runtime::SeriesKind::kInteger;
+
+template <typename T, int K>
+struct OutputKinds {
+    static constexpr std::array<runtime::SeriesKind, K> kinds() {
+        std::array<runtime::SeriesKind, K> all{};
+        all.fill(kKindOf<T>);
+        return all;
+    }
+};
+
+template <typename T, int K>
+struct OutputKinds<std::vector<T>, K> : OutputKinds<T, K> {};
+
+template <typename A, typename B, int K>
+struct OutputKinds<std::pair<A, B>, K> {
+    static constexpr std::array<runtime::SeriesKind, K> kinds() { return {kKindOf<A>, kKindOf<B>}; }
+};
+
+// The bars from..to answered by a window slid along them; the bars before
 // its first are null.
 template <typename W>
-void slide_window(W window, const SeriesBars& bars, SeriesColumns& columns) {
-    const std::int64_t from = std::min(std::max(bars.first, window.first()), bars.last + 1);
-    auto bar = [&](std::int64_t e) { return static_cast<std::size_t>(e - bars.first); };
-    for (std::int64_t e = bars.first; e < from; ++e) columns.set_null(bar(e));
-    if (from > bars.last) return;
-    store_outputs(columns, bar(from), window.start(from));
-    for (std::int64_t e = from + 1; e <= bars.last; ++e)
-        store_outputs(columns, bar(e), window.next());
+void slide_window(W window, std::int64_t from, std::int64_t to, SeriesCells& cells) {
+    const std::int64_t first = std::min(std::max(from, window.first()), to + 1);
+    for (std::int64_t e = from; e < first; ++e) cells.set_null(e);
+    if (first > to) return;
+    store_outputs(cells, first, window.start(first));
+    for (std::int64_t e = first + 1; e <= to; ++e) store_outputs(cells, e, window.next());
 }
 
 // The window that Make, a TSIC maker, gives for the words of a call.
@@ -166,10 +193,55 @@ auto window_of(Call& call, std::index_sequence<I...>) {
     return ((*call.self).*Make)(std::get<I>(call.args)...);
 }
 
+// What the series of a command depends on besides the bars: the command
+// (its format names it) and every word its operation reads.
+template <const char* Format, typename Call, std::size_t... I>
+store::KeptSeries::Key key_of(const Call& call, std::index_sequence<I...>) {
+    static_assert(1 + sizeof(const char*) + sizeof(double) * sizeof...(I) <=
+                  store::KeptSeries::Key::kBytes);
+    store::KeptSeries::Key key;
+    key.add('c').add(Format);
+    (key.add(std::get<I>(call.args)), ...);
+    return key;
+}
+
+// The bars from..to of an operation into cells: by its window where it has
+// one, else by the point operation at each bar.  Answers kOk, or the
+// status of the first bar that fails otherwise than by a calc error.
+template <auto Op, auto Window, typename Call>
+int fill_bars(Call& call, store::TSIC::Evaluation& evaluation, SeriesCells cells, std::int64_t from,
+              std::int64_t to) {
+    if constexpr (std::is_member_function_pointer_v<decltype(Window)>) {
+        slide_window(window_of<Window>(call, std::make_index_sequence<Call::inputs>{}), from, to,
+                     cells);
+        return store::kOk;
+    }
+    for (std::int64_t e = from; e <= to; ++e) {
+        evaluation.at(e);
+        const int status = call.template invoke<Op>();
+        if (status == store::kOk) {
+            store_outputs(cells, e, call.output());
+        } else if (status == store::kCalcError) {
+            cells.set_null(e);
+        } else {
+            return status;
+        }
+    }
+    return store::kOk;
+}
+
+// A failure at some bar while the store's columns of a command are carried
+// on: nothing is kept for the command.
+struct Unfinished {
+    int status;
+};
+
 template <auto Op, const char* Format, int K, auto Window, typename... A>
 int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         const SeriesLimits& limits) {
     using Operation = detail::Call<Format, A...>;
+    using Output = std::remove_cvref_t<decltype(std::declval<Operation&>().output())>;
+    static constexpr std::array<runtime::SeriesKind, K> kKinds = OutputKinds<Output, K>::kinds();
     Operation call;
     if (call.parse(interp, 2 + static_cast<int>(Operation::inputs), objv) != TCL_OK ||
         check_series_words(interp, objv, Format, limits) != TCL_OK) {
@@ -177,34 +249,58 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
     }
     SeriesBars bars;
     if (resolve_series_bars(interp, *call.self, options, &bars) != TCL_OK) return TCL_ERROR;
-    store::TSIC::Evaluation evaluation(*call.self);
-    auto& out = call.output();
+    store::TSIC& self = *call.self;
+    store::TSIC::Evaluation evaluation(self);
+    const store::KeptSeries::Key key =
+        key_of<Format>(call, std::make_index_sequence<Operation::inputs>{});
+    const auto first = static_cast<std::size_t>(bars.first);
+    const double* columns[K + 1];
+    const auto read = [&](const store::KeptSeries::Series& kept) {
+        for (int k = 0; k <= K; ++k) columns[k] = kept.column(k);
+    };
     if (bars.single) {
+        const store::KeptSeries::Series* kept = self.command_series(key, K + 1);
+        if (kept && kept->bars > first) {
+            read(*kept);
+            return answer_columns_at(interp, options, columns, kKinds.data(), K,
+                                     !std::is_arithmetic_v<Output>, first);
+        }
         evaluation.at(bars.first);
-        int status = call.template invoke<Op>();
+        const int status = call.template invoke<Op>();
         if (status != store::kOk) return status_error(interp, status);
-        set_value_result(interp, out, options.nan);
+        set_value_result(interp, call.output(), options.nan);
         return TCL_OK;
     }
-    SeriesColumns columns(K, bars.last - bars.first + 1);
-    if constexpr (std::is_member_function_pointer_v<decltype(Window)>) {
-        slide_window(window_of<Window>(call, std::make_index_sequence<Operation::inputs>{}), bars,
-                     columns);
-        return columns.answer(interp, options);
+    const std::size_t count =
+        static_cast<std::size_t>(std::max<std::int64_t>(bars.last - bars.first + 1, 0));
+    const auto make = [&](double* const* at, std::size_t kept, std::size_t, std::size_t n) {
+        const int status = fill_bars<Op, Window>(call, evaluation, SeriesCells(at, K, 0),
+                                                 static_cast<std::int64_t>(kept),
+                                                 static_cast<std::int64_t>(n) - 1);
+        if (status != store::kOk) throw Unfinished{status};
+        return std::size_t{0};
+    };
+    const store::KeptSeries::Series* kept = nullptr;
+    try {
+        kept = self.command_series(key, K + 1, first + count, make);
+    } catch (const Unfinished& failure) {
+        return status_error(interp, failure.status);
     }
-    for (std::int64_t e = bars.first; e <= bars.last; ++e) {
-        evaluation.at(e);
-        const auto bar = static_cast<std::size_t>(e - bars.first);
-        int status = call.template invoke<Op>();
-        if (status == store::kOk) {
-            store_outputs(columns, bar, out);
-        } else if (status == store::kCalcError) {
-            columns.set_null(bar);
-        } else {
-            return status_error(interp, status);
-        }
+    if (kept) {
+        read(*kept);
+        return answer_columns(interp, options, columns, kKinds.data(), K, first, count);
     }
-    return columns.answer(interp, options);
+    // Into columns of the call's own.
+    std::vector<double> own(static_cast<std::size_t>(K + 1) * count);
+    double* at[K + 1];
+    for (int k = 0; k <= K; ++k) {
+        at[k] = own.data() + static_cast<std::size_t>(k) * count;
+        columns[k] = at[k];
+    }
+    const int status = fill_bars<Op, Window>(call, evaluation, SeriesCells(at, K, bars.first),
+                                             bars.first, bars.last);
+    if (status != store::kOk) return status_error(interp, status);
+    return answer_columns(interp, options, columns, kKinds.data(), K, 0, count);
 }
 
 template <auto Op, const char* Format, int K, auto Window, typename... A>

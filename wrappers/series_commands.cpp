@@ -84,41 +84,64 @@ int resolve_series_bars(Tcl_Interp* interp, const store::TSIC& self, const Serie
     return resolve_range_bars(interp, size, options, bars);
 }
 
-SeriesColumns::SeriesColumns(int outputs, std::int64_t bars)
-    : bars_(static_cast<std::size_t>(bars > 0 ? bars : 0)),
-      kinds_(static_cast<std::size_t>(outputs), kDouble),
-      computed_(bars_),
-      cells_(static_cast<std::size_t>(outputs) * bars_) {}
+namespace {
 
-void SeriesColumns::column(int output, runtime::SeriesBuilder& to) const {
-    const Cell* cells = cells_.data() + static_cast<std::size_t>(output) * bars_;
-    if (kinds_[output] == kDouble) {
-        double* values = to.reals();
-        for (std::size_t bar = 0; bar < bars_; ++bar) values[bar] = cells[bar].real;
-    } else {
-        std::int64_t* values = to.integers();
-        for (std::size_t bar = 0; bar < bars_; ++bar) values[bar] = cells[bar].integer;
-    }
-    for (std::size_t bar = 0; bar < bars_; ++bar) {
-        if (!computed_[bar]) to.set_null(bar);
+// Column k of the answer from `count` bars from bar `from` of columns.
+void copy_column(const double* const* columns, runtime::SeriesKind kind, int k, int outputs,
+                 std::size_t from, std::size_t count, runtime::SeriesBuilder& to) {
+    const double* values = columns[k] + from;
+    // An integer's bytes are kept in a double's place.
+    void* into = kind == runtime::SeriesKind::kReal ? static_cast<void*>(to.reals())
+                                                    : static_cast<void*>(to.integers());
+    if (count) std::memcpy(into, values, count * sizeof(double));
+    const double* computed = columns[outputs] + from;
+    for (std::size_t bar = 0; bar < count; ++bar) {
+        if (computed[bar] == 0.0) to.set_null(bar);
     }
 }
 
-int SeriesColumns::answer(Tcl_Interp* interp, const SeriesOptions& options) const {
+Tcl_Obj* column_element(const double* column, runtime::SeriesKind kind, std::size_t bar,
+                        Tcl_Obj* nan) {
+    if (kind == runtime::SeriesKind::kReal) return new_range_real(column[bar], nan);
+    std::int64_t value = 0;
+    std::memcpy(&value, column + bar, sizeof value);
+    return Tcl_NewWideIntObj(value);
+}
+
+}  // namespace
+
+int answer_columns(Tcl_Interp* interp, const SeriesOptions& options, const double* const* columns,
+                   const runtime::SeriesKind* kinds, int outputs, std::size_t from,
+                   std::size_t count) {
     // Every memory this needs is had before the first Tcl value is made.
-    std::vector<std::unique_ptr<runtime::SeriesBuilder>> columns;
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        const runtime::SeriesKind kind =
-            kinds_[k] == kDouble ? runtime::SeriesKind::kReal : runtime::SeriesKind::kInteger;
-        columns.push_back(
-            std::make_unique<runtime::SeriesBuilder>(bars_, kind, options.null, options.nan));
-        column(static_cast<int>(k), *columns.back());
+    std::vector<std::unique_ptr<runtime::SeriesBuilder>> built;
+    for (int k = 0; k < outputs; ++k) {
+        built.push_back(
+            std::make_unique<runtime::SeriesBuilder>(count, kinds[k], options.null, options.nan));
+        copy_column(columns, kinds[k], k, outputs, from, count, *built.back());
     }
-    std::vector<Tcl_Obj*> lists(columns.size());
-    for (std::size_t k = 0; k < columns.size(); ++k) lists[k] = columns[k]->value();
+    std::vector<Tcl_Obj*> lists(built.size());
+    for (std::size_t k = 0; k < built.size(); ++k) lists[k] = built[k]->value();
     Tcl_SetObjResult(interp, lists.size() == 1 ? lists[0]
                                                : Tcl_NewListObj(static_cast<Tcl_Size>(lists.size()),
                                                                 lists.data()));
+    return TCL_OK;
+}
+
+int answer_columns_at(Tcl_Interp* interp, const SeriesOptions& options,
+                      const double* const* columns, const runtime::SeriesKind* kinds, int outputs,
+                      bool list, std::size_t bar) {
+    if (columns[outputs][bar] == 0.0) return status_error(interp, store::kCalcError);
+    if (!list) {
+        Tcl_SetObjResult(interp, column_element(columns[0], kinds[0], bar, options.nan));
+        return TCL_OK;
+    }
+    Tcl_Obj* answer = Tcl_NewListObj(0, nullptr);
+    for (int k = 0; k < outputs; ++k) {
+        Tcl_ListObjAppendElement(nullptr, answer,
+                                 column_element(columns[k], kinds[k], bar, options.nan));
+    }
+    Tcl_SetObjResult(interp, answer);
     return TCL_OK;
 }
 

@@ -499,7 +499,10 @@ foreach p $pools {
 # --- (i) the further indicators as whole series ----------------------------
 
 # The sixteen further indicators, with the number of lists each answers; the
-# recurrences among them are held to the same work per list as sma.
+# recurrences among them are held to the floor of as many new doubles per
+# list (what sma's whole series cost when every answer made a Tcl value a
+# bar).  Asked again, a whole series is read from what the store keeps; after
+# a rewrite (the oldest bar taken off and put back) it is computed afresh.
 set further {
     wma {c 25} 1 0  vwma {c 25} 1 0  dema {c 25} 1 1  tema {c 25} 1 1  trix {c 15 9} 2 1
     cmo {c 14} 1 0  atr {14} 1 1  keltner {20 2} 3 1  supertrend {10 3} 2 1  sar {0.02 0.2} 1 1
@@ -508,20 +511,28 @@ set further {
 }
 puts ""
 puts "(i) the further indicators as whole series over a 100,000-bar store, milliseconds,"
-puts "    and per list against the whole series of sma c 25"
+puts "    asked again and computed afresh, per list against the floor of as many new doubles"
 set h [store $bars100k]
 set scripts [list "tickmetrics::series::sma \$h c 25"]
+set floors [list {benchfloor::doubles 100000 1}]
 foreach {name words lists recurrence} $further {
     lappend scripts "tickmetrics::series::$name \$h $words"
+    lappend floors "benchfloor::doubles 100000 $lists"
 }
-set times [per_call 1 $scripts]
-set base [lindex $times 0]
-puts [format "    %-22s %8.1f ms" "sma c 25" [expr {$base / 1000.0}]]
-foreach {name words lists recurrence} $further us [lrange $times 1 end] {
-    set per_list [expr {$us / $lists / $base}]
-    puts [format "    %-22s %8.1f ms  %5.2f x per list" "$name $words" [expr {$us / 1000.0}] $per_list]
+set again [per_call 1 [concat $floors $scripts]]
+set afresh [per_call 1 $scripts {
+    tickmetrics::TSIC_pop_front $h
+    tickmetrics::TSIC_push_front $h [lrange $bars100k 0 4]
+}]
+set count [llength $scripts]
+foreach {name words lists recurrence} [concat {sma {c 25} 1 0} $further] \
+        f [lrange $again 0 $count-1] us [lrange $again $count end] fresh $afresh {
+    set per_list [expr {$us / $f}]
+    puts [format "    %-22s again %6.2f ms  %5.2f x floor; afresh %6.2f ms  %5.2f x floor" \
+              "$name $words" [expr {$us / 1000.0}] $per_list [expr {$fresh / 1000.0}] \
+              [expr {$fresh / $f}]]
     if {$recurrence} {
-        target "series::$name per list / series::sma" $per_list 3.0
+        target "series::$name per list / floor" $per_list 3.0
     }
 }
 tickmetrics::delete_TSIC $h
@@ -719,10 +730,12 @@ proc ta_streams {rows} {
 }
 
 # A walk over the bars with -at reads the series the store keeps: one
-# computation of the whole series, then each bar costs about one call.
+# computation of the whole series, then each bar costs about one call, held
+# to six calls of the do-nothing command with the same words (which cost
+# about what one whole series did when it made a Tcl value a bar).
 puts ""
-puts "    a walk with -at over 10,000 bars of a 100,000-bar store against the whole"
-puts "    series once, milliseconds"
+puts "    a walk with -at over 10,000 bars of a 100,000-bar store against the same"
+puts "    walk of the do-nothing command and the whole series once, milliseconds"
 set h [store $bars100k]
 foreach {name words} {sma {25} rsi {14} bbands {25}} {
     if {![ta_have $name]} continue
@@ -730,12 +743,17 @@ foreach {name words} {sma {25} rsi {14} bbands {25}} {
         for {set p -9999} {$p <= 0} {incr p} {
             tickmetrics::ta::$name $h {*}$words -at $p
         }
+    } {
+        for {set p -9999} {$p <= 0} {incr p} {
+            benchfloor::nothing $h {*}$words -at $p
+        }
     }] {
         tickmetrics::TSIC_push_front $h [lrange $bars100k 0 4]
-    } 3] whole walked
-    puts [format "    %-22s walk %8.1f ms, whole series %7.1f ms" "$name $words" \
-              [expr {$walked / 1000.0}] [expr {$whole / 1000.0}]]
-    target "ta::$name walk of 10,000 bars / whole series" [expr {$walked / $whole}] 10.0
+    } 3] whole walked nothing
+    puts [format "    %-22s walk %8.1f ms, do-nothing walk %7.1f ms, whole series %7.1f ms" \
+              "$name $words" [expr {$walked / 1000.0}] [expr {$nothing / 1000.0}] \
+              [expr {$whole / 1000.0}]]
+    target "ta::$name walk of 10,000 bars / do-nothing walk" [expr {$walked / $nothing}] 6.0
 }
 tickmetrics::delete_TSIC $h
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace ta {
@@ -145,8 +146,7 @@ std::size_t vhf(const Inputs& in, const double* params, double* const* out) {
     return t;
 }
 
-// Tulip's value of pi, whose sine wave's phases it shifts by about 1e-7.
-constexpr double kTulipPi = 3.1415926;
+constexpr double kPi = std::numbers::pi;
 
 // The sine and the lead of a phase theta + a (the sine of it and of it +
 // pi / 4), from the sine and the cosine of theta.
@@ -155,8 +155,8 @@ struct Turn {
     explicit Turn(double a)
         : sine_cos(std::cos(a)),
           sine_sin(std::sin(a)),
-          lead_cos(std::cos(a + kTulipPi / 4.0)),
-          lead_sin(std::sin(a + kTulipPi / 4.0)) {}
+          lead_cos(std::cos(a + kPi / 4.0)),
+          lead_sin(std::sin(a + kPi / 4.0)) {}
     void answer(double sin, double cos, double* sine, double* lead) const {
         *sine = sin * sine_cos + cos * sine_sin;
         *lead = sin * lead_cos + cos * lead_sin;
@@ -166,7 +166,7 @@ struct Turn {
 // The phase as written out: atan(ip / rp) (+-pi where |rp| <= 0.001), turned
 // by pi where rp < 0 and by pi / 2, brought within 0 to 2 pi.
 void phase_answer(double rp, double ip, double* sine, double* lead) {
-    const double pi = kTulipPi;
+    const double pi = kPi;
     double phase = std::fabs(rp) > 0.001 ? std::atan(ip / rp) : ip < 0.0 ? -pi : pi;
     if (rp < 0.0) phase += pi;
     phase += pi / 2.0;
@@ -194,13 +194,13 @@ std::size_t msw(const Inputs& in, const double* params, double* const* columns, 
     double* const* out = columns;
     double* const* state = columns + 2;
     const double* x = in.real;
-    const double step = 2.0 * kTulipPi / static_cast<double>(t);
+    const double step = 2.0 * kPi / static_cast<double>(t);
     std::vector<double> cosine(t + 1), sine(t + 1);
     for (std::size_t j = 0; j <= t; ++j) {
         cosine[j] = std::cos(step * static_cast<double>(j));
         sine[j] = std::sin(step * static_cast<double>(j));
     }
-    const Turn rising(kTulipPi / 2.0), falling(kTulipPi + kTulipPi / 2.0);
+    const Turn rising(kPi / 2.0), falling(kPi + kPi / 2.0);
     double rp = 0.0, ip = 0.0;
     std::size_t slid = 0;  // the bars since the sums were summed afresh
     if (from > t) {

@@ -67,7 +67,7 @@ std::size_t kvo(const Inputs& in, const double* params, double* const* columns, 
         cm += dm;
         // The trend's sign, +1 before the first move (a trend of 0).
         const double force = 100.0 * in.volume[i] * std::copysign(1.0, trend) *
-                             std::fabs(2.0 * quotient(dm, cm) - 1.0);
+                             std::fabs(2.0 * (quotient(dm, cm) - 1.0));
         if (std::isnan(force)) {
             columns[0][i] = kNaN;
         } else {

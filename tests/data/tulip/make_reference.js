@@ -60,16 +60,73 @@ function flat(x, i, t) {
   return true;
 }
 
+// Klinger's oscillator with the volume force as Klinger publishes it,
+// 100 V T |2 (DM / CM - 1)|, where Tulip takes |2 DM / CM - 1|: the trend T,
+// the cumulative range CM and the two averages (seeded with the force at
+// bar 1) as Tulip's.  A CM of 0 leaves the force undefined: NaN, and the
+// averages go on from their values before.
+function klinger(b, fast, slow) {
+  const kf = 2 / (fast + 1), ks = 2 / (slow + 1);
+  const out = [NaN];
+  let trend = 0, cm = 0, ef = NaN, es = NaN;
+  for (let i = 1; i < b.close.length; ++i) {
+    const level = b.high[i] + b.low[i] + b.close[i];
+    const before = b.high[i - 1] + b.low[i - 1] + b.close[i - 1];
+    const move = level > before ? 1 : level < before ? -1 : trend;
+    if (move !== trend) cm = b.high[i - 1] - b.low[i - 1];
+    trend = move;
+    const dm = b.high[i] - b.low[i];
+    cm += dm;
+    const force = cm === 0 ? NaN : 100 * b.volume[i] * (trend < 0 ? -1 : 1) * Math.abs(2 * (dm / cm - 1));
+    if (Number.isNaN(force)) {
+      out.push(NaN);
+      continue;
+    }
+    ef = Number.isNaN(ef) ? force : (1 - kf) * ef + kf * force;
+    es = Number.isNaN(es) ? force : (1 - ks) * es + ks * force;
+    out.push(ef - es);
+  }
+  return out;
+}
+
+// Ehlers' sine wave with the true pi, where Tulip takes 3.1415926: the
+// phase of the Fourier sums rp = sum cos(2 pi j / t) x(i - j) and ip (the
+// same with sin) over the t bars ending at bar i, its sine and its lead.
+function sineWave(x, i, t) {
+  const pi = Math.PI;
+  let rp = 0, ip = 0;
+  for (let j = 0; j < t; ++j) {
+    rp += Math.cos(2 * pi * j / t) * x[i - j];
+    ip += Math.sin(2 * pi * j / t) * x[i - j];
+  }
+  // An rp within the sums' rounding of 0 has no sign that the prices
+  // decide, and the phase turns by pi with it: not compared.
+  let most = 0;
+  for (let j = 0; j < t; ++j) most = Math.max(most, Math.abs(x[i - j]));
+  if (Math.abs(rp) < 1e-9 * most) return '-';
+  let phase = Math.abs(rp) > 0.001 ? Math.atan(ip / rp) : ip < 0 ? -pi : pi;
+  if (rp < 0) phase += pi;
+  phase += pi / 2;
+  if (phase < 0) phase += 2 * pi;
+  if (phase > 2 * pi) phase -= 2 * pi;
+  return [Math.sin(phase), Math.sin(phase + pi / 4)];
+}
+
 // Per function, the correction of Tulip's element at bar i: 'nan' where the
-// definition leaves it undefined, a value where Tulip's differs from the
-// definition's, '-' where it is not compared, undefined where it stands.
+// definition leaves it undefined, a value (one per output, or one for all)
+// where Tulip's differs from the definition's, '-' where it is not compared,
+// undefined where it stands.
 const corrections = {
+  kvo: (b, p, i, x, state) => {
+    if (!state.line) state.line = klinger(b, p[0], p[1]);
+    return Number.isNaN(state.line[i]) ? 'nan' : state.line[i];
+  },
   // The box ratio (volume / 10000) / (high - low) divides by the range.
   emv: (b, p, i) => (b.high[i] === b.low[i] || b.volume[i] === 0 ? 'nan' : undefined),
   // A flat long window leaves the ratio of the deviations undefined.
   vidya: (b, p, i, x) => (i >= p[1] - 1 && flat(x, i, p[1]) ? 'nan' : undefined),
   // A flat window has no phase.
-  msw: (b, p, i, x) => (flat(x, i, p[0]) ? 'nan' : undefined),
+  msw: (b, p, i, x) => (flat(x, i, p[0]) ? 'nan' : sineWave(x, i, p[0])),
   // A flat window of median prices leaves their place in it undefined, and
   // Tulip's smoothing goes on from another value than the one before.
   fisher: (b, p, i, x, state) => {
@@ -126,7 +183,7 @@ function run(entry, input, params, bars) {
     const state = {};
     for (let k = 0; k < outputs[0].length; ++k) {
       const c = correct(read, params, begin + k, x, state);
-      if (c !== undefined) outputs.forEach(o => { o[k] = c; });
+      if (c !== undefined) outputs.forEach((o, j) => { o[k] = Array.isArray(c) ? c[j] : c; });
     }
   }
   const names = entry.outputs || ['real'];

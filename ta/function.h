@@ -297,5 +297,11 @@ extern constinit const std::span<const Function> kAuthorVolumeFunctions;
 extern constinit const std::span<const Function> kAuthorVolatilityFunctions;
 extern constinit const std::span<const Function> kAuthorStatisticFunctions;
 extern constinit const std::span<const Function> kAuthorMathFunctions;
+// Those of R's TTR beyond TA-Lib's classic set, by group.
+extern constinit const std::span<const Function> kTtrOverlapFunctions;
+extern constinit const std::span<const Function> kTtrMomentumFunctions;
+extern constinit const std::span<const Function> kTtrVolumeFunctions;
+extern constinit const std::span<const Function> kTtrVolatilityFunctions;
+extern constinit const std::span<const Function> kTtrStatisticFunctions;
 
 }  // namespace ta

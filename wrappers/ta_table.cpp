@@ -35,6 +35,11 @@ const std::span<const ta::Function>* const kGroups[] = {
     &ta::kAuthorVolatilityFunctions,
     &ta::kAuthorStatisticFunctions,
     &ta::kAuthorMathFunctions,
+    &ta::kTtrOverlapFunctions,
+    &ta::kTtrMomentumFunctions,
+    &ta::kTtrVolumeFunctions,
+    &ta::kTtrVolatilityFunctions,
+    &ta::kTtrStatisticFunctions,
 };
 
 constexpr char kPrefix[] = "tickmetrics::ta::";

@@ -1,0 +1,76 @@
+// Averages and channels that R's TTR draws over the prices beyond TA-Lib's
+// classic set: Arnaud Legoux's moving average and Donchian's channel.
+#include "ta/function.h"
+#include "ta/tulip.h"
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace ta {
+
+namespace {
+
+using namespace tulip;
+
+constexpr const char* kGroup = "Overlap Studies";
+
+// The t values ending at each bar weighted by a Gaussian: bar j of the
+// window (0 the oldest) by exp(-(j - m)^2 / (2 s^2)), m = floor(offset (t -
+// 1)), s = t / sigma, over the sum of the weights.  Every window is summed
+// afresh: O(t) a bar.
+std::size_t alma(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    if (in.n < t) return in.n;
+    const double m = std::floor(params[1] * static_cast<double>(t - 1));
+    const double s = static_cast<double>(t) / params[2];
+    std::vector<double> weight(t);
+    double total = 0.0;
+    for (std::size_t j = 0; j < t; ++j) {
+        const double d = static_cast<double>(j) - m;
+        weight[j] = std::exp(-d * d / (2.0 * s * s));
+        total += weight[j];
+    }
+    for (double& w : weight) w /= total;
+    for (std::size_t i = t - 1; i < in.n; ++i) {
+        const double* x = in.real + (i + 1 - t);
+        double sum = 0.0;
+        for (std::size_t j = 0; j < t; ++j) sum += weight[j] * x[j];
+        out[0][i] = sum;
+    }
+    return t - 1;
+}
+
+// The highest high and the lowest low of the t bars ending at each bar, and
+// their midpoint.
+std::size_t donchian(const Inputs& in, const double* params, double* const* out) {
+    return window_extremes<double>(in.high, in.low, 0, in.n, whole(params[0]),
+                                   [&](std::size_t i, double highest, double lowest) {
+                                       out[0][i] = highest;
+                                       out[1][i] = 0.5 * (highest + lowest);
+                                       out[2][i] = lowest;
+                                   });
+}
+
+constexpr Function rows[] = {
+    {"alma",
+     kGroup,
+     kReal,
+     {period(9, 1),
+      {"offset", ParamType::real, 0.85, 0, 1},
+      {"sigma", ParamType::real, 6, 0.001, kMaxPeriod}},
+     {kValue},
+     alma},
+    {"donchian",
+     kGroup,
+     kHigh | kLow,
+     {period(20, 1)},
+     {Output{"upper"}, Output{"middle"}, Output{"lower"}},
+     donchian},
+};
+
+}  // namespace
+
+constinit const std::span<const Function> kTtrOverlapFunctions{rows};
+
+}  // namespace ta

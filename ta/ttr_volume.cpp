@@ -1,0 +1,62 @@
+// What R's TTR has beyond TA-Lib's classic set from Chaikin's money flow:
+// the close location value and the money flow over a window.
+#include "ta/function.h"
+#include "ta/tulip.h"
+
+#include <cstddef>
+
+namespace ta {
+
+namespace {
+
+using namespace tulip;
+
+// Where the close lies in the bar's range, from -1 at the low to 1 at the
+// high: ((C - L) - (H - C)) / (H - L).
+double location(const Inputs& in, std::size_t i) {
+    return quotient((in.close[i] - in.low[i]) - (in.high[i] - in.close[i]),
+                    in.high[i] - in.low[i]);
+}
+
+// The close location value; NaN for a bar without range.
+std::size_t clv(const Inputs& in, const double*, double* const* out) {
+    for (std::size_t i = 0; i < in.n; ++i) out[0][i] = location(in, i);
+    return 0;
+}
+
+// The sum of CLV x V over the sum of V over t bars, a bar without range
+// adding no flow (as Chaikin's accumulation/distribution takes it); NaN for
+// a window without volume.
+std::size_t cmf(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    if (in.n < t) return in.n;
+    const auto flow = [&](std::size_t i) {
+        return in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0;
+    };
+    CompensatedSum flows, volume;
+    for (std::size_t i = 0; i < in.n; ++i) {
+        flows += flow(i);
+        volume += in.volume[i];
+        if (i + 1 < t) continue;
+        out[0][i] = quotient(flows.value(), volume.value());
+        flows -= flow(i + 1 - t);
+        volume -= in.volume[i + 1 - t];
+    }
+    return t - 1;
+}
+
+constexpr Function rows[] = {
+    {"clv", "Price Transform", kHigh | kLow | kClose, {}, {Output::ratio()}, clv},
+    {"cmf",
+     "Volume Indicators",
+     kHigh | kLow | kClose | kVolume,
+     {period(20, 1)},
+     {Output::ratio()},
+     cmf},
+};
+
+}  // namespace
+
+constinit const std::span<const Function> kTtrVolumeFunctions{rows};
+
+}  // namespace ta

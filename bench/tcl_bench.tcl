@@ -815,14 +815,16 @@ puts "(m) the functions beyond TA-Lib's classic set, as whole series, millisecon
 puts "    floor: a C command answering lists of as many new doubles"
 puts "    each over 100,000 bars"
 set h [store $bars100k]
-# The two functions of two outputs come last: each run frees the answer of
+# The functions of two and three outputs come last: each run frees the answer of
 # the run before, and its floor's run the floor's before.  sma, first, is
 # the classic set's measure in the same run.
 ta_whole "" $h 100000 {
     sma {25} 1  ao {} 1  cvi {10} 1  dpo {20} 1  emv {} 1  fosc {14} 1  hma {9} 1  kvo {34 55} 1
     marketfi {} 1  massi {25} 1  nvi {} 1  pvi {} 1  qstick {14} 1  stderr {14} 1  vhf {28} 1
     vidya {2 5 0.2} 1  hvol {20} 1  vosc {5 10} 1  vwma {20} 1  wad {} 1  rma {14} 1
-    zlema {20} 1  decay {5} 1  edecay {5} 1  lag {1} 1  fisher {10} 2  msw {5} 2
+    zlema {20} 1  decay {5} 1  edecay {5} 1  lag {1} 1  alma {9} 1  cti {20} 1  clv {} 1
+    cmf {20} 1  median {20} 1  percentrank {20} 1  rogerssatchell {10} 1
+    fisher {10} 2  msw {5} 2  donchian {20} 3
 } 1.5
 # The crossings read two series, as lists: the closes and the opens.
 set closes [tickmetrics::ta::lag $h 0]
@@ -845,7 +847,8 @@ set h [store [make_bars 1000000 17]]
 period_ratios $h 2 [expr {min($reps, 3)}] {
     cvi 20 200  dpo 20 200  fisher 20 200  fosc 20 200  hma 20 200  massi 20 200  msw 20 200
     qstick 20 200  stderr 20 200  vhf 20 200  vidya {2 20 0.2} {2 200 0.2}  hvol 20 200
-    vosc {5 20} {5 200}  vwma 20 200  rma 20 200  zlema 20 200  lag 20 200
+    vosc {5 20} {5 200}  vwma 20 200  rma 20 200  zlema 20 200  lag 20 200  cti 20 200
+    donchian 20 200  cmf 20 200  median 20 200  percentrank 20 200  rogerssatchell 20 200
 }
 tickmetrics::delete_TSIC $h
 puts ""
@@ -855,7 +858,8 @@ ta_streams {
     sma {25}  ao {}  cvi {10}  dpo {20}  emv {}  fisher {10}  fosc {14}  hma {9}
     kvo {34 55}  marketfi {}  massi {25}  msw {5}  nvi {}  pvi {}  qstick {14}  stderr {14}
     vhf {28}  vidya {2 5 0.2}  hvol {20}  vosc {5 10}  vwma {20}  wad {}  rma {14}  zlema {20}
-    decay {5}  edecay {5}  lag {1}
+    decay {5}  edecay {5}  lag {1}  alma {9}  cti {20}  clv {}  cmf {20}  donchian {20}
+    median {20}  percentrank {20}  rogerssatchell {10}
 }
 
 # --- (n) every function's stream, whatever the store's length -------------

@@ -52,7 +52,9 @@ public:
     }
 
 private:
-    static bool before(double a, double b) { return std::isnan(a) ? false : std::isnan(b) || a < b; }
+    static bool before(double a, double b) {
+        return std::isnan(a) ? false : std::isnan(b) || a < b;
+    }
     void change(std::size_t r, std::int32_t by) {
         for (; r < counts_.size(); r += r & (~r + 1)) counts_[r] += by;
     }

@@ -37,7 +37,7 @@ public:
     // Every key a store makes holds at most kBytes (its makers check it).
     class Key {
     public:
-        static constexpr std::size_t kBytes = 256;
+        static constexpr std::size_t kBytes = 320;
         Key& add(const void* data, std::size_t size) {
             std::memcpy(bytes_.data() + size_, data, size);
             size_ += size;

@@ -208,7 +208,7 @@ struct Choice {
     const char* const* values = nullptr;
 };
 
-inline constexpr int kMaxParams = 8;
+inline constexpr int kMaxParams = 13;
 inline constexpr int kMaxOutputs = 7;
 inline constexpr int kMaxStates = 48;
 

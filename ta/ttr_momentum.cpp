@@ -1,9 +1,11 @@
 // Momentum measures that R's TTR has beyond TA-Lib's classic set: Ehlers'
-// correlation trend indicator.
+// correlation trend indicator and Pring's know sure thing.
+#include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/tulip.h"
+#include "ta/ttr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -12,7 +14,8 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
+using namespace ttr;
 
 constexpr const char* kGroup = "Momentum Indicators";
 
@@ -34,8 +37,65 @@ std::size_t cti(const Inputs& in, const double* params, double* const* out) {
     return t - 1;
 }
 
+// KST's rate-of-change periods, their averages' periods, the signal's
+// period and the weights, in the row's order.
+constexpr int kRocs = 4;
+constexpr int kSignal = 2 * kRocs;
+constexpr int kWeights = kSignal + 1;
+
+std::size_t kst_first(const double* params) {
+    std::size_t first = 0;
+    for (int k = 0; k < kRocs; ++k)
+        first = std::max(first, whole(params[k]) + whole(params[kRocs + k]) - 1);
+    return first;
+}
+
+// Pring's know sure thing: the sum over k of weight k times the SMA over
+// smaperiod k of the rate of change over rocperiod k, 100 (x(i) / x(i - r)
+// - 1), from the bar where the last of them starts; its signal the SMA of it
+// over signalperiod bars.  A zero value leaves a rate of change undefined,
+// and every average that holds it: NaN.
+std::size_t kst(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t first = kst_first(params);
+    if (in.n <= first) return in.n;
+    const double* x = in.real;
+    std::vector<double> roc(in.n), mean(in.n);
+    std::fill(out[0] + first, out[0] + in.n, 0.0);
+    for (int k = 0; k < kRocs; ++k) {
+        const std::size_t r = whole(params[k]);
+        for (std::size_t i = r; i < in.n; ++i) roc[i] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
+        sliding_mean(in, roc.data(), r, whole(params[kRocs + k]), mean.data());
+        for (std::size_t i = first; i < in.n; ++i) out[0][i] += params[kWeights + k] * mean[i];
+    }
+    sliding_mean(in, out[0], first, whole(params[kSignal]), out[1]);
+    return first;
+}
+
+// The signal starts signalperiod - 1 bars after the line.
+std::size_t kst_lead(const double* params, int output) {
+    return output == 1 ? whole(params[kSignal]) - 1 : 0;
+}
+
+constexpr Param weight(const char* name, double fallback) {
+    return {name, ParamType::real, fallback, -kMaxPeriod, kMaxPeriod};
+}
+
 constexpr Function rows[] = {
-    {"cti", kGroup, kReal, {period(20)}, {Output::ratio()}, cti},
+    {"cti", kGroup, kReal, {period(20)}, {Output::ratio()}, cti, kPeriodWindow},
+    {"kst",
+     kGroup,
+     kReal,
+     {period("rocperiod1", 10, 1), period("rocperiod2", 15, 1), period("rocperiod3", 20, 1),
+      period("rocperiod4", 30, 1), period("smaperiod1", 10, 1), period("smaperiod2", 10, 1),
+      period("smaperiod3", 10, 1), period("smaperiod4", 15, 1), period("signalperiod", 9, 1),
+      weight("weight1", 1), weight("weight2", 2), weight("weight3", 3), weight("weight4", 4)},
+     {Output::ratio("kst"), Output::ratio("signal")},
+     kst,
+     nullptr,
+     nullptr,
+     0,
+     nullptr,
+     kst_lead},
 };
 
 }  // namespace

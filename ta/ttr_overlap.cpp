@@ -1,7 +1,9 @@
 // Averages and channels that R's TTR draws over the prices beyond TA-Lib's
-// classic set: Arnaud Legoux's moving average and Donchian's channel.
+// classic set: Arnaud Legoux's moving average, Donchian's and Keltner's
+// channels and the volume-weighted average price over a window.
+#include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/tulip.h"
+#include "ta/volatility.h"
 
 #include <cmath>
 #include <cstddef>
@@ -11,7 +13,7 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 constexpr const char* kGroup = "Overlap Studies";
 
@@ -52,6 +54,34 @@ std::size_t donchian(const Inputs& in, const double* params, double* const* out)
                                    });
 }
 
+// The exponential average of the typical price (H + L + C) / 3 over t bars,
+// seeded with the mean of its first t (from bar t - 1), and m times the
+// average true range of t bars (from bar t) above and below it.
+std::size_t kc(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t t = whole(params[0]);
+    const double m = params[1];
+    if (in.n < t) return in.n;
+    const std::vector<double> typical = series(
+        in.n, 0, [&](std::size_t i) { return (in.high[i] + in.low[i] + in.close[i]) / 3.0; });
+    ema_series(typical.data(), 0, in.n, t, out[1]);
+    std::vector<double> atr(in.n);
+    for (std::size_t i = average_true_range(in, t, atr.data()); i < in.n; ++i) {
+        out[0][i] = out[1][i] + m * atr[i];
+        out[2][i] = out[1][i] - m * atr[i];
+    }
+    return t - 1;
+}
+
+// The bands start a bar after the middle line.
+std::size_t kc_lead(const double*, int output) { return output == 1 ? 0 : 1; }
+
+// The sum of close x volume over the sum of volume over t bars, as vwma
+// answers it; NaN for a window without volume.
+std::size_t vwap(const Inputs& in, const double* params, double* const* out) {
+    static const Compute vwma = row_named(kTulipOverlapFunctions, "vwma").compute;
+    return vwma(in, params, out);
+}
+
 constexpr Function rows[] = {
     {"alma",
      kGroup,
@@ -60,13 +90,27 @@ constexpr Function rows[] = {
       {"offset", ParamType::real, 0.85, 0, 1},
       {"sigma", ParamType::real, 6, 0.001, kMaxPeriod}},
      {kValue},
-     alma},
+     alma,
+     kPeriodWindow},
     {"donchian",
      kGroup,
      kHigh | kLow,
      {period(20, 1)},
      {Output{"upper"}, Output{"middle"}, Output{"lower"}},
-     donchian},
+     donchian,
+     kPeriodWindow},
+    {"kc",
+     kGroup,
+     kHigh | kLow | kClose,
+     {period(20, 1), multiplier("multiplier", 2)},
+     {Output{"upper"}, Output{"middle"}, Output{"lower"}},
+     kc,
+     nullptr,
+     nullptr,
+     0,
+     nullptr,
+     kc_lead},
+    {"vwap", kGroup, kClose | kVolume, {period(10, 1)}, {kValue}, vwap},
 };
 
 }  // namespace

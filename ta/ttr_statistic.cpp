@@ -2,8 +2,8 @@
 // running median and the percent rank, over the order of the window's
 // values (kernels/order_window.h).
 #include "kernels/order_window.h"
+#include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/tulip.h"
 
 #include <cstddef>
 
@@ -11,7 +11,7 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 constexpr const char* kGroup = "Statistic Functions";
 
@@ -45,15 +45,14 @@ std::size_t percentrank(const Inputs& in, const double* params, double* const* o
     const std::size_t t = whole(params[0]);
     const double w = static_cast<double>(t);
     return slide_order(in.real, in.n, t, [&](std::size_t i, const kernels::OrderWindow& window) {
-        out[0][i] = (static_cast<double>(window.below(i)) +
-                     0.5 * static_cast<double>(window.equal(i))) /
-                    w;
+        out[0][i] =
+            (static_cast<double>(window.below(i)) + 0.5 * static_cast<double>(window.equal(i))) / w;
     });
 }
 
 constexpr Function rows[] = {
-    {"median", kGroup, kReal, {period(20, 1)}, {kValue}, median},
-    {"percentrank", kGroup, kReal, {period(20)}, {Output::ratio()}, percentrank},
+    {"median", kGroup, kReal, {period(20, 1)}, {kValue}, median, kPeriodWindow},
+    {"percentrank", kGroup, kReal, {period(20)}, {Output::ratio()}, percentrank, kPeriodWindow},
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // bar's open, high, low and close as Parkinson, Garman and Klass, Rogers
 // and Satchell, Garman and Klass with Yang and Zhang's overnight jump, and
 // Yang and Zhang estimate them, annualized.
+#include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/tulip.h"
+#include "ta/ttr.h"
 
 #include <algorithm>
 #include <array>
@@ -15,69 +16,10 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
+using namespace ttr;
 
 constexpr const char* kGroup = "Volatility Indicators";
-
-// The sum and the sum of squares of a window's terms, as distances from
-// the first term taken in so that a variance keeps its digits.
-class Moments {
-public:
-    void add(double y) {
-        if (!started_) {
-            origin_ = y;
-            started_ = true;
-        }
-        sum_ += y - origin_;
-        squares_ += (y - origin_) * (y - origin_);
-    }
-    void remove(double y) {
-        sum_ -= y - origin_;
-        squares_ -= (y - origin_) * (y - origin_);
-    }
-    double mean(double w) const { return origin_ + sum_.value() / w; }
-    double variance(double w) const {
-        const double s = sum_.value();
-        return std::max(0.0, (squares_.value() - s * s / w) / (w - 1.0));
-    }
-
-private:
-    bool started_ = false;
-    double origin_ = 0.0;
-    CompensatedSum sum_, squares_;
-};
-
-// Slides windows of w bars from bar `from` on, K terms a bar (terms(i, y)
-// writes bar i's), answering value(moments) from bar from + w - 1 on, which
-// it answers (n when there is none).  A term that is not finite (a price of
-// 0) leaves every window that holds it undefined: NaN.
-template <std::size_t K, class Terms, class Value>
-std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms, Value value,
-                  double* out) {
-    const std::size_t begin = from + w - 1;
-    if (in.n <= begin) return in.n;
-    std::array<Moments, K> moments;
-    std::size_t after_undefined = 0;  // the bar after the newest undefined term
-    const auto read = [&](std::size_t i, std::array<double, K>& y, bool note) {
-        terms(i, y);
-        for (double& v : y) {
-            if (std::isfinite(v)) continue;
-            if (note) after_undefined = i + 1;
-            v = 0.0;
-        }
-    };
-    std::array<double, K> y{}, old{};
-    for (std::size_t i = from; i < in.n; ++i) {
-        read(i, y, true);
-        for (std::size_t k = 0; k < K; ++k) moments[k].add(y[k]);
-        if (i >= from + w) {
-            read(i - w, old, false);
-            for (std::size_t k = 0; k < K; ++k) moments[k].remove(old[k]);
-        }
-        if (i >= begin) out[i] = after_undefined + w > i + 1 ? kNaN : value(moments);
-    }
-    return begin;
-}
 
 enum class Calc { close, parkinson, garman_klass, rogers_satchell, gk_yz, yang_zhang };
 
@@ -107,44 +49,53 @@ std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, 
     using One = std::array<double, 1>;
     using Ones = std::array<Moments, 1>;
     const double w = static_cast<double>(t);
-    const auto mean = [&](const Ones& m) { return std::sqrt(year * std::max(0.0, m[0].mean(w))); };
+    const auto mean = [&](const Ones& m) { return std::sqrt(year * std::max(0.0, m[0].mean())); };
     switch (calc) {
-        case Calc::close:
-            // The sample deviation of the t - 1 returns of the t closes.
-            return slide<1>(
-                in, 1, t - 1, [&](std::size_t i, One& y) { y[0] = ln(in.close[i], in.close[i - 1]); },
-                [&](const Ones& m) { return std::sqrt(year * m[0].variance(w - 1.0)); }, out);
-        case Calc::parkinson:
-            return slide<1>(in, 0, t, [&](std::size_t i, One& y) { y[0] = parkinson_term(in, i); }, mean, out);
-        case Calc::garman_klass:
-            return slide<1>(in, 0, t, [&](std::size_t i, One& y) { y[0] = garman_klass_term(in, i); }, mean, out);
-        case Calc::rogers_satchell:
-            return slide<1>(in, 0, t, [&](std::size_t i, One& y) { y[0] = rogers_satchell_term(in, i); }, mean, out);
-        case Calc::gk_yz:
-            return slide<1>(
-                in, 1, t,
-                [&](std::size_t i, One& y) {
-                    const double j = jump(in, i);
-                    y[0] = j * j + garman_klass_term(in, i);
-                },
-                mean, out);
-        default: {
-            // The overnight jumps' and the open-to-close moves' sample
-            // variances and the mean of Rogers and Satchell's terms,
-            // weighted by k = 0.34 / (1.34 + (t + 1) / (t - 1)).
-            const double k = 0.34 / (1.34 + (w + 1.0) / (w - 1.0));
-            return slide<3>(
-                in, 1, t,
-                [&](std::size_t i, std::array<double, 3>& y) {
-                    y = {jump(in, i), ln(in.close[i], in.open[i]), rogers_satchell_term(in, i)};
-                },
-                [&](const std::array<Moments, 3>& m) {
-                    return std::sqrt(year * (m[0].variance(w) + k * m[1].variance(w) +
-                                             (1.0 - k) * std::max(0.0, m[2].mean(w))));
-                },
-                out);
-        }
+    case Calc::close:
+        // The sample deviation of the t - 1 returns of the t closes.
+        return slide<1>(
+            in, 1, t - 1, [&](std::size_t i, One& y) { y[0] = ln(in.close[i], in.close[i - 1]); },
+            [&](const Ones& m) { return std::sqrt(year * m[0].variance()); }, out);
+    case Calc::parkinson:
+        return slide<1>(
+            in, 0, t, [&](std::size_t i, One& y) { y[0] = parkinson_term(in, i); }, mean, out);
+    case Calc::garman_klass:
+        return slide<1>(
+            in, 0, t, [&](std::size_t i, One& y) { y[0] = garman_klass_term(in, i); }, mean, out);
+    case Calc::rogers_satchell:
+        return slide<1>(
+            in, 0, t, [&](std::size_t i, One& y) { y[0] = rogers_satchell_term(in, i); }, mean,
+            out);
+    case Calc::gk_yz:
+        return slide<1>(
+            in, 1, t,
+            [&](std::size_t i, One& y) {
+                const double j = jump(in, i);
+                y[0] = j * j + garman_klass_term(in, i);
+            },
+            mean, out);
+    default: {
+        // The overnight jumps' and the open-to-close moves' sample
+        // variances and the mean of Rogers and Satchell's terms,
+        // weighted by k = 0.34 / (1.34 + (t + 1) / (t - 1)).
+        const double k = 0.34 / (1.34 + (w + 1.0) / (w - 1.0));
+        return slide<3>(
+            in, 1, t,
+            [&](std::size_t i, std::array<double, 3>& y) {
+                y = {jump(in, i), ln(in.close[i], in.open[i]), rogers_satchell_term(in, i)};
+            },
+            [&](const std::array<Moments, 3>& m) {
+                return std::sqrt(year * (m[0].variance() + k * m[1].variance() +
+                                         (1.0 - k) * std::max(0.0, m[2].mean())));
+            },
+            out);
     }
+    }
+}
+
+// hv's estimator is its choice, after the parameters.
+std::size_t hv(const Inputs& in, const double* params, double* const* out) {
+    return volatility(in, whole(params[0]), params[1], static_cast<Calc>(params[2]), out[0]);
 }
 
 std::size_t rogerssatchell(const Inputs& in, const double* params, double* const* out) {
@@ -153,7 +104,19 @@ std::size_t rogerssatchell(const Inputs& in, const double* params, double* const
 
 constexpr Param kYear{"barsperyear", ParamType::real, 260, 1, 1e7};
 
+constexpr const char* kCalcs[] = {"close", "parkinson", "garmanklass", "rogerssatchell",
+                                  "gkyz",  "yangzhang", nullptr};
+
+// The close's sample deviation needs two returns: three bars.
+constexpr Function hv_row() {
+    Function row{
+        "hv", kGroup, kOpen | kHigh | kLow | kClose, {period(10, 3), kYear}, {Output::ratio()}, hv};
+    row.choice = {"calc", kCalcs};
+    return row;
+}
+
 constexpr Function rows[] = {
+    hv_row(),
     {"rogerssatchell",
      kGroup,
      kOpen | kHigh | kLow | kClose,

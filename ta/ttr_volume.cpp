@@ -1,7 +1,7 @@
 // What R's TTR has beyond TA-Lib's classic set from Chaikin's money flow:
 // the close location value and the money flow over a window.
+#include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/tulip.h"
 
 #include <cstddef>
 
@@ -9,13 +9,12 @@ namespace ta {
 
 namespace {
 
-using namespace tulip;
+using namespace beyond;
 
 // Where the close lies in the bar's range, from -1 at the low to 1 at the
 // high: ((C - L) - (H - C)) / (H - L).
 double location(const Inputs& in, std::size_t i) {
-    return quotient((in.close[i] - in.low[i]) - (in.high[i] - in.close[i]),
-                    in.high[i] - in.low[i]);
+    return quotient((in.close[i] - in.low[i]) - (in.high[i] - in.close[i]), in.high[i] - in.low[i]);
 }
 
 // The close location value; NaN for a bar without range.
@@ -46,7 +45,7 @@ std::size_t cmf(const Inputs& in, const double* params, double* const* out) {
 }
 
 constexpr Function rows[] = {
-    {"clv", "Price Transform", kHigh | kLow | kClose, {}, {Output::ratio()}, clv},
+    {"clv", "Price Transform", kHigh | kLow | kClose, {}, {Output::ratio()}, clv, kPerBar},
     {"cmf",
      "Volume Indicators",
      kHigh | kLow | kClose | kVolume,

@@ -58,32 +58,71 @@ rolling <- function(x, t, f) {
 # elements before it).
 cti <- function(x, t) rolling(x, t, function(w) if (all(w == w[1])) NaN else cor(w, seq_along(w)))
 
-# TTR's volatility of sums of terms that are never negative (Rogers and
-# Satchell's), where its sums slid over the bars leave a residue: the root of
-# a negative one (NaN) or a small number where every term of the window is
-# 0.  There the value is the window summed afresh.
-settled <- function(v, terms, t, year) {
-  fresh <- sqrt(year / t * rolling(terms, t, sum))
+# TTR's volatilities, each window taken afresh: the sample deviation of the
+# t - 1 log returns of t closes, the means of the estimators' terms over t
+# bars, Yang and Zhang's sum of the jumps' and the moves' sample variances
+# and Rogers and Satchell's mean.
+fresh_volatility <- function(d, t, calc, year) {
+  o <- d$open; h <- d$high; l <- d$low; c <- d$close
+  before <- c(NA, c[-length(c)])
+  hl <- log(h / l); co <- log(c / o); jump <- log(o / before)
+  rs <- log(h / c) * log(h / o) + log(l / c) * log(l / o)
+  gk <- 0.5 * hl^2 - (2 * log(2) - 1) * co^2
+  late <- function(v) { v[1] <- NA; v }
+  switch(calc,
+    close = sqrt(year) * rolling(c(NA, diff(log(c))), t - 1, function(w) if (anyNA(w)) NA else sd(w)),
+    parkinson = sqrt(year / t * rolling(hl^2 / (4 * log(2)), t, sum)),
+    garman.klass = sqrt(year / t * rolling(gk, t, sum)),
+    rogers.satchell = sqrt(year / t * rolling(rs, t, sum)),
+    gk.yz = sqrt(year / t * late(rolling(jump^2 + gk, t, sum))),
+    yang.zhang = {
+      k <- 0.34 / (1.34 + (t + 1) / (t - 1))
+      sqrt(year * (late(rolling(jump, t, var)) + k * rolling(co, t, var) + (1 - k) * rolling(rs, t, mean)))
+    })
+}
+
+# TTR's sums slid over the bars leave a residue where a window's terms are
+# all 0 or all equal: a small number for 0, or the root of a negative one,
+# NaN.  There the value is the window taken afresh.
+settled <- function(v, fresh) {
   wrong <- !is.na(fresh) & (is.nan(v) | abs(v - fresh) > 1e-12 * max(fresh, na.rm = TRUE))
   v[wrong] <- fresh[wrong]
   v
 }
 
+# Pring's know sure thing as he defines it, from the percent rates of
+# change; TTR's KST takes the logarithmic ones (ROC's "continuous" type).
+# Its parts are TTR's own ROC and SMA.
+kst <- function(x, p) {
+  k <- 0
+  for (j in 1:4) k <- k + p[9 + j] * SMA(ROC(x, p[j], type = "discrete"), p[4 + j])
+  k <- 100 * k
+  cbind(k, SMA(k, p[9]))
+}
+
 lines <- c()
-emit <- function(func, input, params, names, v, undefined = NULL) {
+# An output's elements before its own first value are empty; after it, an
+# element without a value is NaN.
+emit <- function(func, input, params, names, v, undefined = NULL, options = NULL) {
   n <- nrow(v)
   defined <- which(apply(v, 1, function(r) any(!is.na(r) | is.nan(r))))
   begin <- if (length(defined)) min(defined) else n + 1
   if (!is.null(undefined)) v[undefined & seq_len(n) >= begin, ] <- NaN
   columns <- sapply(seq_along(names), function(k) {
+    own <- which(!is.na(v[, k]) | is.nan(v[, k]))
     values <- if (begin <= n) num(v[begin:n, k]) else character(0)
+    if (begin <= n && length(own) && min(own) > begin) values[seq_len(min(own) - begin)] <- "{}"
     paste0(names[k], " {", paste(values, collapse = " "), "}")
   })
   lines <<- c(lines, paste0(
     "function ", func, " input ", input, " price close real2 {} params {",
-    paste(params, collapse = " "), "} shift 0 moves {} begin ", begin - 1,
+    paste(params, collapse = " "), "} shift 0 moves {} ",
+    if (is.null(options)) "" else paste0("options {", options, "} "), "begin ", begin - 1,
     " outputs {", paste(columns, collapse = " "), "}"))
 }
+
+calcs <- c(close = "close", parkinson = "parkinson", garmanklass = "garman.klass",
+           rogerssatchell = "rogers.satchell", gkyz = "gk.yz", yangzhang = "yang.zhang")
 
 inputs <- c("daily", "minute", "random", "tiny", "flat", "volume_zero")
 for (input in inputs) {
@@ -108,10 +147,25 @@ for (input in inputs) {
     if (n >= t) emit("median", input, t, "real", bars_of(runMedian(x, t), n))
   for (t in c(20, 5, 2))
     if (n >= t) emit("percentrank", input, t, "real", bars_of(runPercentRank(x, t), n))
-  rs <- log(d$high / d$close) * log(d$high / d$open) + log(d$low / d$close) * log(d$low / d$open)
   for (p in list(c(10, 260), c(3, 252), c(1, 1)))
     if (n >= p[1]) emit("rogerssatchell", input, p, "real",
-                        bars_of(settled(volatility(OHLC, p[1], "rogers.satchell", p[2]), rs, p[1], p[2]), n))
+                        bars_of(settled(volatility(OHLC, p[1], "rogers.satchell", p[2]),
+                                        fresh_volatility(d, p[1], "rogers.satchell", p[2])), n))
+  for (t in c(10, 3, 2))
+    if (n >= t) emit("vwap", input, t, "real", bars_of(VWAP(x, d$volume, t), n),
+                     flat(d$volume, t) & d$volume == 0)
+  for (p in list(c(20, 2), c(5, 1.5), c(1, 3)))
+    if (n > p[1]) emit("kc", input, p, c("upper", "middle", "lower"),
+                       bars_of(keltnerChannels(HLC, p[1], atr = p[2])[, c("up", "mavg", "dn")], n))
+  for (p in list(c(10, 15, 20, 30, 10, 10, 10, 15, 9, 1, 2, 3, 4),
+                 c(3, 4, 5, 6, 2, 3, 2, 2, 4, 1, -1, 0.5, 2)))
+    if (n > max(p[1:4] + p[5:8]) + p[9]) emit("kst", input, p, c("kst", "signal"), kst(x, p))
+  for (calc in names(calcs))
+    for (p in list(c(10, 260), c(3, 252), c(20, 1)))
+      if (n > p[1]) emit("hv", input, p, "real",
+                         bars_of(settled(volatility(OHLC, p[1], calcs[[calc]], p[2]),
+                                         fresh_volatility(d, p[1], calcs[[calc]], p[2])), n),
+                         options = paste("-calc", calc))
 }
 writeLines(lines, file.path(here, "ttr.ref"))
 cat("ttr.ref:", length(lines), "cases\n")

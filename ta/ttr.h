@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace ta::ttr {
 
@@ -67,37 +68,54 @@ private:
 
 // Slides windows of w bars from bar `from` on, K terms a bar (terms(i, y)
 // writes bar i's), answering value(moments) from bar from + w - 1 on, which
-// it answers (n when there is none).  A term that is not finite (a price of
-// 0) leaves every window that holds it undefined: NaN.
+// it answers (n when there is none).  The terms are taken once, into a
+// column each.  The sums are taken afresh over the window at every w-th bar
+// from `from` and slid one bar at a time in between, so that their rounding
+// does not build up and a value reads no more than 2w - 1 bars back
+// (window_restart).  A term that is not finite (a price of 0) leaves every
+// window that holds it undefined: NaN.
 template <std::size_t K, class Terms, class Value>
-inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms, Value value,
-                  double* out) {
+inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
+                         Value value, double* out) {
     const std::size_t begin = from + w - 1;
     if (in.n <= begin) return in.n;
-    std::array<Moments, K> moments;
-    moments.fill(Moments(w));
+    std::vector<std::array<double, K>> term(in.n);
     std::size_t after_undefined = 0;  // the bar after the newest undefined term
-    const auto read = [&](std::size_t i, std::array<double, K>& y, bool note) {
+    std::array<Moments, K> moments;
+    const auto afresh = [&](std::size_t e) {
+        moments.fill(Moments(w));
+        for (std::size_t j = e + 1 - w; j <= e; ++j)
+            for (std::size_t k = 0; k < K; ++k) moments[k].add(j, term[j][k]);
+    };
+    moments.fill(Moments(w));
+    std::size_t slid = 0;  // the bars since the sums were taken afresh
+    for (std::size_t i = from; i < in.n; ++i) {
+        std::array<double, K>& y = term[i];
         terms(i, y);
         for (double& v : y) {
             if (std::isfinite(v)) continue;
-            if (note) after_undefined = i + 1;
+            after_undefined = i + 1;
             v = 0.0;
         }
-    };
-    std::array<double, K> y{}, old{};
-    for (std::size_t i = from; i < in.n; ++i) {
-        read(i, y, true);
-        for (std::size_t k = 0; k < K; ++k) moments[k].add(i, y[k]);
-        if (i >= from + w) {
-            read(i - w, old, false);
-            for (std::size_t k = 0; k < K; ++k) moments[k].remove(old[k]);
+        if (i >= from + w && ++slid == w) {
+            afresh(i);
+            slid = 0;
+        } else {
+            for (std::size_t k = 0; k < K; ++k) moments[k].add(i, y[k]);
+            if (i >= from + w)
+                for (std::size_t k = 0; k < K; ++k) moments[k].remove(term[i - w][k]);
         }
         if (i >= begin) out[i] = after_undefined + w > i + 1 ? kNaN : value(moments);
     }
     return begin;
 }
 
+// The restart of a series slid by windows of w bars (slide): the newest bar
+// a multiple of w at least 2w before the first one not kept, where the
+// sums are taken afresh whichever bar the computation starts from.
+inline std::size_t window_restart(std::size_t w, std::size_t kept) {
+    return kept > 2 * w ? (kept - 2 * w) / w * w : 0;
+}
 
 // The mean of the w values of y ending at each bar from bar from + w - 1 on
 // into out, which it answers (n when there is none); NaN for a window that

@@ -102,6 +102,16 @@ std::size_t rogerssatchell(const Inputs& in, const double* params, double* const
     return volatility(in, whole(params[0]), params[1], Calc::rogers_satchell, out[0]);
 }
 
+// The estimators slide windows of t bars, the close's of its t - 1 returns.
+std::size_t hv_restart(const double* params, const CandleSettings*, std::size_t kept) {
+    const std::size_t t = whole(params[0]);
+    return window_restart(static_cast<Calc>(params[2]) == Calc::close ? t - 1 : t, kept);
+}
+
+std::size_t rogerssatchell_restart(const double* params, const CandleSettings*, std::size_t kept) {
+    return window_restart(whole(params[0]), kept);
+}
+
 constexpr Param kYear{"barsperyear", ParamType::real, 260, 1, 1e7};
 
 constexpr const char* kCalcs[] = {"close", "parkinson", "garmanklass", "rogerssatchell",
@@ -122,7 +132,8 @@ constexpr Function rows[] = {
      kOpen | kHigh | kLow | kClose,
      {period(10, 1), kYear},
      {Output::ratio()},
-     rogerssatchell},
+     rogerssatchell,
+     rogerssatchell_restart},
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the close location value and the money flow over a window.
 #include "ta/beyond.h"
 #include "ta/function.h"
+#include "ta/ttr.h"
 
+#include <array>
 #include <cstddef>
 
 namespace ta {
@@ -10,6 +12,7 @@ namespace ta {
 namespace {
 
 using namespace beyond;
+using namespace ttr;
 
 // Where the close lies in the bar's range, from -1 at the low to 1 at the
 // high: ((C - L) - (H - C)) / (H - L).
@@ -27,21 +30,16 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
 // adding no flow (as Chaikin's accumulation/distribution takes it); NaN for
 // a window without volume.
 std::size_t cmf(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t t = whole(params[0]);
-    if (in.n < t) return in.n;
-    const auto flow = [&](std::size_t i) {
-        return in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0;
-    };
-    CompensatedSum flows, volume;
-    for (std::size_t i = 0; i < in.n; ++i) {
-        flows += flow(i);
-        volume += in.volume[i];
-        if (i + 1 < t) continue;
-        out[0][i] = quotient(flows.value(), volume.value());
-        flows -= flow(i + 1 - t);
-        volume -= in.volume[i + 1 - t];
-    }
-    return t - 1;
+    return slide<2>(
+        in, 0, whole(params[0]),
+        [&](std::size_t i, std::array<double, 2>& y) {
+            y = {in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0, in.volume[i]};
+        },
+        [](const std::array<Moments, 2>& m) { return quotient(m[0].mean(), m[1].mean()); }, out[0]);
+}
+
+std::size_t cmf_restart(const double* params, const CandleSettings*, std::size_t kept) {
+    return window_restart(whole(params[0]), kept);
 }
 
 constexpr Function rows[] = {
@@ -51,7 +49,8 @@ constexpr Function rows[] = {
      kHigh | kLow | kClose | kVolume,
      {period(20, 1)},
      {Output::ratio()},
-     cmf},
+     cmf,
+     cmf_restart},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Momentum measures that R's TTR has beyond TA-Lib's classic set: Ehlers'
-// correlation trend indicator and Pring's know sure thing.
+// correlation trend indicator, Pring's know sure thing and Blau's
+// stochastic momentum index.
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
@@ -76,6 +77,41 @@ std::size_t kst_lead(const double* params, int output) {
     return output == 1 ? whole(params[kSignal]) - 1 : 0;
 }
 
+// Blau's stochastic momentum index: the close's distance from the middle of
+// the q-bar range, C - (HH + LL) / 2, and the range HH - LL, each smoothed
+// by an exponential average over r bars and that one over s bars (each
+// seeded with the mean of its first values); SMI = 100 x the smoothed
+// distance over half the smoothed range, from bar q + r + s - 3; its signal
+// the exponential average of it over g bars.  NaN where the smoothed range
+// is 0 (a flat stretch), the signal going on from its value before.
+std::size_t smi(const Inputs& in, const double* params, double* const* out) {
+    const std::size_t q = whole(params[0]), r = whole(params[1]), s = whole(params[2]);
+    const std::size_t first = q + r + s - 3;
+    if (in.n <= first) return in.n;
+    std::vector<double> distance(in.n), range(in.n), once(in.n), distance2(in.n);
+    window_extremes<double>(in.high, in.low, 0, in.n, q,
+                            [&](std::size_t i, double highest, double lowest) {
+                                distance[i] = in.close[i] - 0.5 * (highest + lowest);
+                                range[i] = highest - lowest;
+                            });
+    // Each series smoothed twice, the second pass into the first's column.
+    const auto twice = [&](std::vector<double>& x, double* into) {
+        ema_series(x.data(), q - 1, in.n, r, once.data());
+        ema_series(once.data(), q + r - 2, in.n, s, into);
+    };
+    twice(distance, distance2.data());
+    twice(range, out[0]);
+    for (std::size_t i = first; i < in.n; ++i)
+        out[0][i] = 100.0 * quotient(distance2[i], 0.5 * out[0][i]);
+    ema_series(out[0], first, in.n, whole(params[3]), out[1]);
+    return first;
+}
+
+// The signal starts signalperiod - 1 bars after the index.
+std::size_t smi_lead(const double* params, int output) {
+    return output == 1 ? whole(params[3]) - 1 : 0;
+}
+
 constexpr Param weight(const char* name, double fallback) {
     return {name, ParamType::real, fallback, -kMaxPeriod, kMaxPeriod};
 }
@@ -96,6 +132,18 @@ constexpr Function rows[] = {
      0,
      nullptr,
      kst_lead},
+    {"smi",
+     kGroup,
+     kHigh | kLow | kClose,
+     {period(13, 1), period("smoothperiod1", 25, 1), period("smoothperiod2", 2, 1),
+      period("signalperiod", 9, 1)},
+     {Output::ratio("smi"), Output::ratio("signal")},
+     smi,
+     nullptr,
+     nullptr,
+     0,
+     nullptr,
+     smi_lead},
 };
 
 }  // namespace

@@ -100,6 +100,20 @@ kst <- function(x, p) {
   cbind(k, SMA(k, p[9]))
 }
 
+# Blau's stochastic momentum index from TTR's own runMax, runMin and EMA:
+# the distance of the close from the middle of the q-bar range and the
+# range, each smoothed over r bars and then over s; TTR's SMI smooths over
+# s first and starts before its first full window (answering from bar
+# r + s - 2), the same formula with another warm-up, so that its values
+# meet these once the averages have forgotten their start (checked below).
+smi <- function(HLC, p) {
+  hh <- runMax(HLC[, 1], p[1]); ll <- runMin(HLC[, 2], p[1])
+  smooth <- function(v) EMA(EMA(v, p[2]), p[3])
+  v <- 100 * smooth(HLC[, 3] - (hh + ll) / 2) / (smooth(hh - ll) / 2)
+  v[is.infinite(v)] <- NaN
+  cbind(v, tryCatch(EMA(v, p[4]), error = function(e) NA))
+}
+
 lines <- c()
 # An output's elements before its own first value are empty; after it, an
 # element without a value is NaN.
@@ -160,6 +174,19 @@ for (input in inputs) {
   for (p in list(c(10, 15, 20, 30, 10, 10, 10, 15, 9, 1, 2, 3, 4),
                  c(3, 4, 5, 6, 2, 3, 2, 2, 4, 1, -1, 0.5, 2)))
     if (n > max(p[1:4] + p[5:8]) + p[9]) emit("kst", input, p, c("kst", "signal"), kst(x, p))
+  if (input == "daily") {
+    own <- SMI(HLC)[, "SMI"]
+    blau <- smi(HLC, c(13, 25, 2, 9))[, 1]
+    stopifnot(max(abs(own - blau)[1000:n]) < 1e-9 * max(abs(blau), na.rm = TRUE))
+  }
+  for (p in list(c(13, 25, 2, 9), c(5, 3, 2, 3), c(2, 1, 1, 1))) {
+    if (n <= sum(p[1:3]) + p[4]) next
+    v <- smi(HLC, p)
+    # TTR's EMA refuses a series with a NaN past its start (a flat
+    # stretch): such a case is left out.
+    if (n > sum(p[1:3]) + p[4] && !all(is.na(v[, 2])))
+      emit("smi", input, p, c("smi", "signal"), v)
+  }
   for (calc in names(calcs))
     for (p in list(c(10, 260), c(3, 252), c(20, 1)))
       if (n > p[1]) emit("hv", input, p, "real",

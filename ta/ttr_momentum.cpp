@@ -30,7 +30,7 @@ std::size_t cti(const Inputs& in, const double* params, double* const* out) {
     if (in.n < t) return in.n;
     std::vector<double> spread(in.n);
     dispersion(in.real, in.whole, in.n, t, spread.data());
-    regression(in.real, in.whole, in.n, t, Fit::slope, out[0]);
+    regression(in.real, in.whole, in.n, t, Fit::kSlope, out[0]);
     const double w = static_cast<double>(t);
     const double line = std::sqrt(w * w * (w * w - 1.0) / 12.0);
     for (std::size_t i = t - 1; i < in.n; ++i)
@@ -113,10 +113,10 @@ std::size_t smi_lead(const double* params, int output) {
 }
 
 constexpr Param weight(const char* name, double fallback) {
-    return {name, ParamType::real, fallback, -kMaxPeriod, kMaxPeriod};
+    return {name, ParamType::kReal, fallback, -kMaxPeriod, kMaxPeriod};
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"cti", kGroup, kReal, {period(20)}, {Output::ratio()}, cti, kPeriodWindow},
     {"kst",
      kGroup,
@@ -148,6 +148,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTtrMomentumFunctions{rows};
+constinit const std::span<const Function> kTtrMomentumFunctions{kRows};
 
 }  // namespace ta

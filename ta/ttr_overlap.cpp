@@ -82,13 +82,13 @@ std::size_t vwap(const Inputs& in, const double* params, double* const* out) {
     return vwma(in, params, out);
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"alma",
      kGroup,
      kReal,
      {period(9, 1),
-      {"offset", ParamType::real, 0.85, 0, 1},
-      {"sigma", ParamType::real, 6, 0.001, kMaxPeriod}},
+      {"offset", ParamType::kReal, 0.85, 0, 1},
+      {"sigma", ParamType::kReal, 6, 0.001, kMaxPeriod}},
      {kValue},
      alma,
      kPeriodWindow},
@@ -115,6 +115,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTtrOverlapFunctions{rows};
+constinit const std::span<const Function> kTtrOverlapFunctions{kRows};
 
 }  // namespace ta

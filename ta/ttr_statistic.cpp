@@ -50,13 +50,13 @@ std::size_t percentrank(const Inputs& in, const double* params, double* const* o
     });
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"median", kGroup, kReal, {period(20, 1)}, {kValue}, median, kPeriodWindow},
     {"percentrank", kGroup, kReal, {period(20)}, {Output::ratio()}, percentrank, kPeriodWindow},
 };
 
 }  // namespace
 
-constinit const std::span<const Function> kTtrStatisticFunctions{rows};
+constinit const std::span<const Function> kTtrStatisticFunctions{kRows};
 
 }  // namespace ta

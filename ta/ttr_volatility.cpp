@@ -21,7 +21,7 @@ using namespace ttr;
 
 constexpr const char* kGroup = "Volatility Indicators";
 
-enum class Calc { close, parkinson, garman_klass, rogers_satchell, gk_yz, yang_zhang };
+enum class Calc { kClose, kParkinson, kGarmanKlass, kRogersSatchell, kGkYz, kYangZhang };
 
 constexpr double kLn2 = std::numbers::ln2;
 
@@ -51,22 +51,22 @@ std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, 
     const double w = static_cast<double>(t);
     const auto mean = [&](const Ones& m) { return std::sqrt(year * std::max(0.0, m[0].mean())); };
     switch (calc) {
-    case Calc::close:
+    case Calc::kClose:
         // The sample deviation of the t - 1 returns of the t closes.
         return slide<1>(
             in, 1, t - 1, [&](std::size_t i, One& y) { y[0] = ln(in.close[i], in.close[i - 1]); },
             [&](const Ones& m) { return std::sqrt(year * m[0].variance()); }, out);
-    case Calc::parkinson:
+    case Calc::kParkinson:
         return slide<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = parkinson_term(in, i); }, mean, out);
-    case Calc::garman_klass:
+    case Calc::kGarmanKlass:
         return slide<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = garman_klass_term(in, i); }, mean, out);
-    case Calc::rogers_satchell:
+    case Calc::kRogersSatchell:
         return slide<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = rogers_satchell_term(in, i); }, mean,
             out);
-    case Calc::gk_yz:
+    case Calc::kGkYz:
         return slide<1>(
             in, 1, t,
             [&](std::size_t i, One& y) {
@@ -99,20 +99,20 @@ std::size_t hv(const Inputs& in, const double* params, double* const* out) {
 }
 
 std::size_t rogerssatchell(const Inputs& in, const double* params, double* const* out) {
-    return volatility(in, whole(params[0]), params[1], Calc::rogers_satchell, out[0]);
+    return volatility(in, whole(params[0]), params[1], Calc::kRogersSatchell, out[0]);
 }
 
 // The estimators slide windows of t bars, the close's of its t - 1 returns.
 std::size_t hv_restart(const double* params, const CandleSettings*, std::size_t kept) {
     const std::size_t t = whole(params[0]);
-    return window_restart(static_cast<Calc>(params[2]) == Calc::close ? t - 1 : t, kept);
+    return window_restart(static_cast<Calc>(params[2]) == Calc::kClose ? t - 1 : t, kept);
 }
 
 std::size_t rogerssatchell_restart(const double* params, const CandleSettings*, std::size_t kept) {
     return window_restart(whole(params[0]), kept);
 }
 
-constexpr Param kYear{"barsperyear", ParamType::real, 260, 1, 1e7};
+constexpr Param kYear{"barsperyear", ParamType::kReal, 260, 1, 1e7};
 
 constexpr const char* kCalcs[] = {"close", "parkinson", "garmanklass", "rogerssatchell",
                                   "gkyz",  "yangzhang", nullptr};
@@ -125,7 +125,7 @@ constexpr Function hv_row() {
     return row;
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     hv_row(),
     {"rogerssatchell",
      kGroup,
@@ -138,6 +138,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTtrVolatilityFunctions{rows};
+constinit const std::span<const Function> kTtrVolatilityFunctions{kRows};
 
 }  // namespace ta

@@ -42,7 +42,7 @@ std::size_t cmf_restart(const double* params, const CandleSettings*, std::size_t
     return window_restart(whole(params[0]), kept);
 }
 
-constexpr Function rows[] = {
+constexpr Function kRows[] = {
     {"clv", "Price Transform", kHigh | kLow | kClose, {}, {Output::ratio()}, clv, kPerBar},
     {"cmf",
      "Volume Indicators",
@@ -55,6 +55,6 @@ constexpr Function rows[] = {
 
 }  // namespace
 
-constinit const std::span<const Function> kTtrVolumeFunctions{rows};
+constinit const std::span<const Function> kTtrVolumeFunctions{kRows};
 
 }  // namespace ta

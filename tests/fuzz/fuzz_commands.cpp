@@ -4,6 +4,7 @@
 // the run reaches the computations, and often malformed so that it reaches
 // every check on the way.
 #include "runtime/bind.h"  // Tcl_Size on Tcl 8.6 headers too
+#include "wrappers/store_commands.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,6 @@
 
 extern "C" int Tickmetrics_Init(Tcl_Interp* interp);
 extern "C" int Tickmetrics_SafeInit(Tcl_Interp* interp);
-int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
 namespace {
 
@@ -197,7 +197,7 @@ public:
             Tcl_Obj* words[2] = {
                 name, Tcl_NewStringObj(handle.data(), static_cast<Tcl_Size>(handle.size()))};
             Tcl_IncrRefCount(words[1]);
-            delete_tsic(nullptr, cleanup, 2, words);
+            wrappers::delete_tsic(nullptr, cleanup, 2, words);
             Tcl_DecrRefCount(words[1]);
         }
         Tcl_DecrRefCount(name);

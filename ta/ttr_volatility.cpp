@@ -120,7 +120,8 @@ constexpr const char* kCalcs[] = {"close", "parkinson", "garmanklass", "rogerssa
 // The close's sample deviation needs two returns: three bars.
 constexpr Function hv_row() {
     Function row{
-        "hv", kGroup, kOpen | kHigh | kLow | kClose, {period(10, 3), kYear}, {Output::ratio()}, hv};
+        "hv", kGroup,    kOpen | kHigh | kLow | kClose, {period(10, 3), kYear}, {Output::ratio()},
+        hv,   hv_restart};
     row.choice = {"calc", kCalcs};
     return row;
 }

@@ -49,12 +49,12 @@ double magnitude(double x) { return std::fabs(x); }
 constexpr Output kCount{"integer", OutputType::kInteger};
 
 constexpr Function kRows[] = {
-    {"abs", kTransform, kReal, {}, {kValue}, transform<magnitude>},
+    {"abs", kTransform, kReal, {}, {kValue}, transform<magnitude>, kPerBar},
     recurrence<barssince, 1, 0>({"barssince", kOperator, kReal, {}, {kCount}}),
     {"crossunder", kOperator, kReal | kReal2, {}, {kCrossed}, crossing<Cross::kUnder>, kOneBarBack},
     recurrence<cumsum, 1, 0>({"cumsum", kOperator, kReal, {}, {kValue}}),
-    {"round", kTransform, kReal, {}, {Output::other()}, transform<round_half_away>},
-    {"trunc", kTransform, kReal, {}, {Output::other()}, transform<truncate>},
+    {"round", kTransform, kReal, {}, {Output::other()}, transform<round_half_away>, kPerBar},
+    {"trunc", kTransform, kReal, {}, {Output::other()}, transform<truncate>, kPerBar},
 };
 
 }  // namespace

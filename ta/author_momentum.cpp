@@ -326,6 +326,12 @@ std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
+// The signal reads the vigor of 4 bars, each the sums of t weighted bars,
+// each of 4 bars.
+std::size_t rvi_reach(const double* params, const CandleSettings*) {
+    return whole(params[0]) + 5;
+}
+
 // -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
 // t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
 // From bar t - 1, NaN where the values sum to 0.
@@ -574,7 +580,7 @@ constexpr Function kRows[] = {
      {period("rsiperiod", 3, 1), period("streakperiod", 2, 1), period("rankperiod", 100, 1)},
      {kRatio},
      crsi},
-    {"er", kGroup, kReal, {period(10, 1)}, {kRatio}, er},
+    {"er", kGroup, kReal, {period(10, 1)}, {kRatio}, er, kPeriodBack},
     {"eri", kGroup, kHigh | kLow | kClose, {period(13, 1)}, {{"bull"}, {"bear"}}, eri},
     {"kdj",
      kGroup,
@@ -602,7 +608,8 @@ constexpr Function kRows[] = {
      kHigh | kLow | kClose,
      {period(14, 1)},
      {Output::ratio("plus"), Output::ratio("minus")},
-     vortex},
+     vortex,
+     kPeriodBack},
     {"cg", "Cycle Indicators", kReal, {period(10)}, {Output::ratio()}, cg},
     recurrence<lrsi, 1, 4>(
         {"lrsi", kGroup, kReal, {{"gamma", ParamType::kReal, 0.5, 0, 1}}, {Output::ratio()}}),
@@ -618,7 +625,8 @@ constexpr Function kRows[] = {
      kOpen | kHigh | kLow | kClose,
      {period(10, 1)},
      {Output::ratio("rvi"), Output::ratio("signal")},
-     rvi},
+     rvi,
+     reach_back<rvi_reach>},
     {"sqzmom",
      kGroup,
      kHigh | kLow | kClose,

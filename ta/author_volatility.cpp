@@ -112,12 +112,12 @@ std::size_t zscore(const Inputs& in, const double* params, double* const* out) {
 constexpr Param kDeviations{"nbdev", ParamType::kReal, 2.0, 0, kMaxPeriod};
 
 constexpr Function kRows[] = {
-    {"adr", kGroup, kHigh | kLow, {period(14, 1)}, {kValue}, adr},
-    {"bbw", kGroup, kReal, {period(20), kDeviations}, {kRatio}, bbw},
-    {"chop", kGroup, kHigh | kLow | kClose, {period(14)}, {kRatio}, chop},
-    {"percentb", kGroup, kReal, {period(20), kDeviations}, {kRatio}, percentb},
+    {"adr", kGroup, kHigh | kLow, {period(14, 1)}, {kValue}, adr, kPeriodWindow},
+    {"bbw", kGroup, kReal, {period(20), kDeviations}, {kRatio}, bbw, kPeriodWindow},
+    {"chop", kGroup, kHigh | kLow | kClose, {period(14)}, {kRatio}, chop, kPeriodBack},
+    {"percentb", kGroup, kReal, {period(20), kDeviations}, {kRatio}, percentb, kPeriodWindow},
     {"ulcer", kGroup, kReal, {period(14)}, {kRatio}, ulcer},
-    {"zscore", "Statistic Functions", kReal, {period(20)}, {kRatio}, zscore},
+    {"zscore", "Statistic Functions", kReal, {period(20)}, {kRatio}, zscore, kPeriodWindow},
 };
 
 }  // namespace

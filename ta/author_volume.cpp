@@ -70,7 +70,7 @@ constexpr Function kRows[] = {
      {Output::ratio("pvo"), Output::ratio("signal"), Output::ratio("hist")},
      pvo},
     {"pvt", kGroup, kClose | kVolume, {}, {Output::volume()}, pvt},
-    {"rvol", kGroup, kVolume, {period(20, 1)}, {kRatio}, rvol},
+    {"rvol", kGroup, kVolume, {period(20, 1)}, {kRatio}, rvol, kPeriodBack},
 };
 
 }  // namespace

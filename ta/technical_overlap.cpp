@@ -62,6 +62,11 @@ std::size_t ichimoku_lead(const double* params, int output) {
     return ichimoku_start(params, output) - ichimoku_first(params);
 }
 
+// Each line reads the bars of its period.
+std::size_t ichimoku_reach(const double* params, const CandleSettings*) {
+    return std::max({whole(params[0]), whole(params[1]), whole(params[2])}) - 1;
+}
+
 // The conversion and base lines are the middles of the ranges of the
 // conversion and base periods, span A their mean and span B the middle of
 // the range of the span period, each written at the bar it is computed
@@ -118,7 +123,7 @@ constexpr Function kRows[] = {
      {period("conversionperiod", 9, 1), period("baseperiod", 26, 1), period("spanperiod", 52, 1)},
      {{"conversion"}, {"base"}, {"spana"}, {"spanb"}},
      ichimoku,
-     nullptr,
+     reach_back<ichimoku_reach>,
      nullptr,
      0,
      nullptr,

@@ -38,6 +38,13 @@ public:
     }
     void operator-=(double x) { *this += -x; }
     double value() const { return sum_ + error_; }
+    // Its sum and error, and going on from those it had once.
+    double sum() const { return sum_; }
+    double error() const { return error_; }
+    void resume(double sum, double error) {
+        sum_ = sum;
+        error_ = error;
+    }
 
 private:
     double sum_ = 0.0;

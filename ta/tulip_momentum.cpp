@@ -99,14 +99,14 @@ std::size_t fisher(const Inputs& in, const double* params, double* const* column
 }
 
 // 100 (x - the forecast of the t bars before) / x, NaN at a zero x.
-std::size_t fosc(const Inputs& in, const double* params, double* const* out) {
+std::size_t fosc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
-    // The forecasts into the output, each read by the bar after, from the
-    // newest bar back.
-    double* forecast = out[0];
-    regression(in.real, in.whole, in.n, t, Fit::kForecast, forecast);
-    for (std::size_t i = in.n; --i >= t;)
+    // The forecasts, each read by the bar after, are its state column.
+    double* forecast = out[1];
+    const std::size_t start = from > t ? from : 0;
+    regression(in.real, in.whole, in.n, t, Fit::kForecast, forecast, start);
+    for (std::size_t i = std::max(start, t); i < in.n; ++i)
         out[0][i] = quotient(100.0 * (in.real[i] - forecast[i - 1]), in.real[i]);
     return t;
 }
@@ -263,7 +263,7 @@ constexpr Function kRows[] = {
                               kHigh | kLow,
                               {period(10)},
                               {Output::ratio("fisher"), Output::ratio("signal")}}),
-    {"fosc", kGroup, kReal, {period(14)}, {Output::ratio()}, fosc},
+    recurrence<fosc, 1, 1>({"fosc", kGroup, kReal, {period(14)}, {Output::ratio()}}),
     recurrence<msw, 2, 2>({"msw",
                            "Cycle Indicators",
                            kReal,

@@ -74,17 +74,29 @@ std::size_t vidya(const Inputs& in, const double* params, double* const* out) {
 }
 
 // The sum of close x volume over the sum of volume; NaN without volume.
-std::size_t vwma(const Inputs& in, const double* params, double* const* out) {
+// The two compensated sums after each bar are its state columns.
+std::size_t vwma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     CompensatedSum traded, volume;
-    for (std::size_t i = 0; i < in.n; ++i) {
+    std::size_t i = 0;
+    if (from > 0) {
+        traded.resume(out[1][from - 1], out[2][from - 1]);
+        volume.resume(out[3][from - 1], out[4][from - 1]);
+        i = from;
+    }
+    for (; i < in.n; ++i) {
         traded += in.close[i] * in.volume[i];
         volume += in.volume[i];
-        if (i + 1 < t) continue;
-        out[0][i] = quotient(traded.value(), volume.value());
-        traded -= in.close[i + 1 - t] * in.volume[i + 1 - t];
-        volume -= in.volume[i + 1 - t];
+        if (i + 1 >= t) {
+            out[0][i] = quotient(traded.value(), volume.value());
+            traded -= in.close[i + 1 - t] * in.volume[i + 1 - t];
+            volume -= in.volume[i + 1 - t];
+        }
+        out[1][i] = traded.sum();
+        out[2][i] = traded.error();
+        out[3][i] = volume.sum();
+        out[4][i] = volume.error();
     }
     return t - 1;
 }
@@ -140,7 +152,7 @@ constexpr Function kRows[] = {
       {"alpha", ParamType::kReal, 0.2, 0, 1}},
      {kValue},
      vidya},
-    {"vwma", kGroup, kClose | kVolume, {period(20, 1)}, {kValue}, vwma},
+    recurrence<vwma, 1, 4>({"vwma", kGroup, kClose | kVolume, {period(20, 1)}, {kValue}}),
     recurrence<zlema, 1, 0>({"zlema", kGroup, kReal, {period(20)}, {kValue}}),
 };
 

@@ -43,8 +43,9 @@ std::size_t cvi(const Inputs& in, const double* params, double* const* columns, 
 // The sum over t bars of E / EMA(E), E the 9-bar exponential average of
 // high - low: each average settles over 8 bars, E from bar 0 and its own
 // average seeded with its value at bar 8, and the ratios are taken from
-// bar 16 on.
-std::size_t massi(const Inputs& in, const double* params, double* const* out) {
+// bar 16 on.  The two averages and the sum after each bar are its state
+// columns.
+std::size_t massi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     constexpr int kPeriod = 9;
     constexpr std::size_t kSettling = kPeriod - 1;
     constexpr std::size_t kSettled = 2 * kSettling;
@@ -53,16 +54,28 @@ std::size_t massi(const Inputs& in, const double* params, double* const* out) {
     if (in.n <= begin) return in.n;
     const double k = smoothing_constant(kPeriod);
     EmaStage range(1, k), average(1, k);
-    Recent<double> ratios;
-    ratios.reset(static_cast<std::int64_t>(t));
+    double* ranges = out[1];
+    double* averages = out[2];
+    double* sums = out[3];
+    const auto ratio_at = [&](std::size_t i) { return quotient(ranges[i], averages[i]); };
     double sum = 0.0;  // of ratios near 1, slid by one difference a bar
-    for (std::size_t i = 0; i < in.n; ++i) {
+    std::size_t i = 0;
+    if (from > begin) {
+        range.resume(ranges[from - 1]);
+        average.resume(averages[from - 1]);
+        sum = sums[from - 1];
+        i = from;
+    }
+    for (; i < in.n; ++i) {
         range.feed(in.high[i] - in.low[i]);
+        ranges[i] = range.value();
         if (i < kSettling) continue;
         average.feed(range.value());
+        averages[i] = average.value();
         if (i < kSettled) continue;
-        const double ratio = quotient(range.value(), average.value());
-        sum += ratio - ratios.push(ratio);
+        // The ratio t bars before leaves the sum (0 while there is none).
+        sum += ratio_at(i) - (i >= kSettled + t ? ratio_at(i - t) : 0.0);
+        sums[i] = sum;
         if (i >= begin) out[0][i] = sum;
     }
     return begin;
@@ -71,36 +84,47 @@ std::size_t massi(const Inputs& in, const double* params, double* const* out) {
 // The population standard deviation of the t returns x / x before - 1
 // ending at each bar, times sqrt(252).  The returns' sums slide as
 // distances from the first one; a return after a zero x is undefined, and
-// so is every window that holds it: NaN, the sums taking it as 0.
-std::size_t hvol(const Inputs& in, const double* params, double* const* out) {
+// so is every window that holds it: NaN, the sums taking it as 0.  The
+// two compensated sums and the bar after the newest undefined return, after
+// each bar, are its state columns.
+std::size_t hvol(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
     const double* x = in.real;
-    // The returns first, in a pass of their own, into the output: each is
-    // read before the deviation takes its place.  A return after a zero is
-    // an infinity or NaN there.
-    double* change = out[0];
-    for (std::size_t i = 1; i < in.n; ++i) change[i] = x[i] / x[i - 1] - 1.0;
-    const double first = std::isfinite(change[1]) ? change[1] : 0.0;
+    // A return after a zero is an infinity or NaN.
+    const auto change = [x](std::size_t i) { return x[i] / x[i - 1] - 1.0; };
+    const double first = std::isfinite(change(1)) ? change(1) : 0.0;
+    // The return's distance from the first, 0 for an undefined one.
+    const auto distance = [&](std::size_t i) {
+        const double d = change(i) - first;
+        return std::isfinite(d) ? d : 0.0;
+    };
     const double w = static_cast<double>(t);
     const double k = std::sqrt(252.0) / w;
-    Recent<double> returns;
-    returns.reset(static_cast<std::int64_t>(t));
     CompensatedSum sum, squares;
     std::size_t after_undefined = 0;  // the bar after the newest undefined return
-    for (std::size_t i = 1; i < in.n; ++i) {
-        double d = change[i] - first;
-        if (!std::isfinite(d)) {
-            after_undefined = i + 1;
-            d = 0.0;
-        }
-        const double old = returns.push(d);
+    std::size_t i = 1;
+    if (from > t) {
+        sum.resume(out[1][from - 1], out[2][from - 1]);
+        squares.resume(out[3][from - 1], out[4][from - 1]);
+        after_undefined = whole(out[5][from - 1]);
+        i = from;
+    }
+    for (; i < in.n; ++i) {
+        if (!std::isfinite(change(i) - first)) after_undefined = i + 1;
+        const double d = distance(i);
         sum += d;
         squares += d * d;
         if (i > t) {
+            const double old = distance(i - t);
             sum -= old;
             squares -= old * old;
         }
+        out[1][i] = sum.sum();
+        out[2][i] = sum.error();
+        out[3][i] = squares.sum();
+        out[4][i] = squares.error();
+        out[5][i] = static_cast<double>(after_undefined);
         if (i < t) continue;
         const double s = sum.value();
         const double deviation = std::sqrt(std::max(w * squares.value() - s * s, 0.0)) * k;
@@ -121,8 +145,8 @@ std::size_t stderror(const Inputs& in, const double* params, double* const* out)
 
 constexpr Function kRows[] = {
     recurrence<cvi, 1, 1>({"cvi", kGroup, kHigh | kLow, {period(10, 1)}, {Output::ratio()}}),
-    {"hvol", kGroup, kReal, {period(20, 1)}, {Output::ratio()}, hvol},
-    {"massi", kGroup, kHigh | kLow, {period(25, 1)}, {Output::ratio()}, massi},
+    recurrence<hvol, 1, 5>({"hvol", kGroup, kReal, {period(20, 1)}, {Output::ratio()}}),
+    recurrence<massi, 1, 3>({"massi", kGroup, kHigh | kLow, {period(25, 1)}, {Output::ratio()}}),
     {"stderr", "Statistic Functions", kReal, {period(14, 1)}, {kValue}, stderror, kPeriodWindow},
 };
 

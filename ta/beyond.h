@@ -103,6 +103,14 @@ public:
         return ++seen_ >= w_;
     }
     double value() const { return weighted_ / divisor_; }
+    // Its two sums, and going on from those it had once w values were in.
+    double weighted() const { return weighted_; }
+    double sum() const { return sum_; }
+    void resume(double weighted, double sum) {
+        seen_ = w_;
+        weighted_ = weighted;
+        sum_ = sum;
+    }
 
 private:
     std::size_t w_;

@@ -18,23 +18,38 @@ using namespace beyond;
 constexpr const char* kGroup = "Overlap Studies";
 
 // WMA(2 WMA(x, t / 2) - WMA(x, t), floor(sqrt t)), the three averages fed
-// side by side, the last from a ring of its inputs: the first value at bar
-// t - 1 + floor(sqrt t) - 1.
-std::size_t hma(const Inputs& in, const double* params, double* const* out) {
+// side by side: the first value at bar t - 1 + floor(sqrt t) - 1.  The
+// averages' sums and the last one's inputs after each bar are its state
+// columns.
+std::size_t hma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     const std::size_t h = t / 2;
     const auto root = static_cast<std::size_t>(std::sqrt(static_cast<double>(t)));
     const std::size_t begin = t + root - 2;
     if (in.n <= begin) return in.n;
     const double* x = in.real;
-    WeightedAverage half(h), full(t), hull(root);
-    Recent<double> inputs;
-    inputs.reset(static_cast<std::int64_t>(root));
-    for (std::size_t i = 0; i < in.n; ++i) {
+    WeightedAverage averages[] = {WeightedAverage(h), WeightedAverage(t), WeightedAverage(root)};
+    WeightedAverage& half = averages[0];
+    WeightedAverage& full = averages[1];
+    WeightedAverage& hull = averages[2];
+    double* inputs = out[7];
+    std::size_t i = 0;
+    if (from > begin) {
+        for (int k = 0; k < 3; ++k) averages[k].resume(out[1 + 2 * k][from - 1], out[2 + 2 * k][from - 1]);
+        i = from;
+    }
+    for (; i < in.n; ++i) {
         half.feed(x[i], i >= h ? x[i - h] : 0.0);
-        if (!full.feed(x[i], i >= t ? x[i - t] : 0.0)) continue;
-        const double d = 2.0 * half.value() - full.value();
-        if (hull.feed(d, inputs.push(d))) out[0][i] = hull.value();
+        if (full.feed(x[i], i >= t ? x[i - t] : 0.0)) {
+            inputs[i] = 2.0 * half.value() - full.value();
+            // The input root bars before leaves (none while there is none).
+            const double oldest = i >= t - 1 + root ? inputs[i - root] : 0.0;
+            if (hull.feed(inputs[i], oldest)) out[0][i] = hull.value();
+        }
+        for (int k = 0; k < 3; ++k) {
+            out[1 + 2 * k][i] = averages[k].weighted();
+            out[2 + 2 * k][i] = averages[k].sum();
+        }
     }
     return begin;
 }
@@ -42,33 +57,43 @@ std::size_t hma(const Inputs& in, const double* params, double* const* out) {
 // Seeded with the value at bar L - 2 (L the longer period), then at each
 // bar (1 - k) previous + k x with k = alpha x the standard deviation over
 // the short period over that over the long one.  A flat long window
-// leaves k undefined: NaN, and the average goes on from the last value.
-std::size_t vidya(const Inputs& in, const double* params, double* const* out) {
+// leaves k undefined: NaN, and the average goes on from the last value,
+// which after each bar is its state column.  Over whole numbers the
+// dispersions are exact, each of its own window: from a bar `from` on only
+// the windows of the bars from there are taken.
+std::size_t vidya(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t s = whole(params[0]);
     const std::size_t l = whole(params[1]);
     const double alpha = params[2];
     const std::size_t longest = std::max(s, l);
     const std::size_t begin = longest - 2;
     if (in.n <= begin) return in.n;
+    double* averages = out[1];
+    const std::size_t start = in.whole && from > begin + 1 ? from : begin + 1;
+    // The first bar of each window read, and so of its dispersions.
+    const auto skip = [&](std::size_t w) { return in.whole ? start - (w - 1) : 0; };
+    const std::size_t short_skip = skip(s), long_skip = skip(l);
     // The long window's dispersion goes to the output, each element read
     // before the average takes its place.
-    std::vector<double> short_dispersion(in.n);
+    std::vector<double> short_dispersion(in.n - short_skip);
     double* long_dispersion = out[0];
-    dispersion(in.real, in.whole, in.n, s, short_dispersion.data());
-    dispersion(in.real, in.whole, in.n, l, long_dispersion);
+    dispersion(in.real + short_skip, in.whole, in.n - short_skip, s, short_dispersion.data());
+    dispersion(in.real + long_skip, in.whole, in.n - long_skip, l, long_dispersion + long_skip);
     // The deviations' ratio is sqrt(Ds) / s over sqrt(Dl) / l.
     const double scale = alpha * static_cast<double>(l) / static_cast<double>(s);
     const double scale2 = scale * scale;
     double average = in.real[begin];
-    out[0][begin] = average;
-    for (std::size_t i = begin + 1; i < in.n; ++i) {
-        const double k = std::sqrt(quotient(short_dispersion[i] * scale2, long_dispersion[i]));
-        if (std::isnan(k)) {
-            out[0][i] = kNaN;
-            continue;
-        }
-        average = (1.0 - k) * average + k * in.real[i];
-        out[0][i] = average;
+    if (start > begin + 1) {
+        average = averages[start - 1];
+    } else {
+        out[0][begin] = averages[begin] = average;
+    }
+    for (std::size_t i = start; i < in.n; ++i) {
+        const double k = std::sqrt(
+            quotient(short_dispersion[i - short_skip] * scale2, long_dispersion[i]));
+        if (!std::isnan(k)) average = (1.0 - k) * average + k * in.real[i];
+        out[0][i] = std::isnan(k) ? kNaN : average;
+        averages[i] = average;
     }
     return begin;
 }
@@ -142,16 +167,15 @@ std::size_t zlema(const Inputs& in, const double* params, double* const* out, st
 }
 
 constexpr Function kRows[] = {
-    {"hma", kGroup, kReal, {period(9)}, {kValue}, hma},
+    recurrence<hma, 1, 7>({"hma", kGroup, kReal, {period(9)}, {kValue}}),
     recurrence<rma, 1, 0>({"rma", kGroup, kReal, {period(14, 1)}, {kValue}}),
-    {"vidya",
-     kGroup,
-     kReal,
-     {period("fastperiod", 2, 1),
-      period("slowperiod", 5, 2),
-      {"alpha", ParamType::kReal, 0.2, 0, 1}},
-     {kValue},
-     vidya},
+    recurrence<vidya, 1, 1>({"vidya",
+                             kGroup,
+                             kReal,
+                             {period("fastperiod", 2, 1),
+                              period("slowperiod", 5, 2),
+                              {"alpha", ParamType::kReal, 0.2, 0, 1}},
+                             {kValue}}),
     recurrence<vwma, 1, 4>({"vwma", kGroup, kClose | kVolume, {period(20, 1)}, {kValue}}),
     recurrence<zlema, 1, 0>({"zlema", kGroup, kReal, {period(20)}, {kValue}}),
 };

@@ -77,24 +77,34 @@ double place(double x, double lowest, double highest) {
 // RSV, the close's place in the range of the t bars, smoothed into
 // K = ((m1 - 1) K + RSV) / m1 and D = ((m2 - 1) D + K) / m2, both from 50
 // before bar t - 1, and J = 3 K - 2 D.  A window without range leaves RSV
-// undefined: NaN, and K and D go on from their values before.
-std::size_t kdj(const Inputs& in, const double* params, double* const* out) {
+// undefined: NaN, and K and D go on from their values before, which after
+// each bar are its state columns.
+std::size_t kdj(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     const double m1 = params[1], m2 = params[2];
     double k = 50.0, d = 50.0;
-    return window_extremes<double>(in.high, in.low, 0, in.n, t,
-                                   [&](std::size_t i, double highest, double lowest) {
-                                       const double rsv = place(in.close[i], lowest, highest);
-                                       if (std::isnan(rsv)) {
-                                           out[0][i] = out[1][i] = out[2][i] = kNaN;
-                                           return;
-                                       }
-                                       k = ((m1 - 1.0) * k + rsv) / m1;
-                                       d = ((m2 - 1.0) * d + k) / m2;
-                                       out[0][i] = k;
-                                       out[1][i] = d;
-                                       out[2][i] = 3.0 * k - 2.0 * d;
-                                   });
+    std::size_t start = 0;  // the first bar of the first window taken
+    if (from >= t) {
+        k = out[3][from - 1];
+        d = out[4][from - 1];
+        start = from + 1 - t;
+    }
+    window_extremes<double>(in.high, in.low, start, in.n, t,
+                            [&](std::size_t i, double highest, double lowest) {
+                                const double rsv = place(in.close[i], lowest, highest);
+                                if (std::isnan(rsv)) {
+                                    out[0][i] = out[1][i] = out[2][i] = kNaN;
+                                } else {
+                                    k = ((m1 - 1.0) * k + rsv) / m1;
+                                    d = ((m2 - 1.0) * d + k) / m2;
+                                    out[0][i] = k;
+                                    out[1][i] = d;
+                                    out[2][i] = 3.0 * k - 2.0 * d;
+                                }
+                                out[3][i] = k;
+                                out[4][i] = d;
+                            });
+    return first_output_bar(t - 1, in.n);
 }
 
 // 100 (x / x t bars before - 1): NaN after a zero x.
@@ -273,11 +283,14 @@ std::size_t er(const Inputs& in, const double* params, double* const* out) {
 }
 
 // The bull power high - EMA(close, t) and the bear power low - EMA(close, t).
-std::size_t eri(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t begin = ema_series(in.close, 0, in.n, whole(params[0]), out[1]);
-    for (std::size_t i = begin; i < in.n; ++i) {
-        out[0][i] = in.high[i] - out[1][i];
-        out[1][i] = in.low[i] - out[1][i];
+// The average is its state column.
+std::size_t eri(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const std::size_t t = whole(params[0]);
+    double* average = out[2];
+    const std::size_t begin = resumed_ema(in.close, 0, in.n, t, average, from);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) {
+        out[0][i] = in.high[i] - average[i];
+        out[1][i] = in.low[i] - average[i];
     }
     return begin;
 }
@@ -581,13 +594,14 @@ constexpr Function kRows[] = {
      {kRatio},
      crsi},
     {"er", kGroup, kReal, {period(10, 1)}, {kRatio}, er, kPeriodBack},
-    {"eri", kGroup, kHigh | kLow | kClose, {period(13, 1)}, {{"bull"}, {"bear"}}, eri},
-    {"kdj",
-     kGroup,
-     kHigh | kLow | kClose,
-     {period("fastk_period", 9, 1), period("kperiod", 3, 1), period("dperiod", 3, 1)},
-     {Output::ratio("k"), Output::ratio("d"), Output::ratio("j")},
-     kdj},
+    recurrence<eri, 2, 1>(
+        {"eri", kGroup, kHigh | kLow | kClose, {period(13, 1)}, {{"bull"}, {"bear"}}}),
+    recurrence<kdj, 3, 2>(
+        {"kdj",
+         kGroup,
+         kHigh | kLow | kClose,
+         {period("fastk_period", 9, 1), period("kperiod", 3, 1), period("dperiod", 3, 1)},
+         {Output::ratio("k"), Output::ratio("d"), Output::ratio("j")}}),
     {"stc",
      kGroup,
      kReal,

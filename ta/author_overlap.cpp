@@ -26,15 +26,24 @@ constexpr const char* kGroup = "Overlap Studies";
 // (direction 1) and the upper one in a downtrend (-1): an uptrend turns down
 // when the close falls below the lower band, a downtrend up when the close
 // rises above the upper one, and the first bar is taken as coming out of a
-// downtrend.  From bar t, ATR's first.
-std::size_t supertrend(const Inputs& in, const double* params, double* const* out) {
+// downtrend.  From bar t, ATR's first.  ATR and the two final bands are
+// its state columns.
+std::size_t supertrend(const Inputs& in, const double* params, double* const* out,
+                       std::size_t from) {
     const std::size_t t = whole(params[0]);
     const double m = params[1];
-    std::vector<double> atr(in.n);
-    const std::size_t begin = average_true_range(in, t, atr.data());
+    double* atr = out[2];
+    const std::size_t begin = average_true_range(in, t, atr, from);
     double upper = 0.0, lower = 0.0;
     bool up = false;
-    for (std::size_t i = begin; i < in.n; ++i) {
+    std::size_t i = begin;
+    if (from > begin) {
+        upper = out[3][from - 1];
+        lower = out[4][from - 1];
+        up = out[1][from - 1] > 0.0;
+        i = from;
+    }
+    for (; i < in.n; ++i) {
         const double middle = (in.high[i] + in.low[i]) / 2.0;
         const double basic_upper = middle + m * atr[i];
         const double basic_lower = middle - m * atr[i];
@@ -45,6 +54,8 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
         up = up ? !(in.close[i] < lower) : in.close[i] > upper;
         out[0][i] = up ? lower : upper;
         out[1][i] = up ? 1.0 : -1.0;
+        out[3][i] = upper;
+        out[4][i] = lower;
     }
     return begin;
 }
@@ -242,12 +253,11 @@ constexpr Function pivot_row() {
 }
 
 constexpr Function kRows[] = {
-    {"supertrend",
-     "Overlap Studies",
-     kHigh | kLow | kClose,
-     {period(10, 1), multiplier("multiplier", 3)},
-     {{"line"}, {"direction", OutputType::kInteger}},
-     supertrend},
+    recurrence<supertrend, 2, 3>({"supertrend",
+                                  "Overlap Studies",
+                                  kHigh | kLow | kClose,
+                                  {period(10, 1), multiplier("multiplier", 3)},
+                                  {{"line"}, {"direction", OutputType::kInteger}}}),
     recurrence<cksp, 2, 3>({"cksp",
                             kGroup,
                             kHigh | kLow | kClose,

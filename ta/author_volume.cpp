@@ -16,18 +16,16 @@ constexpr const char* kGroup = "Volume Indicators";
 
 // From 0 at bar 0, each bar's volume times the close's change as a share of
 // the close before, summed.  A zero close before leaves the change
-// undefined: NaN, and the sum goes on from its value before.
-std::size_t pvt(const Inputs& in, const double*, double* const* out) {
-    double trend = 0.0;
-    for (std::size_t i = 0; i < in.n; ++i) {
+// undefined: NaN, and the sum goes on from its value before, which after
+// each bar is its state column.
+std::size_t pvt(const Inputs& in, const double*, double* const* out, std::size_t from) {
+    double trend = from > 0 ? out[1][from - 1] : 0.0;
+    for (std::size_t i = from; i < in.n; ++i) {
         const double change =
             i == 0 ? 0.0 : in.volume[i] * quotient(in.close[i] - in.close[i - 1], in.close[i - 1]);
-        if (std::isnan(change)) {
-            out[0][i] = kNaN;
-            continue;
-        }
-        trend += change;
-        out[0][i] = trend;
+        if (!std::isnan(change)) trend += change;
+        out[0][i] = std::isnan(change) ? kNaN : trend;
+        out[1][i] = trend;
     }
     return 0;
 }
@@ -69,7 +67,7 @@ constexpr Function kRows[] = {
      {period("fastperiod", 12, 1), period("slowperiod", 26, 1), period("signalperiod", 9, 1)},
      {Output::ratio("pvo"), Output::ratio("signal"), Output::ratio("hist")},
      pvo},
-    {"pvt", kGroup, kClose | kVolume, {}, {Output::volume()}, pvt},
+    recurrence<pvt, 1, 1>({"pvt", kGroup, kClose | kVolume, {}, {Output::volume()}}),
     {"rvol", kGroup, kVolume, {period(20, 1)}, {kRatio}, rvol, kPeriodBack},
 };
 

@@ -145,6 +145,27 @@ inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, 
     return begin;
 }
 
+// ema_series going on from bar `from` with the average out holds at the bar
+// before, when that bar is past the first value and holds one (not NaN);
+// else from the start.
+inline std::size_t resumed_ema(const double* x, std::size_t start, std::size_t n, std::size_t t,
+                               double* out, std::size_t from) {
+    const std::size_t begin = start + t - 1;
+    if (n <= begin) return n;
+    EmaStage average(static_cast<int>(t));
+    std::size_t i = start;
+    // Past the first value only where it was defined (no NaN before it).
+    if (from > begin && !std::isnan(out[from - 1])) {
+        average.resume(out[from - 1]);
+        i = from;
+    }
+    for (; i < n; ++i) {
+        const bool defined = !std::isnan(x[i]) && average.feed(x[i]);
+        if (i >= begin) out[i] = defined ? average.value() : kNaN;
+    }
+    return begin;
+}
+
 // SMA(median price, fast) - SMA(median price, slow) into out, from bar
 // max(fast, slow) - 1, which it returns (n when there is none).
 std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out);

@@ -19,9 +19,14 @@ constexpr const char* kGroup = "Overlap Studies";
 // The close is (O + H + L + C) / 4; the open the middle of the bar before's
 // open and close, (O + C) / 2 at bar 0; the high and low the bar's, widened
 // to take in that open and close.
-std::size_t ha(const Inputs& in, const double*, double* const* out) {
+// Its open and close are its state.
+std::size_t ha(const Inputs& in, const double*, double* const* out, std::size_t from) {
     double open = 0.0, close = 0.0;
-    for (std::size_t i = 0; i < in.n; ++i) {
+    if (from > 0) {
+        open = out[0][from - 1];
+        close = out[3][from - 1];
+    }
+    for (std::size_t i = from; i < in.n; ++i) {
         open = i == 0 ? (in.open[0] + in.close[0]) / 2.0 : (open + close) / 2.0;
         close = (in.open[i] + in.high[i] + in.low[i] + in.close[i]) / 4.0;
         out[0][i] = open;
@@ -89,14 +94,16 @@ std::size_t ichimoku(const Inputs& in, const double* params, double* const* out)
 }
 
 // The long exit hangs m ATR(t) below the highest high of the t bars, the
-// short exit m ATR(t) above the lowest low; from bar t, ATR's first.
-std::size_t ce(const Inputs& in, const double* params, double* const* out) {
+// short exit m ATR(t) above the lowest low; from bar t, ATR's first.  ATR
+// is its state column; the extremes are those of the new bars' windows.
+std::size_t ce(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     const double m = params[1];
-    std::vector<double> atr(in.n);
-    const std::size_t begin = average_true_range(in, t, atr.data());
+    double* atr = out[2];
+    const std::size_t begin = average_true_range(in, t, atr, from);
     if (begin >= in.n) return in.n;
-    window_extremes<double>(in.high, in.low, 1, in.n, t,
+    const std::size_t start = from > begin ? from : begin;
+    window_extremes<double>(in.high, in.low, start + 1 - t, in.n, t,
                             [&](std::size_t i, double highest, double lowest) {
                                 out[0][i] = highest - m * atr[i];
                                 out[1][i] = lowest + m * atr[i];
@@ -105,18 +112,16 @@ std::size_t ce(const Inputs& in, const double* params, double* const* out) {
 }
 
 constexpr Function kRows[] = {
-    {"ce",
-     kGroup,
-     kHigh | kLow | kClose,
-     {period(22, 1), multiplier("multiplier", 3)},
-     {{"long"}, {"short"}},
-     ce},
-    {"ha",
-     "Price Transform",
-     kOpen | kHigh | kLow | kClose,
-     {},
-     {{"open"}, {"high"}, {"low"}, {"close"}},
-     ha},
+    recurrence<ce, 2, 1>({"ce",
+                          kGroup,
+                          kHigh | kLow | kClose,
+                          {period(22, 1), multiplier("multiplier", 3)},
+                          {{"long"}, {"short"}}}),
+    recurrence<ha, 4, 0>({"ha",
+                          "Price Transform",
+                          kOpen | kHigh | kLow | kClose,
+                          {},
+                          {{"open"}, {"high"}, {"low"}, {"close"}}}),
     {"ichimoku",
      kGroup,
      kHigh | kLow,

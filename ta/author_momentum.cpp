@@ -112,17 +112,22 @@ double rate_of_change(const double* x, std::size_t i, std::size_t t) {
     return 100.0 * (quotient(x[i], x[i - t]) - 1.0);
 }
 
-// WMA(w, ROC(l) + ROC(s)), the rates in percent.
-std::size_t coppock(const Inputs& in, const double* params, double* const* out) {
+// WMA(w, ROC(l) + ROC(s)), the rates in percent.  The rates' sums and the
+// average's are its state columns.
+std::size_t coppock(const Inputs& in, const double* params, double* const* out,
+                    std::size_t from) {
     const std::size_t l = whole(params[0]), s = whole(params[1]), w = whole(params[2]);
-    const std::size_t from = std::max(l, s);
-    const std::size_t begin = from + w - 1;
+    const std::size_t first = std::max(l, s);
+    const std::size_t begin = first + w - 1;
     if (in.n <= begin) return in.n;
     const double* x = in.real;
-    const std::vector<double> sum = series(in.n, from, [&](std::size_t i) {
-        return rate_of_change(x, i, l) + rate_of_change(x, i, s);
-    });
-    moving_average(kWma, static_cast<int>(w), sum.data() + from, in.n - from, out[0] + from);
+    double* sum = out[1];
+    for (std::size_t i = std::max(first, from); i < in.n; ++i)
+        sum[i] = rate_of_change(x, i, l) + rate_of_change(x, i, s);
+    // The average's bars and state columns count from the first sum.
+    double* state[] = {out[2] + first, out[3] + first};
+    moving_average(kWma, static_cast<int>(w), sum + first, in.n - first, out[0] + first, state,
+                   from > first ? from - first : 0);
     return begin;
 }
 
@@ -347,16 +352,20 @@ std::size_t rvi_reach(const double* params, const CandleSettings*) {
 
 // -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
 // t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
-// From bar t - 1, NaN where the values sum to 0.
-std::size_t cg(const Inputs& in, const double* params, double* const* out) {
+// From bar t - 1, NaN where the values sum to 0.  The average's sums and
+// the window's sum are its state columns; over whole numbers that sum is
+// exact, of its window alone, and only the new bars' windows are summed.
+std::size_t cg(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const int t = static_cast<int>(params[0]);
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     if (in.n <= begin) return in.n;
-    std::vector<double> sum(in.n);
-    moving_average(kWma, t, in.real, in.n, out[0]);
-    window_sum(in.real, in.whole, in.n, static_cast<std::size_t>(t), sum.data());
+    const std::size_t start = std::max(begin, from);
+    double* sum = out[3];
+    moving_average(kWma, t, in.real, in.n, out[0], out + 1, from);
+    const std::size_t skip = in.whole ? start - begin : 0;
+    window_sum(in.real + skip, in.whole, in.n - skip, static_cast<std::size_t>(t), sum + skip);
     const double w = static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i)
+    for (std::size_t i = start; i < in.n; ++i)
         out[0][i] = quotient(out[0][i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);
     return begin;
 }
@@ -581,12 +590,12 @@ constexpr Function kRows[] = {
      {period("fastperiod", 5, 1), period("slowperiod", 34, 1), period("signalperiod", 5, 1)},
      {kValue},
      ac},
-    {"coppock",
-     kGroup,
-     kReal,
-     {period("longperiod", 14, 1), period("shortperiod", 11, 1), period("wmaperiod", 10, 1)},
-     {kRatio},
-     coppock},
+    recurrence<coppock, 1, 3>(
+        {"coppock",
+         kGroup,
+         kReal,
+         {period("longperiod", 14, 1), period("shortperiod", 11, 1), period("wmaperiod", 10, 1)},
+         {kRatio}}),
     {"crsi",
      kGroup,
      kReal,
@@ -624,7 +633,7 @@ constexpr Function kRows[] = {
      {Output::ratio("plus"), Output::ratio("minus")},
      vortex,
      kPeriodBack},
-    {"cg", "Cycle Indicators", kReal, {period(10)}, {Output::ratio()}, cg},
+    recurrence<cg, 1, 3>({"cg", "Cycle Indicators", kReal, {period(10)}, {Output::ratio()}}),
     recurrence<lrsi, 1, 4>(
         {"lrsi", kGroup, kReal, {{"gamma", ParamType::kReal, 0.5, 0, 1}}, {Output::ratio()}}),
     recurrence<qqe, 2, 9>({"qqe",

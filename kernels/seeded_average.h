@@ -79,6 +79,7 @@ public:
         return true;
     }
     double value() const { return value_; }
+    bool defined() const { return seen_ == t_; }
     // Goes on from a value it had once defined, as if fed up to there.
     void resume(double value) {
         seen_ = t_;

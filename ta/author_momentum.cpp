@@ -28,22 +28,33 @@ constexpr const char* kGroup = "Momentum Indicators";
 
 // 100 EMA(s, EMA(r, d)) / EMA(s, EMA(r, |d|)), d the move from the bar
 // before, and its EMA over the signal period g; both from the signal's
-// first bar, as MACD's outputs; NaN where no bar moved.
-std::size_t tsi(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t r = whole(params[0]), s = whole(params[1]), g = whole(params[2]);
-    const std::size_t line = r + s - 1;
-    const std::size_t begin = line + g - 1;
+// first bar, as MACD's outputs; NaN where no bar moved.  The five averages
+// are its state columns.
+std::size_t tsi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    const int r = static_cast<int>(params[0]), s = static_cast<int>(params[1]);
+    const int g = static_cast<int>(params[2]);
+    const std::size_t second = whole(params[0]), line = second + whole(params[1]) - 1;
+    const std::size_t begin = line + whole(params[2]) - 1;
     if (in.n <= begin) return in.n;
     const double* x = in.real;
-    std::vector<double> move = series(in.n, 1, [&](std::size_t i) { return x[i] - x[i - 1]; });
-    std::vector<double> size = series(in.n, 1, [&](std::size_t i) { return std::fabs(move[i]); });
-    std::vector<double> once(in.n);
-    for (std::vector<double>* v : {&move, &size}) {
-        ema_series(v->data(), 1, in.n, r, once.data());
-        ema_series(once.data(), r, in.n, s, v->data());
+    EmaChain<5> averages{{EmaStage(r), EmaStage(r), EmaStage(s), EmaStage(s), EmaStage(g)}};
+    auto& [move_once, size_once, move, size, signal] = averages.stage;
+    double* const* state = out + 2;
+    std::size_t i = 1;
+    if (from > begin && averages.resume(state, from - 1)) i = from;
+    for (; i < in.n; ++i) {
+        const double d = x[i] - x[i - 1];
+        const double m = ema_step(move_once, d), a = ema_step(size_once, std::fabs(d));
+        if (i >= second) {
+            const double smoothed_move = ema_step(move, m), smoothed_size = ema_step(size, a);
+            if (i >= line) {
+                out[0][i] = 100.0 * quotient(smoothed_move, smoothed_size);
+                const double sg = ema_step(signal, out[0][i]);
+                if (i >= begin) out[1][i] = sg;
+            }
+        }
+        averages.keep(state, i);
     }
-    for (std::size_t i = line; i < in.n; ++i) out[0][i] = 100.0 * quotient(move[i], size[i]);
-    ema_series(out[0], line, in.n, g, out[1]);
     return begin;
 }
 
@@ -620,12 +631,12 @@ constexpr Function kRows[] = {
       {"factor", ParamType::kReal, 0.5, 0, 1}},
      {kRatio},
      stc},
-    {"tsi",
-     kGroup,
-     kReal,
-     {period("longperiod", 25, 1), period("shortperiod", 13, 1), period("signalperiod", 13, 1)},
-     {Output::ratio("tsi"), Output::ratio("signal")},
-     tsi},
+    recurrence<tsi, 2, 6>(
+        {"tsi",
+         kGroup,
+         kReal,
+         {period("longperiod", 25, 1), period("shortperiod", 13, 1), period("signalperiod", 13, 1)},
+         {Output::ratio("tsi"), Output::ratio("signal")}}),
     {"vortex",
      kGroup,
      kHigh | kLow | kClose,

@@ -32,19 +32,32 @@ std::size_t pvt(const Inputs& in, const double*, double* const* out, std::size_t
 
 // 100 (EMA(volume, fast) - EMA(volume, slow)) / EMA(volume, slow), its EMA
 // over the signal period and their difference, all three from the signal's
-// first bar as MACD's; NaN without volume.
-std::size_t pvo(const Inputs& in, const double* params, double* const* out) {
+// first bar as MACD's; NaN without volume.  The three averages are its state
+// columns.
+std::size_t pvo(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t fast = whole(params[0]), slow = whole(params[1]), g = whole(params[2]);
     const std::size_t line = std::max(fast, slow) - 1;
     const std::size_t begin = line + g - 1;
     if (in.n <= begin) return in.n;
-    std::vector<double> fast_average(in.n), slow_average(in.n);
-    ema_series(in.volume, 0, in.n, fast, fast_average.data());
-    ema_series(in.volume, 0, in.n, slow, slow_average.data());
-    for (std::size_t i = line; i < in.n; ++i)
-        out[0][i] = 100.0 * quotient(fast_average[i] - slow_average[i], slow_average[i]);
-    ema_series(out[0], line, in.n, g, out[1]);
-    for (std::size_t i = begin; i < in.n; ++i) out[2][i] = out[0][i] - out[1][i];
+    EmaChain<3> averages{{EmaStage(static_cast<int>(fast)), EmaStage(static_cast<int>(slow)),
+                          EmaStage(static_cast<int>(g))}};
+    auto& [fast_average, slow_average, signal] = averages.stage;
+    double* const* state = out + 3;
+    std::size_t i = 0;
+    if (from > begin && averages.resume(state, from - 1)) i = from;
+    for (; i < in.n; ++i) {
+        const double f = ema_step(fast_average, in.volume[i]);
+        const double s = ema_step(slow_average, in.volume[i]);
+        if (i >= line) {
+            out[0][i] = 100.0 * quotient(f - s, s);
+            const double sg = ema_step(signal, out[0][i]);
+            if (i >= begin) {
+                out[1][i] = sg;
+                out[2][i] = out[0][i] - sg;
+            }
+        }
+        averages.keep(state, i);
+    }
     return begin;
 }
 
@@ -61,12 +74,12 @@ std::size_t rvol(const Inputs& in, const double* params, double* const* out) {
 }
 
 constexpr Function kRows[] = {
-    {"pvo",
-     kGroup,
-     kVolume,
-     {period("fastperiod", 12, 1), period("slowperiod", 26, 1), period("signalperiod", 9, 1)},
-     {Output::ratio("pvo"), Output::ratio("signal"), Output::ratio("hist")},
-     pvo},
+    recurrence<pvo, 3, 4>(
+        {"pvo",
+         kGroup,
+         kVolume,
+         {period("fastperiod", 12, 1), period("slowperiod", 26, 1), period("signalperiod", 9, 1)},
+         {Output::ratio("pvo"), Output::ratio("signal"), Output::ratio("hist")}}),
     recurrence<pvt, 1, 1>({"pvt", kGroup, kClose | kVolume, {}, {Output::volume()}}),
     {"rvol", kGroup, kVolume, {period(20, 1)}, {kRatio}, rvol, kPeriodBack},
 };

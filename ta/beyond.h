@@ -145,6 +145,34 @@ inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, 
     return begin;
 }
 
+// One bar of ema_series: the average after x, NaN where x is NaN or the
+// average is not yet defined.
+inline double ema_step(EmaStage& average, double x) {
+    return !std::isnan(x) && average.feed(x) ? average.value() : kNaN;
+}
+
+// Averages fed side by side, each a bar at a time with ema_step, whose
+// values after each bar a recurrence keeps in state columns, with one more
+// that tells whether all of them were defined there.
+template <std::size_t N>
+struct EmaChain {
+    EmaStage stage[N];
+    // Goes on past bar i from the columns, when all were defined there.
+    bool resume(double* const* columns, std::size_t i) {
+        if (columns[N][i] == 0.0) return false;
+        for (std::size_t k = 0; k < N; ++k) stage[k].resume(columns[k][i]);
+        return true;
+    }
+    void keep(double* const* columns, std::size_t i) const {
+        bool all = true;
+        for (std::size_t k = 0; k < N; ++k) {
+            columns[k][i] = stage[k].value();
+            all = all && stage[k].defined();
+        }
+        columns[N][i] = all ? 1.0 : 0.0;
+    }
+};
+
 // ema_series going on from bar `from` with the average out holds at the bar
 // before, when that bar is past the first value and holds one (not NaN);
 // else from the start.

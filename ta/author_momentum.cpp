@@ -145,34 +145,53 @@ std::size_t coppock(const Inputs& in, const double* params, double* const* out,
 // The place of each value of x[from, n) in the range of its t bars, then
 // smoothed: v += factor (place - v), from the first place.  A window without
 // range keeps the place before it (0 before the first), as Schaff writes
-// it.  Into out from bar from + t - 1.
+// it.  Into out from bar from + t - 1, the place kept after each bar in
+// places; past a bar `resume` beyond the first it goes on from the values
+// there at the bar before.
 void smoothed_place(const double* x, std::size_t from, std::size_t n, std::size_t t, double factor,
-                    double* out) {
+                    double* out, double* places, std::size_t resume) {
     double fraction = 0.0;
     double v = 0.0;
     const std::size_t first = from + t - 1;
+    if (resume > first) {
+        fraction = places[resume - 1];
+        v = out[resume - 1];
+        from = resume + 1 - t;
+    }
     window_extremes<double>(x, x, from, n, t, [&](std::size_t i, double highest, double lowest) {
         const double range = highest - lowest;
         if (range > 0.0) fraction = 100.0 * (x[i] - lowest) / range;
         v = i == first ? fraction : v + factor * (fraction - v);
         out[i] = v;
+        places[i] = fraction;
     });
 }
 
 // The MACD line EMA(fast) - EMA(slow) through two smoothed stochastics of
-// t bars (smoothed_place): from bar max(fast, slow) + 2 (t - 1) - 1.
-std::size_t stc(const Inputs& in, const double* params, double* const* out) {
+// t bars (smoothed_place): from bar max(fast, slow) + 2 (t - 1) - 1.  The
+// line, the first stochastic, the places and the averages are its state
+// columns.
+std::size_t stc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t fast = whole(params[0]), slow = whole(params[1]), t = whole(params[2]);
     const double factor = params[3];
     const std::size_t line = std::max(fast, slow) - 1;
     const std::size_t begin = line + 2 * (t - 1);
     if (in.n <= begin) return in.n;
-    std::vector<double> macd(in.n), slow_average(in.n);
-    ema_series(in.real, 0, in.n, fast, macd.data());
-    ema_series(in.real, 0, in.n, slow, slow_average.data());
-    for (std::size_t i = line; i < in.n; ++i) macd[i] -= slow_average[i];
-    smoothed_place(macd.data(), line, in.n, t, factor, slow_average.data());
-    smoothed_place(slow_average.data(), line + t - 1, in.n, t, factor, out[0]);
+    double* macd = out[1];
+    double* stochastic = out[2];
+    EmaChain<2> averages{{EmaStage(static_cast<int>(fast)), EmaStage(static_cast<int>(slow))}};
+    double* const* state = out + 5;
+    std::size_t i = 0;
+    if (from > begin && averages.resume(state, from - 1)) i = from;
+    const std::size_t resume = i;
+    for (; i < in.n; ++i) {
+        const double f = ema_step(averages.stage[0], in.real[i]);
+        const double s = ema_step(averages.stage[1], in.real[i]);
+        if (i >= line) macd[i] = f - s;
+        averages.keep(state, i);
+    }
+    smoothed_place(macd, line, in.n, t, factor, stochastic, out[3], resume);
+    smoothed_place(stochastic, line + t - 1, in.n, t, factor, out[0], out[4], resume);
     return begin;
 }
 
@@ -301,12 +320,19 @@ std::size_t er(const Inputs& in, const double* params, double* const* out) {
 // The bull power high - EMA(close, t) and the bear power low - EMA(close, t).
 // The average is its state column.
 std::size_t eri(const Inputs& in, const double* params, double* const* out, std::size_t from) {
-    const std::size_t t = whole(params[0]);
-    double* average = out[2];
-    const std::size_t begin = resumed_ema(in.close, 0, in.n, t, average, from);
-    for (std::size_t i = std::max(begin, from); i < in.n; ++i) {
-        out[0][i] = in.high[i] - average[i];
-        out[1][i] = in.low[i] - average[i];
+    const std::size_t begin = whole(params[0]) - 1;
+    if (in.n <= begin) return in.n;
+    EmaChain<1> average{{EmaStage(static_cast<int>(params[0]))}};
+    double* const* state = out + 2;
+    std::size_t i = 0;
+    if (from > begin && average.resume(state, from - 1)) i = from;
+    for (; i < in.n; ++i) {
+        const double a = ema_step(average.stage[0], in.close[i]);
+        if (i >= begin) {
+            out[0][i] = in.high[i] - a;
+            out[1][i] = in.low[i] - a;
+        }
+        average.keep(state, i);
     }
     return begin;
 }
@@ -614,7 +640,7 @@ constexpr Function kRows[] = {
      {kRatio},
      crsi},
     {"er", kGroup, kReal, {period(10, 1)}, {kRatio}, er, kPeriodBack},
-    recurrence<eri, 2, 1>(
+    recurrence<eri, 2, 2>(
         {"eri", kGroup, kHigh | kLow | kClose, {period(13, 1)}, {{"bull"}, {"bear"}}}),
     recurrence<kdj, 3, 2>(
         {"kdj",
@@ -622,15 +648,14 @@ constexpr Function kRows[] = {
          kHigh | kLow | kClose,
          {period("fastk_period", 9, 1), period("kperiod", 3, 1), period("dperiod", 3, 1)},
          {Output::ratio("k"), Output::ratio("d"), Output::ratio("j")}}),
-    {"stc",
-     kGroup,
-     kReal,
-     {period("fastperiod", 23, 1),
-      period("slowperiod", 50, 1),
-      period(10, 1),
-      {"factor", ParamType::kReal, 0.5, 0, 1}},
-     {kRatio},
-     stc},
+    recurrence<stc, 1, 7>({"stc",
+                           kGroup,
+                           kReal,
+                           {period("fastperiod", 23, 1),
+                            period("slowperiod", 50, 1),
+                            period(10, 1),
+                            {"factor", ParamType::kReal, 0.5, 0, 1}},
+                           {kRatio}}),
     recurrence<tsi, 2, 6>(
         {"tsi",
          kGroup,

@@ -129,26 +129,27 @@ std::vector<double> series(std::size_t n, std::size_t from, F f) {
     return x;
 }
 
+// One bar of the exponential average of x over t bars, seeded with the mean
+// of its first t values: the average after x, NaN where x is NaN or the
+// average is not yet defined.  A NaN value is passed over, the average going
+// on from its value before.
+inline double ema_step(EmaStage& average, double x) {
+    return !std::isnan(x) && average.feed(x) ? average.value() : kNaN;
+}
+
 // The exponential average over t bars of x from bar `from` on, seeded with
 // the mean of its first t values, into out from bar from + t - 1 on, which
-// it returns (n when there is none).  A NaN value gives NaN and
-// passed over, the average going on from its value before.
+// it returns (n when there is none): ema_step at each bar.
 inline std::size_t ema_series(const double* x, std::size_t from, std::size_t n, std::size_t t,
                               double* out) {
     const std::size_t begin = from + t - 1;
     if (n <= begin) return n;
     EmaStage average(static_cast<int>(t));
     for (std::size_t i = from; i < n; ++i) {
-        const bool defined = !std::isnan(x[i]) && average.feed(x[i]);
-        if (i >= begin) out[i] = defined ? average.value() : kNaN;
+        const double value = ema_step(average, x[i]);
+        if (i >= begin) out[i] = value;
     }
     return begin;
-}
-
-// One bar of ema_series: the average after x, NaN where x is NaN or the
-// average is not yet defined.
-inline double ema_step(EmaStage& average, double x) {
-    return !std::isnan(x) && average.feed(x) ? average.value() : kNaN;
 }
 
 // Averages fed side by side, each a bar at a time with ema_step, whose
@@ -172,27 +173,6 @@ struct EmaChain {
         columns[N][i] = all ? 1.0 : 0.0;
     }
 };
-
-// ema_series going on from bar `from` with the average out holds at the bar
-// before, when that bar is past the first value and holds one (not NaN);
-// else from the start.
-inline std::size_t resumed_ema(const double* x, std::size_t start, std::size_t n, std::size_t t,
-                               double* out, std::size_t from) {
-    const std::size_t begin = start + t - 1;
-    if (n <= begin) return n;
-    EmaStage average(static_cast<int>(t));
-    std::size_t i = start;
-    // Past the first value only where it was defined (no NaN before it).
-    if (from > begin && !std::isnan(out[from - 1])) {
-        average.resume(out[from - 1]);
-        i = from;
-    }
-    for (; i < n; ++i) {
-        const bool defined = !std::isnan(x[i]) && average.feed(x[i]);
-        if (i >= begin) out[i] = defined ? average.value() : kNaN;
-    }
-    return begin;
-}
 
 // SMA(median price, fast) - SMA(median price, slow) into out, from bar
 // max(fast, slow) - 1, which it returns (n when there is none).

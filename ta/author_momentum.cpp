@@ -196,26 +196,25 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
 }
 
 // Wilder's RSI of period t of x into out from bar t, NaN where neither
-// average moved.
-void rsi_of(const Inputs& in, const double* x, std::size_t t, double* out) {
-    std::vector<double> averages(2 * in.n);
-    double* state[] = {averages.data(), averages.data() + in.n};
-    const std::size_t begin = rsi_series(x, in.n, t, out, state, 0, in.build);
-    for (std::size_t i = begin; i < in.n; ++i)
+// average moved; its averages in the two columns of state, from bar `from`
+// on.
+void rsi_of(const Inputs& in, const double* x, std::size_t t, double* out, double* const* state,
+            std::size_t from) {
+    const std::size_t begin = rsi_series(x, in.n, t, out, state, from, in.build);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i)
         if (state[0][i] == 0.0 && state[1][i] == 0.0) out[i] = kNaN;
 }
 
-// The streak at each bar: the bars the close has risen in a row (positive)
-// or fallen (negative), 0 when unchanged.
-std::vector<double> streaks(const double* x, std::size_t n) {
-    std::vector<double> streak(n);
-    for (std::size_t i = 1; i < n; ++i) {
+// The streak at each bar from `from` on: the bars the close has risen in a
+// row (positive) or fallen (negative), 0 when unchanged.
+void streaks(const double* x, std::size_t n, double* streak, std::size_t from) {
+    if (from == 0 && n > 0) streak[0] = 0.0;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < n; ++i) {
         const double s = streak[i - 1];
         streak[i] = x[i] > x[i - 1]   ? std::max(s, 0.0) + 1.0
                     : x[i] < x[i - 1] ? std::min(s, 0.0) - 1.0
                                       : 0.0;
     }
-    return streak;
 }
 
 // The share in percent of the t values of x before each bar i from `from`
@@ -287,19 +286,24 @@ void percent_rank_before(const double* x, std::size_t from, std::size_t n, std::
 }
 
 // (RSI(r) of x + RSI(s) of the streak + the percent rank of the one-bar
-// return among the t before) / 3: from bar t + 1.
-std::size_t crsi(const Inputs& in, const double* params, double* const* out) {
+// return among the t before) / 3: from bar t + 1.  The three terms, the
+// streaks, the returns and the RSIs' averages are its state columns.
+std::size_t crsi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t r = whole(params[0]), s = whole(params[1]), t = whole(params[2]);
     const std::size_t begin = std::max({r, s, t + 1});
     if (in.n <= begin) return in.n;
     const double* x = in.real;
-    std::vector<double> price(in.n), streak(in.n), rank(in.n);
-    rsi_of(in, x, r, price.data());
-    rsi_of(in, streaks(x, in.n).data(), s, streak.data());
-    const std::vector<double> change =
-        series(in.n, 1, [&](std::size_t i) { return quotient(x[i], x[i - 1]) - 1.0; });
-    percent_rank_before(change.data(), t + 1, in.n, t, in.build, rank.data());
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = (price[i] + streak[i] + rank[i]) / 3.0;
+    double *price = out[1], *streak_rsi = out[2], *rank = out[3], *streak = out[4];
+    double* change = out[5];
+    const std::size_t start = from > begin ? from : 0;
+    rsi_of(in, x, r, price, out + 6, start);
+    streaks(x, in.n, streak, start);
+    rsi_of(in, streak, s, streak_rsi, out + 8, start);
+    for (std::size_t i = std::max<std::size_t>(start, 1); i < in.n; ++i)
+        change[i] = quotient(x[i], x[i - 1]) - 1.0;
+    percent_rank_before(change, std::max(start, t + 1), in.n, t, in.build, rank);
+    for (std::size_t i = std::max(begin, start); i < in.n; ++i)
+        out[0][i] = (price[i] + streak_rsi[i] + rank[i]) / 3.0;
     return begin;
 }
 
@@ -633,12 +637,12 @@ constexpr Function kRows[] = {
          kReal,
          {period("longperiod", 14, 1), period("shortperiod", 11, 1), period("wmaperiod", 10, 1)},
          {kRatio}}),
-    {"crsi",
-     kGroup,
-     kReal,
-     {period("rsiperiod", 3, 1), period("streakperiod", 2, 1), period("rankperiod", 100, 1)},
-     {kRatio},
-     crsi},
+    recurrence<crsi, 1, 9>(
+        {"crsi",
+         kGroup,
+         kReal,
+         {period("rsiperiod", 3, 1), period("streakperiod", 2, 1), period("rankperiod", 100, 1)},
+         {kRatio}}),
     {"er", kGroup, kReal, {period(10, 1)}, {kRatio}, er, kPeriodBack},
     recurrence<eri, 2, 2>(
         {"eri", kGroup, kHigh | kLow | kClose, {period(13, 1)}, {{"bull"}, {"bear"}}}),

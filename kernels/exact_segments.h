@@ -226,8 +226,10 @@ void slide(std::size_t t, std::size_t from, std::size_t to, Enter enter, Replace
 // 2^40, so t of them fit in 64 bits), in doubles from the first that holds
 // anything else on.  Returns t - 1 (n when n < t).  whole: x is known to
 // hold whole numbers of 32 bits.
-inline std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t,
-                              double* out) {
+// keep(i, s) sees the sum s of each bar i after its value.
+template <class Keep>
+std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t, double* out,
+                       Keep keep) {
     if (n < t) return n;
     by_exactness(
         {x}, whole, n, t, t - 1, {}, Poison::kKept, [&](auto a, std::size_t from, std::size_t to) {
@@ -236,9 +238,53 @@ inline std::size_t window_sum(const double* x, bool whole, std::size_t n, std::s
             slide(
                 t, from, to, [&](std::size_t i) { s += A::of(x[i]); },
                 [&](std::size_t i, std::size_t j) { A::replace(s, A::of(x[i]), A::of(x[j])); },
-                [&](std::size_t i) { out[i] = to_double(A::value(s)); });
+                [&](std::size_t i) {
+                    out[i] = to_double(A::value(s));
+                    keep(i, s);
+                });
         });
     return t - 1;
+}
+inline std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t,
+                              double* out) {
+    return window_sum(x, whole, n, t, out, [](std::size_t, const auto&) {});
+}
+
+// The state of window_sum after a bar, in three columns: the parts of the
+// double sum and 1 once the windows are summed in doubles (0 while exactly).
+inline constexpr int kWindowSumColumns = 3;
+
+// window_sum going on from bar `from` with its state in `state`: from the
+// double sum of the bar before once the windows are summed in doubles, else
+// (every bar before summed exactly) from the windows of the bars from there,
+// which give the very sums that a run from the first bar gives.
+inline std::size_t window_sum(const double* x, bool whole, std::size_t n, std::size_t t,
+                              double* out, double* const* state, std::size_t from) {
+    if (n < t) return n;
+    const std::size_t first = t - 1;
+    const auto keep = [&](std::size_t i, const auto& s) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, CompensatedSum>) {
+            state[0][i] = s.sum();
+            state[1][i] = s.error();
+            state[2][i] = 1.0;
+        } else {
+            state[2][i] = 0.0;
+        }
+    };
+    if (from > first && state[2][from - 1] != 0.0) {
+        CompensatedSum s;
+        s.resume(state[0][from - 1], state[1][from - 1]);
+        for (std::size_t i = from; i < n; ++i) {
+            DoubleArithmetic::replace(s, x[i], x[i - t]);
+            out[i] = s.value();
+            keep(i, s);
+        }
+        return first;
+    }
+    const std::size_t skip = from > first ? from - first : 0;
+    window_sum(x + skip, whole, n - skip, t, out + skip,
+               [&](std::size_t i, const auto& s) { keep(i + skip, s); });
+    return first;
 }
 
 }  // namespace kernels

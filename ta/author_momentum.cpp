@@ -341,16 +341,19 @@ std::size_t eri(const Inputs& in, const double* params, double* const* out, std:
     return begin;
 }
 
-// The awesome oscillator AO(fast, slow) less its SMA over t bars.
-std::size_t ac(const Inputs& in, const double* params, double* const* out) {
+// The awesome oscillator AO(fast, slow) less its SMA over t bars.  AO and
+// the state of its sum are its state columns.
+std::size_t ac(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[2]);
-    std::vector<double> ao(in.n);
-    const std::size_t from = awesome_oscillator(in, whole(params[0]), whole(params[1]), ao.data());
-    const std::size_t begin = from + t - 1;
+    double* ao = out[1];
+    const std::size_t lead = awesome_oscillator(in, whole(params[0]), whole(params[1]), ao, from);
+    const std::size_t begin = lead + t - 1;
     if (in.n <= begin) return in.n;
-    window_sum(ao.data() + from, false, in.n - from, t, out[0] + from);
+    double* state[] = {out[2] + lead, out[3] + lead, out[4] + lead};
+    window_sum(ao + lead, false, in.n - lead, t, out[0] + lead, state,
+               from > lead ? from - lead : 0);
     const double w = static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = ao[i] - out[0][i] / w;
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = ao[i] - out[0][i] / w;
     return begin;
 }
 
@@ -625,12 +628,12 @@ std::size_t tdseq(const Inputs& in, const double*, double* const* out, std::size
 }
 
 constexpr Function kRows[] = {
-    {"ac",
-     kGroup,
-     kHigh | kLow,
-     {period("fastperiod", 5, 1), period("slowperiod", 34, 1), period("signalperiod", 5, 1)},
-     {kValue},
-     ac},
+    recurrence<ac, 1, 1 + kernels::kWindowSumColumns>(
+        {"ac",
+         kGroup,
+         kHigh | kLow,
+         {period("fastperiod", 5, 1), period("slowperiod", 34, 1), period("signalperiod", 5, 1)},
+         {kValue}}),
     recurrence<coppock, 1, 3>(
         {"coppock",
          kGroup,

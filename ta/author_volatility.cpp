@@ -36,21 +36,27 @@ std::size_t chop(const Inputs& in, const double* params, double* const* out) {
 
 // The root of the mean over t bars of the squared drawdown in percent,
 // 100 (x - highest) / highest, the highest of the t bars ending at each:
-// from bar 2 (t - 1), NaN after a highest of 0.
-std::size_t ulcer(const Inputs& in, const double* params, double* const* out) {
+// from bar 2 (t - 1), NaN after a highest of 0.  The highest, the squares
+// and the state of their sum are its state columns.
+std::size_t ulcer(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
-    const std::size_t from = t - 1;
-    const std::size_t begin = 2 * from;
+    const std::size_t first = t - 1;
+    const std::size_t begin = 2 * first;
     if (in.n <= begin) return in.n;
-    std::vector<double> highest(in.n);
-    window_extreme_values(in.real, in.n, t, Extreme::kHighest, highest.data());
-    const std::vector<double> square = series(in.n, from, [&](std::size_t i) {
+    double* highest = out[1];
+    double* square = out[2];
+    // The highest of each window is its own: only the new bars' are taken.
+    const std::size_t start = std::max(first, from), skip = start - first;
+    window_extreme_values(in.real + skip, in.n - skip, t, Extreme::kHighest, highest + skip);
+    for (std::size_t i = start; i < in.n; ++i) {
         const double drawdown = 100.0 * quotient(in.real[i] - highest[i], highest[i]);
-        return drawdown * drawdown;
-    });
-    window_sum(square.data() + from, false, in.n - from, t, out[0] + from);
+        square[i] = drawdown * drawdown;
+    }
+    double* state[] = {out[3] + first, out[4] + first, out[5] + first};
+    window_sum(square + first, false, in.n - first, t, out[0] + first, state,
+               from > first ? from - first : 0);
     const double w = static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = std::sqrt(out[0][i] / w);
+    for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = std::sqrt(out[0][i] / w);
     return begin;
 }
 
@@ -116,7 +122,8 @@ constexpr Function kRows[] = {
     {"bbw", kGroup, kReal, {period(20), kDeviations}, {kRatio}, bbw, kPeriodWindow},
     {"chop", kGroup, kHigh | kLow | kClose, {period(14)}, {kRatio}, chop, kPeriodBack},
     {"percentb", kGroup, kReal, {period(20), kDeviations}, {kRatio}, percentb, kPeriodWindow},
-    {"ulcer", kGroup, kReal, {period(14)}, {kRatio}, ulcer},
+    recurrence<ulcer, 1, 2 + kernels::kWindowSumColumns>(
+        {"ulcer", kGroup, kReal, {period(14)}, {kRatio}}),
     {"zscore", "Statistic Functions", kReal, {period(20)}, {kRatio}, zscore, kPeriodWindow},
 };
 

@@ -175,8 +175,11 @@ struct EmaChain {
 };
 
 // SMA(median price, fast) - SMA(median price, slow) into out, from bar
-// max(fast, slow) - 1, which it returns (n when there is none).
-std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out);
+// max(fast, slow) - 1, which it returns (n when there is none).  Over whole
+// numbers the sums are exact, each of its window alone: past that bar only
+// the bars from `from` on are computed.
+std::size_t awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow, double* out,
+                               std::size_t from = 0);
 
 // The way one series crosses another at a bar.
 enum class Cross { kOver, kUnder, kAny };

@@ -15,13 +15,16 @@ namespace ta {
 
 // The sums of high and of low over both windows slide side by side.
 std::size_t beyond::awesome_oscillator(const Inputs& in, std::size_t fast, std::size_t slow,
-                                       double* out) {
+                                       double* out, std::size_t from) {
     const std::size_t begin = std::max(fast, slow) - 1;
     if (in.n <= begin) return in.n;
     const double f = 0.5 / static_cast<double>(fast), s = 0.5 / static_cast<double>(slow);
-    window_sums<2, 2>({in.high, in.low}, {fast, slow}, 0, in.n,
+    // The first bar of the windows summed.
+    const std::size_t start = in.whole && from > begin ? from - begin : 0;
+    window_sums<2, 2>({in.high, in.low}, {fast, slow}, start, in.n,
                       [&](std::size_t i, const double* sum) {
-                          if (i >= begin) out[i] = (sum[0] + sum[2]) * f - (sum[1] + sum[3]) * s;
+                          if (i >= start + begin)
+                              out[i] = (sum[0] + sum[2]) * f - (sum[1] + sum[3]) * s;
                       });
     return begin;
 }

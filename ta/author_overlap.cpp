@@ -61,11 +61,12 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
 }
 
 // The range (highest high - lowest low) of the t bars ending at each bar
-// from from + t - 1 on.
+// from from + t - 1 on, element i - from for bar i.
 std::vector<double> window_range(const Inputs& in, std::size_t from, std::size_t t) {
-    std::vector<double> range(in.n);
-    window_extremes<double>(in.high, in.low, from, in.n, t,
-                            [&](std::size_t i, double high, double low) { range[i] = high - low; });
+    std::vector<double> range(in.n - from);
+    window_extremes<double>(
+        in.high, in.low, from, in.n, t,
+        [&](std::size_t i, double high, double low) { range[i - from] = high - low; });
     return range;
 }
 
@@ -91,8 +92,8 @@ std::size_t frama(const Inputs& in, const double* params, double* const* out, st
     double average = from > t ? out[1][from - 1] : in.close[t - 1];
     out[0][t - 1] = out[1][t - 1] = in.close[t - 1];
     for (std::size_t i = start; i < in.n; ++i) {
-        const double n12 = older[i - h] / wo + newer[i] / wh;
-        const double n3 = all[i] / wt;
+        const double n12 = older[i - h - first] / wo + newer[i - first] / wh;
+        const double n3 = all[i - first] / wt;
         out[1][i] = average;
         if (!(n12 > 0.0 && n3 > 0.0)) {
             out[0][i] = kNaN;

@@ -60,14 +60,14 @@ double Candles::threshold(const CandleSetting& s, double sum, std::size_t i) con
 }
 
 void Candles::resume(std::size_t from) {
-    const std::size_t oldest = from - kKept;
     for (CandleUses bits = used_; bits; bits &= bits - 1) {
         const int k = __builtin_ctz(bits);
         const CandleSetting& s = settings_.setting[k];
         for (std::size_t d = 0; d < bars_; ++d) {
             const double* kept = s.period ? column(k, d) : nullptr;
-            // Where the next fill takes the kept bars from.
-            for (std::size_t j = oldest; j < from; ++j)
+            // Where the next fill takes the kept bars from: the d bars
+            // before `from` that a bar from there reads d bars back.
+            for (std::size_t j = from - d; j < from; ++j)
                 thresholds_[k][d][kBlock + kKept - (from - j)] =
                     threshold(s, kept ? kept[j] : 0.0, j);
             if (kept) sums_[k][d] = kept[from - 1];
@@ -83,7 +83,11 @@ void Candles::fill(std::size_t from, std::size_t to) {
         const auto period = static_cast<std::size_t>(s.period);
         for (std::size_t d = 0; d < bars_; ++d) {
             double* threshold = thresholds_[k][d];
-            std::copy(threshold + kBlock, threshold + kBlock + kKept, threshold);
+            // The d bars before the block that its bars read d bars back,
+            // which bar 0 has none of.
+            if (from > 0)
+                std::copy(threshold + kBlock + kKept - d, threshold + kBlock + kKept,
+                          threshold + kKept - d);
             threshold += kKept;
             if (period == 0) {
                 for (std::size_t i = from; i < to; ++i)
@@ -104,9 +108,7 @@ void Candles::fill(std::size_t from, std::size_t to) {
                 threshold[i - from] = sum;
             }
             sums_[k][d] = sum;
-            if (double* kept = column(k, d); kept && n == kBlock) {
-                std::copy_n(threshold + kBlock - kKept, kKept, kept + to - kKept);
-            }
+            if (double* kept = column(k, d)) std::copy_n(threshold, n, kept + from);
             for (std::size_t j = 0; j < n; ++j)
                 threshold[j] = this->threshold(s, threshold[j], from + j);
         }

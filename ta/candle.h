@@ -51,15 +51,17 @@ std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_
 // run in one plain loop.
 class Candles {
 public:
-    static constexpr std::size_t kKept = 16;
     static constexpr std::size_t kBlock = 128;
     // The bars of a pattern, its newest one included.
     static constexpr std::size_t kBars = 6;
+    // The bars before a block whose thresholds its bars read: a pattern's
+    // bars before its newest.
+    static constexpr std::size_t kKept = kBars - 1;
 
     // A rule told from bar `first` on, reading `bars` bars of a pattern;
     // with state columns (state_columns(used, bars) of them, else null),
-    // each sum at the last kKept bars of every full block is kept there, all
-    // that going on from the block after needs.
+    // each sum at every bar is kept there, all that going on from any bar
+    // after the first kKept needs.
     Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars,
             double* const* state);
 
@@ -67,12 +69,8 @@ public:
         return static_cast<std::size_t>(__builtin_popcount(used)) * std::min(bars, kBars);
     }
 
-    // The bar at or before `from` that the bars can go on from: the start
-    // of its block.
-    static std::size_t resumable(std::size_t from) { return from / kBlock * kBlock; }
-    // Goes on from bar `from`, resumable and past the first block: the sums
-    // and the thresholds of the kKept bars before it read back from the
-    // state columns.
+    // Goes on from bar `from`, at least kKept: the sums and the thresholds
+    // of the kKept bars before it read back from the state columns.
     void resume(std::size_t from);
 
     // Moves to the block of bars from..to (to - from <= kBlock), the one
@@ -169,10 +167,12 @@ private:
     mutable std::size_t focus_ = 0;
     // sums_[k][d]: the sum of setting k's range that the rule reads d bars
     // before its newest, over the period bars before the last bar of the
-    // block; thresholds_[k][d][i + kKept - from_] its threshold at bar i.
+    // block; thresholds_[k][d][i + kKept - from_] its threshold at bar i,
+    // written for each bar as a block is filled (a call streaming one bar
+    // touches a few of them, not the whole array).
     std::size_t from_ = 0;
     double sums_[kCandleSettingCount][kBars] = {};
-    double thresholds_[kCandleSettingCount][kBars][kKept + kBlock] = {};
+    double thresholds_[kCandleSettingCount][kBars][kKept + kBlock];
 };
 
 }  // namespace ta

@@ -30,7 +30,7 @@ using PatternAt = int (*)(const Candles& b, std::size_t i, double penetration);
 // A pattern's whole series, and its series from a bar on.  Its thresholds
 // come from sums slid from its first bar, whose last bits may tell a tie: a
 // value may depend on every bar before it, and the series goes on from the
-// sums kept at the end of each block of bars in `state_count` state columns.
+// sums kept at each bar in `state_count` state columns.
 struct PatternRule {
     Compute compute;
     Resume resume;
@@ -42,18 +42,16 @@ struct PatternRule {
 // rule at every bar from its first output bar on, the rule inlined in the loop.
 // A rule that looks back for a pattern Early bars before its bar reads
 // thresholds from that many bars before its first output bar.  From bar `from`
-// on: from the start of its block when that lies past the first output bar (the
-// bars of the block before `from` computed again, as they were), else from
-// bar 0; the state columns, when there are any, keep the sums that going on
-// needs.
+// on when that lies past the first output bar and the bars whose thresholds
+// the rules read before it, else from bar 0; the state columns, when there
+// are any, keep the sums that going on needs.
 template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating, std::size_t Early>
 std::size_t pattern_from(const Inputs& in, const double* params, double* const* columns,
                          std::size_t from) {
     const std::size_t first = candle_lookback(*in.candle, Used, Later);
     if (first >= in.n) return in.n;
     Candles bars(in, Used, first - Early, Later - Early + 1, columns[1] ? columns + 1 : nullptr);
-    from = Candles::resumable(from);
-    if (from <= first) from = 0;
+    if (from <= first || from < Candles::kKept) from = 0;
     if (from) bars.resume(from);
     const double penetration = Penetrating ? params[0] : 0.0;
     double* answer = columns[0];

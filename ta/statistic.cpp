@@ -128,66 +128,145 @@ std::size_t avgdev(const Inputs& in, const double* params, double* const* out) {
 
 }  // namespace
 
+namespace {
+
 // With Sx = t (t - 1) / 2, Sxx = (t - 1) t (2t - 1) / 6 and D = t Sxx - Sx^2,
 // the slope is (t Sxy - Sx Sy) / D and the line's value at x = p is
 // (Sy Sxx - Sx Sxy + p (t Sxy - Sx Sy)) / D.  Sxy slides by the bars' ages:
-// each new bar ages every bar in the window by one.
+// each new bar ages every bar in the window by one.  The fits of the windows
+// ending at bars [first, to) of a run whose sums measure the bars from c, in
+// the arithmetic A: the sums taken afresh over the window of bar first, or
+// going on from sy and aged, those of the window of the bar before.
+// keep(i, sy, aged, c) sees the sums after each bar.
+template <class A, class Keep>
+void fit_run(const double* y, std::size_t t, Fit fit, double* out, std::size_t first,
+             std::size_t to, double c, Keep keep, const typename A::Sum* going_on = nullptr) {
+    using V = typename A::Value;
+    // aged: the sum of each bar's age times its value.
+    typename A::Sum sy{}, aged{};
+    if (going_on) sy = going_on[0], aged = going_on[1];
+    const V w = t;
+    const V sx = w * (w - 1) / 2;
+    const V sxx = (w - 1) * w * (2 * w - 1) / 6;
+    const double d = to_double(w * sxx - sx * sx);
+    const double p = fit == Fit::kIntercept ? 0.0
+                     : fit == Fit::kEnd     ? static_cast<double>(t - 1)
+                                           : static_cast<double>(t);
+    const auto enter = [&](std::size_t i) {
+        aged += A::value(sy);
+        sy += A::of(y[i] - c);
+    };
+    const auto replace = [&](std::size_t i, std::size_t j) {
+        enter(i);
+        aged -= w * A::of(y[j] - c);
+        sy -= A::of(y[j] - c);
+    };
+    const auto emit = [&](std::size_t i) {
+        const V s = A::value(sy);
+        const V sxy = (w - 1) * s - A::value(aged);
+        const double slope = to_double(w * sxy - sx * s) / d;
+        if (fit == Fit::kSlope) {
+            out[i] = slope;
+        } else if (fit == Fit::kAngle) {
+            out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
+        } else {
+            const double base = to_double(s * sxx - sx * sxy);
+            out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
+        }
+        keep(i, sy, aged, c);
+    };
+    if (!going_on) {
+        slide(t, first, to, enter, replace, emit);
+        return;
+    }
+    for (std::size_t i = first; i < to; ++i) {
+        replace(i, i - t);
+        emit(i);
+    }
+}
+
+// The runs of the windows ending at bars [first, n), each measured from its
+// first bar's window, exact while the windows hold whole numbers and in
+// doubles from the first that does not, a run in doubles ending where a NaN or
+// an infinity has just left the window.
+template <class Keep>
+void fit_runs(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit, double* out,
+              std::size_t first, Keep keep) {
+    // Every sum and product below stays under 2 t^4 |d| for distances d: 64
+    // bits hold them while (t + 1)^4 |d| <= 2^60.
+    const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
+    by_exactness({y}, whole, n, t, first, {0.0, limit}, Poison::kWindowed,
+                 [&](auto a, std::size_t start, std::size_t to) {
+                     fit_run<decltype(a)>(y, t, fit, out, start, to, reference(y, start + 1 - t),
+                                          keep);
+                 });
+}
+
+constexpr auto keep_nothing = [](std::size_t, const auto&, const auto&, double) {};
+
+}  // namespace
+
 std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
                        double* out, std::size_t from) {
     if (n < t) return n;
-    // The bars [first, to) of a run whose sums measure the bars from c.
-    const auto fit_run = [&](auto a, std::size_t first, std::size_t to, double c) {
-        using A = decltype(a);
-        using V = typename A::Value;
-        // aged: the sum of each bar's age times its value.
-        typename A::Sum sy{}, aged{};
-        const V w = t;
-        const V sx = w * (w - 1) / 2;
-        const V sxx = (w - 1) * w * (2 * w - 1) / 6;
-        const double d = to_double(w * sxx - sx * sx);
-        const double p = fit == Fit::kIntercept ? 0.0
-                         : fit == Fit::kEnd     ? static_cast<double>(t - 1)
-                                                : static_cast<double>(t);
-        const auto enter = [&](std::size_t i) {
-            aged += A::value(sy);
-            sy += A::of(y[i] - c);
-        };
-        slide(
-            t, first, to, enter,
-            [&](std::size_t i, std::size_t j) {
-                enter(i);
-                aged -= w * A::of(y[j] - c);
-                sy -= A::of(y[j] - c);
-            },
-            [&](std::size_t i) {
-                const V s = A::value(sy);
-                const V sxy = (w - 1) * s - A::value(aged);
-                const double slope = to_double(w * sxy - sx * s) / d;
-                if (fit == Fit::kSlope) {
-                    out[i] = slope;
-                } else if (fit == Fit::kAngle) {
-                    out[i] = std::atan(slope) * (180.0 / std::numbers::pi);
-                } else {
-                    const double base = to_double(s * sxx - sx * sxy);
-                    out[i] = c + (base + p * to_double(w * sxy - sx * s)) / d;
-                }
-            });
-    };
     // Whole numbers are one run measured from the first bar: from bar `from`
     // on, its sums are taken afresh over the window, in 128 bits, which hold
     // them whatever the distances.
     if (whole && from >= t) {
-        fit_run(Exact128{}, from, n, reference(y, 0));
+        fit_run<Exact128>(y, t, fit, out, from, n, reference(y, 0), keep_nothing);
         return t - 1;
     }
-    // Every sum and product below stays under 2 t^4 |d| for distances d: 64
-    // bits hold them while (t + 1)^4 |d| <= 2^60.
-    const double limit = 0x1p60 / std::pow(static_cast<double>(t + 1), 4);
-    by_exactness({y}, whole, n, t, t - 1, {0.0, limit}, Poison::kWindowed,
-                 [&](auto a, std::size_t first, std::size_t to) {
-                     fit_run(a, first, to, reference(y, first + 1 - t));
-                 });
+    fit_runs(y, whole, n, t, fit, out, t - 1, keep_nothing);
     return t - 1;
+}
+
+std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, double* out,
+                       double* const* state, std::size_t from) {
+    if (n < t) return n;
+    const std::size_t first = t - 1;
+    const auto keep = [&](std::size_t i, const auto& sy, const auto& aged, double c) {
+        constexpr bool doubles = std::is_same_v<std::decay_t<decltype(sy)>, CompensatedSum>;
+        if constexpr (doubles) {
+            state[0][i] = sy.sum(), state[1][i] = sy.error();
+            state[2][i] = aged.sum(), state[3][i] = aged.error();
+        }
+        state[4][i] = c;
+        state[5][i] = doubles ? 1.0 : 0.0;
+    };
+    if (from <= first) {
+        fit_runs(y, false, n, t, fit, out, first, keep);
+        return first;
+    }
+    const double c = state[4][from - 1];
+    if (state[5][from - 1] == 0.0) {
+        // An exact run: its windows from `from` on up to the first bar that is
+        // not a whole number, measured from its reference, then the runs
+        // after it as a run from the first bar takes them.
+        std::size_t end = from;
+        while (end < n && kernels::exactly_summable(y[end])) ++end;
+        fit_run<Exact128>(y, t, fit, out, from, end, c, keep);
+        if (end < n) {
+            const std::size_t skip = end - first;
+            fit_runs(y + skip, false, n - skip, t, fit, out + skip, first,
+                     [&](std::size_t i, const auto& sy, const auto& aged, double r) {
+                         keep(i + skip, sy, aged, r);
+                     });
+        }
+        return first;
+    }
+    // A run in doubles goes on while no NaN or infinity comes into its
+    // windows; else the runs are taken again from the first bar.
+    bool finite = true;
+    for (std::size_t i = from - t; i < n; ++i) finite = finite && std::isfinite(y[i]);
+    if (!finite) {
+        fit_runs(y, false, n, t, fit, out, first, keep);
+        return first;
+    }
+    CompensatedSum sums[2];
+    sums[0].resume(state[0][from - 1], state[1][from - 1]);
+    sums[1].resume(state[2][from - 1], state[3][from - 1]);
+    fit_run<kernels::DoubleArithmetic>(y, t, fit, out, from, n, c, keep, sums);
+    return first;
 }
 
 namespace {

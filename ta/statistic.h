@@ -20,4 +20,12 @@ enum class Fit { kSlope, kAngle, kIntercept, kEnd, kForecast };
 std::size_t regression(const double* y, bool whole, std::size_t n, std::size_t t, Fit fit,
                        double* out, std::size_t from = 0);
 
+// The same over any numbers (whole or not), with its state after each bar in
+// six columns of state (the two double sums' parts, the reference of the
+// run and 1 where the run is in doubles, 0 where exact), going on from bar
+// `from` as the runs from the first bar would.
+inline constexpr int kRegressionColumns = 6;
+std::size_t regression(const double* y, std::size_t n, std::size_t t, Fit fit, double* out,
+                       double* const* state, std::size_t from);
+
 }  // namespace ta

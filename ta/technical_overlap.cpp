@@ -38,14 +38,13 @@ std::size_t ha(const Inputs& in, const double*, double* const* out, std::size_t 
 }
 
 // The middle of the range of the t bars ending at each bar, (highest high +
-// lowest low) / 2, from bar t - 1.
-std::vector<double> middle_of_range(const Inputs& in, std::size_t t) {
-    std::vector<double> middle(in.n);
-    window_extremes<double>(in.high, in.low, 0, in.n, t,
+// lowest low) / 2, into out from the later of bar t - 1 and `from`.
+void middle_of_range(const Inputs& in, std::size_t t, double* out, std::size_t from) {
+    const std::size_t start = std::max(t - 1, from);
+    window_extremes<double>(in.high, in.low, start + 1 - t, in.n, t,
                             [&](std::size_t i, double highest, double lowest) {
-                                middle[i] = (highest + lowest) / 2.0;
+                                out[i] = (highest + lowest) / 2.0;
                             });
-    return middle;
 }
 
 // The bar of each line's first value: those of the conversion, base and
@@ -67,29 +66,29 @@ std::size_t ichimoku_lead(const double* params, int output) {
     return ichimoku_start(params, output) - ichimoku_first(params);
 }
 
-// Each line reads the bars of its period.
-std::size_t ichimoku_reach(const double* params, const CandleSettings*) {
-    return std::max({whole(params[0]), whole(params[1]), whole(params[2])}) - 1;
-}
-
 // The conversion and base lines are the middles of the ranges of the
 // conversion and base periods, span A their mean and span B the middle of
 // the range of the span period, each written at the bar it is computed
 // from (a chart shifts the spans forward by the base period) and each from
-// its own first bar (ichimoku_lead).
-std::size_t ichimoku(const Inputs& in, const double* params, double* const* out) {
+// its own first bar (ichimoku_lead; 0 before it, span A the mean of the
+// first two as they stand there).  Each line's value is of
+// its own window: from bar `from` on only the windows of the bars from there
+// are taken.
+std::size_t ichimoku(const Inputs& in, const double* params, double* const* out,
+                     std::size_t from) {
     const std::size_t c = whole(params[0]), b = whole(params[1]), s = whole(params[2]);
     const std::size_t first = ichimoku_first(params);
     if (in.n <= first) return in.n;
-    const std::vector<double> conversion = middle_of_range(in, c);
-    const std::vector<double> base = middle_of_range(in, b);
-    const std::vector<double> span = middle_of_range(in, s);
-    for (std::size_t i = first; i < in.n; ++i) {
-        out[0][i] = conversion[i];
-        out[1][i] = base[i];
-        out[2][i] = (conversion[i] + base[i]) / 2.0;
-        out[3][i] = span[i];
+    from = std::max(from, first);
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t start = std::min(first + ichimoku_lead(params, k), in.n);
+        if (from < start) std::fill(out[k] + from, out[k] + start, 0.0);
     }
+    middle_of_range(in, c, out[0], from);
+    middle_of_range(in, b, out[1], from);
+    middle_of_range(in, s, out[3], from);
+    // Span A as the mean of the first two where they are, 0 or not.
+    for (std::size_t i = from; i < in.n; ++i) out[2][i] = (out[0][i] + out[1][i]) / 2.0;
     return first;
 }
 
@@ -111,6 +110,18 @@ std::size_t ce(const Inputs& in, const double* params, double* const* out, std::
     return begin;
 }
 
+constexpr Function ichimoku_row() {
+    Function row = recurrence<ichimoku, 4, 0>(
+        {"ichimoku",
+         kGroup,
+         kHigh | kLow,
+         {period("conversionperiod", 9, 1), period("baseperiod", 26, 1),
+          period("spanperiod", 52, 1)},
+         {{"conversion"}, {"base"}, {"spana"}, {"spanb"}}});
+    row.lead = ichimoku_lead;
+    return row;
+}
+
 constexpr Function kRows[] = {
     recurrence<ce, 2, 1>({"ce",
                           kGroup,
@@ -122,17 +133,7 @@ constexpr Function kRows[] = {
                           kOpen | kHigh | kLow | kClose,
                           {},
                           {{"open"}, {"high"}, {"low"}, {"close"}}}),
-    {"ichimoku",
-     kGroup,
-     kHigh | kLow,
-     {period("conversionperiod", 9, 1), period("baseperiod", 26, 1), period("spanperiod", 52, 1)},
-     {{"conversion"}, {"base"}, {"spana"}, {"spanb"}},
-     ichimoku,
-     reach_back<ichimoku_reach>,
-     nullptr,
-     0,
-     nullptr,
-     ichimoku_lead},
+    ichimoku_row(),
 };
 
 }  // namespace

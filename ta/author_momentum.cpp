@@ -125,8 +125,7 @@ double rate_of_change(const double* x, std::size_t i, std::size_t t) {
 
 // WMA(w, ROC(l) + ROC(s)), the rates in percent.  The rates' sums and the
 // average's are its state columns.
-std::size_t coppock(const Inputs& in, const double* params, double* const* out,
-                    std::size_t from) {
+std::size_t coppock(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t l = whole(params[0]), s = whole(params[1]), w = whole(params[2]);
     const std::size_t first = std::max(l, s);
     const std::size_t begin = first + w - 1;
@@ -390,9 +389,7 @@ std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
 
 // The signal reads the vigor of 4 bars, each the sums of t weighted bars,
 // each of 4 bars.
-std::size_t rvi_reach(const double* params, const CandleSettings*) {
-    return whole(params[0]) + 5;
-}
+std::size_t rvi_reach(const double* params, const CandleSettings*) { return whole(params[0]) + 5; }
 
 // -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
 // t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
@@ -510,10 +507,10 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     window_sum(in.close + keltner_skip, in.whole, keltner_n, k, keltner_sum.data());
     // The true ranges from bar 1, the first that has one.
     const std::size_t range_skip = std::max<std::size_t>(keltner_skip, 1);
-    const std::vector<double> tr = series(in.n - range_skip, 0, [&](std::size_t i) {
-        return true_range(in, i + range_skip);
-    });
-    window_sum(tr.data(), false, in.n - range_skip, k, range_sum.data() + (range_skip - keltner_skip));
+    const std::vector<double> tr =
+        series(in.n - range_skip, 0, [&](std::size_t i) { return true_range(in, i + range_skip); });
+    window_sum(tr.data(), false, in.n - range_skip, k,
+               range_sum.data() + (range_skip - keltner_skip));
     window_extremes<double>(
         in.high, in.low, keltner_skip, in.n, k, [&](std::size_t i, double high, double low) {
             value[i] =
@@ -722,11 +719,12 @@ constexpr Function kRows[] = {
           period("kcperiod", 20, 2),
           {"kcmultiplier", ParamType::kReal, 1.5, 0, 1e6}},
          {{"momentum"}, {"squeeze", OutputType::kInteger}}}),
-    recurrence<tdseq, 2, 3>({"tdseq",
-                             kGroup,
-                             kHigh | kLow | kClose,
-                             {},
-                             {{"setup", OutputType::kInteger}, {"countdown", OutputType::kInteger}}}),
+    recurrence<tdseq, 2, 3>(
+        {"tdseq",
+         kGroup,
+         kHigh | kLow | kClose,
+         {},
+         {{"setup", OutputType::kInteger}, {"countdown", OutputType::kInteger}}}),
     recurrence<wavetrend, 2, 4>({"wavetrend",
                                  kGroup,
                                  kHigh | kLow | kClose,

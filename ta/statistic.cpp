@@ -151,7 +151,7 @@ void fit_run(const double* y, std::size_t t, Fit fit, double* out, std::size_t f
     const double d = to_double(w * sxx - sx * sx);
     const double p = fit == Fit::kIntercept ? 0.0
                      : fit == Fit::kEnd     ? static_cast<double>(t - 1)
-                                           : static_cast<double>(t);
+                                            : static_cast<double>(t);
     const auto enter = [&](std::size_t i) {
         aged += A::value(sy);
         sy += A::of(y[i] - c);

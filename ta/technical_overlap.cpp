@@ -41,10 +41,9 @@ std::size_t ha(const Inputs& in, const double*, double* const* out, std::size_t 
 // lowest low) / 2, into out from the later of bar t - 1 and `from`.
 void middle_of_range(const Inputs& in, std::size_t t, double* out, std::size_t from) {
     const std::size_t start = std::max(t - 1, from);
-    window_extremes<double>(in.high, in.low, start + 1 - t, in.n, t,
-                            [&](std::size_t i, double highest, double lowest) {
-                                out[i] = (highest + lowest) / 2.0;
-                            });
+    window_extremes<double>(
+        in.high, in.low, start + 1 - t, in.n, t,
+        [&](std::size_t i, double highest, double lowest) { out[i] = (highest + lowest) / 2.0; });
 }
 
 // The bar of each line's first value: those of the conversion, base and
@@ -74,8 +73,7 @@ std::size_t ichimoku_lead(const double* params, int output) {
 // first two as they stand there).  Each line's value is of
 // its own window: from bar `from` on only the windows of the bars from there
 // are taken.
-std::size_t ichimoku(const Inputs& in, const double* params, double* const* out,
-                     std::size_t from) {
+std::size_t ichimoku(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t c = whole(params[0]), b = whole(params[1]), s = whole(params[2]);
     const std::size_t first = ichimoku_first(params);
     if (in.n <= first) return in.n;
@@ -111,13 +109,13 @@ std::size_t ce(const Inputs& in, const double* params, double* const* out, std::
 }
 
 constexpr Function ichimoku_row() {
-    Function row = recurrence<ichimoku, 4, 0>(
-        {"ichimoku",
-         kGroup,
-         kHigh | kLow,
-         {period("conversionperiod", 9, 1), period("baseperiod", 26, 1),
-          period("spanperiod", 52, 1)},
-         {{"conversion"}, {"base"}, {"spana"}, {"spanb"}}});
+    Function row =
+        recurrence<ichimoku, 4, 0>({"ichimoku",
+                                    kGroup,
+                                    kHigh | kLow,
+                                    {period("conversionperiod", 9, 1), period("baseperiod", 26, 1),
+                                     period("spanperiod", 52, 1)},
+                                    {{"conversion"}, {"base"}, {"spana"}, {"spanb"}}});
     row.lead = ichimoku_lead;
     return row;
 }

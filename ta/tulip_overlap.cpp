@@ -35,7 +35,8 @@ std::size_t hma(const Inputs& in, const double* params, double* const* out, std:
     double* inputs = out[7];
     std::size_t i = 0;
     if (from > begin) {
-        for (int k = 0; k < 3; ++k) averages[k].resume(out[1 + 2 * k][from - 1], out[2 + 2 * k][from - 1]);
+        for (int k = 0; k < 3; ++k)
+            averages[k].resume(out[1 + 2 * k][from - 1], out[2 + 2 * k][from - 1]);
         i = from;
     }
     for (; i < in.n; ++i) {
@@ -89,8 +90,8 @@ std::size_t vidya(const Inputs& in, const double* params, double* const* out, st
         out[0][begin] = averages[begin] = average;
     }
     for (std::size_t i = start; i < in.n; ++i) {
-        const double k = std::sqrt(
-            quotient(short_dispersion[i - short_skip] * scale2, long_dispersion[i]));
+        const double k =
+            std::sqrt(quotient(short_dispersion[i - short_skip] * scale2, long_dispersion[i]));
         if (!std::isnan(k)) average = (1.0 - k) * average + k * in.real[i];
         out[0][i] = std::isnan(k) ? kNaN : average;
         averages[i] = average;

@@ -33,7 +33,7 @@ std::size_t candle_lookback(const CandleSettings& s, CandleUses used, std::size_
 }
 
 Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars,
-                 double* const* state)
+                 std::size_t early, double* const* state)
     : o_(in.open),
       h_(in.high),
       l_(in.low),
@@ -42,6 +42,7 @@ Candles::Candles(const Inputs& in, CandleUses used, std::size_t first, std::size
       used_(used),
       first_(first),
       bars_(std::min(bars, kBars)),
+      early_(early),
       state_(state) {}
 
 double Candles::window(const CandleSetting& s, std::size_t i) const {
@@ -65,9 +66,9 @@ void Candles::resume(std::size_t from) {
         const CandleSetting& s = settings_.setting[k];
         for (std::size_t d = 0; d < bars_; ++d) {
             const double* kept = s.period ? column(k, d) : nullptr;
-            // Where the next fill takes the kept bars from: the d bars
-            // before `from` that a bar from there reads d bars back.
-            for (std::size_t j = from - d; j < from; ++j)
+            // Where the next fill takes the kept bars from: those before
+            // `from` that the bars from there read d bars back.
+            for (std::size_t j = from - reach(d); j < from; ++j)
                 thresholds_[k][d][kBlock + kKept - (from - j)] =
                     threshold(s, kept ? kept[j] : 0.0, j);
             if (kept) sums_[k][d] = kept[from - 1];
@@ -83,11 +84,11 @@ void Candles::fill(std::size_t from, std::size_t to) {
         const auto period = static_cast<std::size_t>(s.period);
         for (std::size_t d = 0; d < bars_; ++d) {
             double* threshold = thresholds_[k][d];
-            // The d bars before the block that its bars read d bars back,
+            // The bars before the block that its bars read d bars back,
             // which bar 0 has none of.
             if (from > 0)
-                std::copy(threshold + kBlock + kKept - d, threshold + kBlock + kKept,
-                          threshold + kKept - d);
+                std::copy(threshold + kBlock + kKept - reach(d), threshold + kBlock + kKept,
+                          threshold + kKept - reach(d));
             threshold += kKept;
             if (period == 0) {
                 for (std::size_t i = from; i < to; ++i)

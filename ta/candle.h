@@ -54,16 +54,18 @@ public:
     static constexpr std::size_t kBlock = 128;
     // The bars of a pattern, its newest one included.
     static constexpr std::size_t kBars = 6;
-    // The bars before a block whose thresholds its bars read: a pattern's
-    // bars before its newest.
+    // The bars before a block whose thresholds its bars read at most: a
+    // pattern's bars before its newest, and those before it that the rule
+    // looks back over for one.
     static constexpr std::size_t kKept = kBars - 1;
 
-    // A rule told from bar `first` on, reading `bars` bars of a pattern;
-    // with state columns (state_columns(used, bars) of them, else null),
-    // each sum at every bar is kept there, all that going on from any bar
-    // after the first kKept needs.
+    // A rule told from bar `first` on, reading `bars` bars of a pattern and
+    // looking back for one at the `early` bars before its bar; with state
+    // columns (state_columns(used, bars) of them, else null), each sum at
+    // every bar is kept there, all that going on from any bar after the
+    // first kKept needs.
     Candles(const Inputs& in, CandleUses used, std::size_t first, std::size_t bars,
-            double* const* state);
+            std::size_t early, double* const* state);
 
     static constexpr std::size_t state_columns(CandleUses used, std::size_t bars) {
         return static_cast<std::size_t>(__builtin_popcount(used)) * std::min(bars, kBars);
@@ -146,6 +148,9 @@ private:
     // Setting s's threshold from a sum of its range, or from bar i's range
     // for a period of 0.
     double threshold(const CandleSetting& s, double sum, std::size_t i) const;
+    // The bars before a block whose thresholds read d bars before the
+    // newest its bars read: d, and the bars the rule looks back over.
+    std::size_t reach(std::size_t d) const { return d + early_; }
     // The state column of setting k's sum read d bars before the newest.
     double* column(int k, std::size_t d) const {
         return state_
@@ -163,6 +168,7 @@ private:
     CandleUses used_;
     std::size_t first_;
     std::size_t bars_;
+    std::size_t early_;
     double* const* state_;
     mutable std::size_t focus_ = 0;
     // sums_[k][d]: the sum of setting k's range that the rule reads d bars

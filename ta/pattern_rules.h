@@ -50,7 +50,8 @@ std::size_t pattern_from(const Inputs& in, const double* params, double* const* 
                          std::size_t from) {
     const std::size_t first = candle_lookback(*in.candle, Used, Later);
     if (first >= in.n) return in.n;
-    Candles bars(in, Used, first - Early, Later - Early + 1, columns[1] ? columns + 1 : nullptr);
+    Candles bars(in, Used, first - Early, Later - Early + 1, Early,
+                 columns[1] ? columns + 1 : nullptr);
     if (from <= first || from < Candles::kKept) from = 0;
     if (from) bars.resume(from);
     const double penetration = Penetrating ? params[0] : 0.0;
@@ -76,7 +77,7 @@ std::size_t pattern_series(const Inputs& in, const double* params, double* const
 template <PatternAt At, std::size_t Later, CandleUses Used, bool Penetrating = false,
           std::size_t Early = 0>
 constexpr PatternRule rule() {
-    static_assert(Later - Early < Candles::kBars);
+    static_assert(Later - Early < Candles::kBars && Later <= Candles::kKept);
     constexpr auto state_count = static_cast<int>(Candles::state_columns(Used, Later - Early + 1));
     return {pattern_series<At, Later, Used, Penetrating, Early>,
             pattern_from<At, Later, Used, Penetrating, Early>, state_count};

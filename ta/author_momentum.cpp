@@ -482,49 +482,45 @@ std::size_t wavetrend(const Inputs& in, const double* params, double* const* out
 // deviation over b bars, lie inside Keltner's, SMA(C, k) +- f SMA(TR, k),
 // else 0.  The momentum: the k-bar linear regression's value at the bar of
 // C - ((highest H + lowest L) / 2 + SMA(C, k)) / 2 over k bars.  From the
-// later of bars b - 1, k and 2k - 2.  The values, the momentum and the
-// state of its regression are its state columns; over whole numbers the sums
-// of the bands are exact, each of its own window, and only the new bars'
-// windows are summed.
+// later of bars b - 1, k and 2k - 2.  The values, the momentum, the state
+// of its regression and the bands' sums are its state columns; over whole
+// numbers the sums of the bands are exact, each of its own window, and only
+// the new bars' windows are summed.
 std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t b = whole(params[0]), k = whole(params[2]);
     const double m = params[1], f = params[3];
     const std::size_t begin = std::max({b - 1, k, 2 * k - 2});
     if (in.n <= begin) return in.n;
     const double wb = static_cast<double>(b), wk = static_cast<double>(k);
-    double* value = out[2];
-    double* momentum = out[3];
+    double *value = out[2], *momentum = out[3];
+    // After the regression's state, the bands' quantities and the true ranges.
+    double* const* bands = out + 4 + kRegressionColumns;
+    double *deviation = bands[0], *band_sum = bands[1], *keltner_sum = bands[2];
+    double *range_sum = bands[3], *tr = bands[4];
     // The first bar computed again, and the first bar of the windows of w
-    // bars it reads; element i - skip of a window's series is bar i's.
+    // bars it reads.
     const std::size_t start = in.whole && from > begin ? from : 0;
     const auto skip = [&](std::size_t w) { return start ? start - (w - 1) : 0; };
     const std::size_t band_skip = skip(b), keltner_skip = skip(k);
-    const std::size_t band_n = in.n - band_skip, keltner_n = in.n - keltner_skip;
-    std::vector<double> deviation(band_n), band_sum(band_n), keltner_sum(keltner_n),
-        range_sum(keltner_n);
-    dispersion(in.close + band_skip, in.whole, band_n, b, deviation.data());
-    window_sum(in.close + band_skip, in.whole, band_n, b, band_sum.data());
-    window_sum(in.close + keltner_skip, in.whole, keltner_n, k, keltner_sum.data());
+    dispersion(in.close + band_skip, in.whole, in.n - band_skip, b, deviation + band_skip);
+    window_sum(in.close + band_skip, in.whole, in.n - band_skip, b, band_sum + band_skip);
+    window_sum(in.close + keltner_skip, in.whole, in.n - keltner_skip, k,
+               keltner_sum + keltner_skip);
     // The true ranges from bar 1, the first that has one.
     const std::size_t range_skip = std::max<std::size_t>(keltner_skip, 1);
-    const std::vector<double> tr =
-        series(in.n - range_skip, 0, [&](std::size_t i) { return true_range(in, i + range_skip); });
-    window_sum(tr.data(), false, in.n - range_skip, k,
-               range_sum.data() + (range_skip - keltner_skip));
+    for (std::size_t i = range_skip; i < in.n; ++i) tr[i] = true_range(in, i);
+    window_sum(tr + range_skip, false, in.n - range_skip, k, range_sum + range_skip);
     window_extremes<double>(
         in.high, in.low, keltner_skip, in.n, k, [&](std::size_t i, double high, double low) {
-            value[i] =
-                in.close[i] - ((high + low) / 2.0 + keltner_sum[i - keltner_skip] / wk) / 2.0;
+            value[i] = in.close[i] - ((high + low) / 2.0 + keltner_sum[i] / wk) / 2.0;
         });
     double* state[kRegressionColumns];
     for (int c = 0; c < kRegressionColumns; ++c) state[c] = out[4 + c] + k - 1;
     regression(value + k - 1, in.n - k + 1, k, Fit::kEnd, momentum + k - 1, state,
                from > k - 1 ? from - (k - 1) : 0);
     for (std::size_t i = std::max(begin, start); i < in.n; ++i) {
-        const double basis = band_sum[i - band_skip] / wb;
-        const double spread = m * std::sqrt(deviation[i - band_skip]) / wb;
-        const double middle = keltner_sum[i - keltner_skip] / wk;
-        const double width = f * range_sum[i - keltner_skip] / wk;
+        const double basis = band_sum[i] / wb, spread = m * std::sqrt(deviation[i]) / wb;
+        const double middle = keltner_sum[i] / wk, width = f * range_sum[i] / wk;
         const bool inside = basis - spread > middle - width && basis + spread < middle + width;
         out[0][i] = momentum[i];
         out[1][i] = inside ? 1.0 : 0.0;
@@ -710,7 +706,7 @@ constexpr Function kRows[] = {
      {Output::ratio("rvi"), Output::ratio("signal")},
      rvi,
      reach_back<rvi_reach>},
-    recurrence<sqzmom, 2, 2 + kRegressionColumns>(
+    recurrence<sqzmom, 2, 7 + kRegressionColumns>(
         {"sqzmom",
          kGroup,
          kHigh | kLow | kClose,

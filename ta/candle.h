@@ -72,7 +72,8 @@ public:
     }
 
     // Goes on from bar `from`, at least kKept: the sums and the thresholds
-    // of the kKept bars before it read back from the state columns.
+    // of the bars before it that the bars from there read, read back from
+    // the state columns.
     void resume(std::size_t from);
 
     // Moves to the block of bars from..to (to - from <= kBlock), the one

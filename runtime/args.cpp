@@ -52,7 +52,7 @@ int argument_error(Tcl_Interp* interp, const char* usage, int position) {
 }
 
 int count_error(Tcl_Interp* interp, const char* message, const char* usage, int position) {
-    report_error(interp, message, "ARGS");
+    Bind_Fail(interp, message, "ARGS");
     return argument_error(interp, usage, position);
 }
 
@@ -73,7 +73,7 @@ int convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     long wide = 0;
     double real = 0.0;
     switch (letter) {
-    case 'i': return target ? get_int32(interp, arg, static_cast<int*>(target)) : TCL_OK;
+    case 'i': return target ? Bind_GetInt32(interp, arg, static_cast<int*>(target)) : TCL_OK;
     case 'l':
     case 'h':
     case 'b':
@@ -86,7 +86,7 @@ int convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
     case 'd':
     case 'f':
         if (!target) return TCL_OK;
-        if (get_double(interp, arg, &real) != TCL_OK) return TCL_ERROR;
+        if (Bind_GetDouble(interp, arg, &real) != TCL_OK) return TCL_ERROR;
         if (letter == 'd') *static_cast<double*>(target) = real;
         if (letter == 'f') *static_cast<float*>(target) = narrow_to_float(real);
         return TCL_OK;
@@ -102,7 +102,7 @@ int convert(Tcl_Interp* interp, char letter, Tcl_Obj* arg, void* target) {
 
 }  // namespace
 
-int get_int32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
+int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
     Tcl_WideInt value = 0;
     if (Tcl_GetWideIntFromObj(interp, obj, &value) != TCL_OK) return TCL_ERROR;
     // A value beyond 64 bits may read as a wrapped wide integer: its bignum
@@ -116,7 +116,7 @@ int get_int32(Tcl_Interp* interp, Tcl_Obj* obj, int* out) {
     return TCL_OK;
 }
 
-int get_double(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
+int Bind_GetDouble(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
     if (Tcl_GetDoubleFromObj(nullptr, obj, out) == TCL_OK) return TCL_OK;
     // Tcl refuses a NaN only once it has read the value as a double.
     static const Tcl_ObjType* const double_type = double_obj_type();
@@ -127,7 +127,7 @@ int get_double(Tcl_Interp* interp, Tcl_Obj* obj, double* out) {
     return Tcl_GetDoubleFromObj(interp, obj, out);
 }
 
-int parse_args(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...) {
+int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...) {
     const char* usage = usage_text(format);
     std::va_list targets;
     va_start(targets, format);
@@ -149,7 +149,7 @@ int parse_args(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
         char kind = *letter;
         if (std::isupper(static_cast<unsigned char>(kind))) {
             kind = static_cast<char>(std::tolower(static_cast<unsigned char>(kind)));
-            Tcl_Obj* constant = lookup_constant(Tcl_GetString(arg));
+            Tcl_Obj* constant = Bind_LookupConstant(Tcl_GetString(arg));
             if (constant && kind != 'o') arg = constant;
         }
         void* target = va_arg(targets, void*);
@@ -164,7 +164,8 @@ int parse_args(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
         } else if (kind == 'p') {
             auto* type = va_arg(targets, const BindType*);
             if (target) {
-                rc = parse_handle(interp, Tcl_GetString(arg), static_cast<void**>(target), type, 1);
+                rc = Bind_ParseHandle(interp, Tcl_GetString(arg), static_cast<void**>(target), type,
+                                      1);
             }
         } else {
             rc = convert(interp, kind, arg, target);
@@ -182,8 +183,8 @@ int parse_args(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
     return TCL_OK;
 }
 
-void define_constants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count) {
-    Tcl_HashTable& table = hash_table_of(constants);
+void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count) {
+    Tcl_HashTable& table = Bind_Table(constants);
     for (std::size_t i = 0; i < count; ++i) {
         Tcl_Obj* value = Tcl_NewIntObj(rows[i].value);
         Tcl_IncrRefCount(value);
@@ -198,9 +199,9 @@ void define_constants(Tcl_Interp* interp, const BindConstant* rows, std::size_t 
     }
 }
 
-Tcl_Obj* lookup_constant(const char* name) {
+Tcl_Obj* Bind_LookupConstant(const char* name) {
     if (!constants.ready) return nullptr;
-    if (Tcl_HashEntry* entry = find(constants, name)) {
+    if (Tcl_HashEntry* entry = Bind_Find(constants, name)) {
         return static_cast<Tcl_Obj*>(Tcl_GetHashValue(entry));
     }
     std::printf("Searching %s\n", name);

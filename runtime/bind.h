@@ -92,40 +92,40 @@ struct BindThreadTable {
 };
 
 // The table, set up on first use in its thread.
-Tcl_HashTable& hash_table_of(BindThreadTable& table);
+Tcl_HashTable& Bind_Table(BindThreadTable& table);
 // The entry of the key, or null (also when the table was never set up).
-inline Tcl_HashEntry* find(BindThreadTable& table, const void* key) {
+inline Tcl_HashEntry* Bind_Find(BindThreadTable& table, const void* key) {
     return table.ready ? Tcl_FindHashEntry(&table.table, static_cast<const char*>(key)) : nullptr;
 }
 
 // Package entry.
-int init_package(Tcl_Interp* interp, const BindTables& tables);
+int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables);
 
 // Type registry: registers the types once per process.
-void register_types(const BindType* const* types, std::size_t count);
+void Bind_RegisterTypes(const BindType* const* types, std::size_t count);
 
 // Live objects of the calling thread.  Every object that a handle may name is
 // entered here on creation and removed on destruction; a handle is honoured
 // only while its address is live with the handle's type, and only in the
 // thread that made the object.  Serial numbers are unique per object made.
-std::uint64_t add_live(void* address, const BindType* type);
-void remove_live(void* address);
+std::uint64_t Bind_AddLive(void* address, const BindType* type);
+void Bind_RemoveLive(void* address);
 // The serial number of the live object at the address with that type, or 0.
-std::uint64_t live_serial(const void* address, const BindType* type);
+std::uint64_t Bind_LiveSerial(const void* address, const BindType* type);
 
 // Handles.
 enum { kHandleSize = 1 + 2 * sizeof(void*) + 64 };
-void format_handle(char* buffer, std::size_t size, const void* address, const BindType* type);
-int parse_handle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
-                 int report);
-Tcl_Obj* new_instance(Tcl_Interp* interp, void* address, const BindType* type);
+void Bind_FormatHandle(char* buffer, std::size_t size, const void* address, const BindType* type);
+int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
+                     int report);
+Tcl_Obj* Bind_NewInstance(Tcl_Interp* interp, void* address, const BindType* type);
 
 // Argument parsing.  Targets follow the format string's letters; the length
 // after "s#" goes to a Tcl_Size.
-int parse_args(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...);
-// The letter of parse_args whose target is a T, 0 where none is.
+int Bind_ParseArgs(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* format, ...);
+// The letter of Bind_ParseArgs whose target is a T, 0 where none is.
 template <typename T>
-constexpr char letter_of() {
+constexpr char Bind_LetterOf() {
     if constexpr (std::is_same_v<T, int>) return 'i';
     if constexpr (std::is_same_v<T, long>) return 'l';
     if constexpr (std::is_same_v<T, short>) return 'h';
@@ -141,8 +141,8 @@ constexpr char letter_of() {
 // and the capitals of constant names aside): checked as a command is
 // compiled, against the parameters of what it calls.
 template <typename... A>
-constexpr bool format_fits(const char* format) {
-    constexpr char letters[] = {letter_of<A>()..., 0};
+constexpr bool Bind_FormatFits(const char* format) {
+    constexpr char letters[] = {Bind_LetterOf<A>()..., 0};
     std::size_t k = 0;
     for (const char* letter = format; *letter && *letter != ':' && *letter != ';'; ++letter) {
         if (*letter == '|') continue;
@@ -154,30 +154,31 @@ constexpr bool format_fits(const char* format) {
 }
 // A 32-bit signed integer from a Tcl value; a value outside the range fails
 // with "integer value too large to represent", never wraps.
-int get_int32(Tcl_Interp* interp, Tcl_Obj* obj, int* out);
+int Bind_GetInt32(Tcl_Interp* interp, Tcl_Obj* obj, int* out);
 // A double from a Tcl value, NaN included (Tcl's own reading refuses it):
 // the command that reads the parameter refuses what it cannot take, naming
 // the parameter.  Other values than numbers fail with Tcl's message.
-int get_double(Tcl_Interp* interp, Tcl_Obj* obj, double* out);
+int Bind_GetDouble(Tcl_Interp* interp, Tcl_Obj* obj, double* out);
 
 // Constants.
-void define_constants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count);
-Tcl_Obj* lookup_constant(const char* name);
+void Bind_DefineConstants(Tcl_Interp* interp, const BindConstant* rows, std::size_t count);
+Tcl_Obj* Bind_LookupConstant(const char* name);
 
 // Errors: a static message and the error code {TICKMETRICS kind}.
-int report_error(Tcl_Interp* interp, const char* message, const char* kind);
+int Bind_Fail(Tcl_Interp* interp, const char* message, const char* kind);
 
 // Class and object commands.
-int class_command(ClientData cls, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
-int object_command(ClientData inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
-void object_deleted(ClientData inst);
-void acquire(void* address);
-int disown(void* address);
-int is_owned(void* address);
+int Bind_ClassCommand(ClientData cls, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+int Bind_ObjectCommand(ClientData inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+void Bind_ObjectDeleted(ClientData inst);
+void Bind_Acquire(void* address);
+int Bind_Disown(void* address);
+int Bind_IsOwned(void* address);
 // The handle value of one of our object commands, or null when the object it
 // was made for is gone.
-Tcl_Obj* instance_handle(ClientData inst);
+Tcl_Obj* Bind_InstanceHandle(ClientData inst);
 // Creates an object command of the given name for the live object, not owned.
-void new_object_command(Tcl_Interp* interp, const char* name, void* address, const BindClass* cls);
+void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,
+                           const BindClass* cls);
 
 }  // namespace runtime

@@ -65,7 +65,7 @@ int type_error(Tcl_Interp* interp, const BindType* expected, int report) {
 int pointer_error(Tcl_Interp* interp, int report) {
     if (!interp) return TCL_ERROR;
     Tcl_ResetResult(interp);
-    return report ? report_error(interp, "Type error. Expected a pointer", "TYPE") : TCL_ERROR;
+    return report ? Bind_Fail(interp, "Type error. Expected a pointer", "TYPE") : TCL_ERROR;
 }
 
 // A command asked for its handle may itself convert names, so that it is
@@ -87,8 +87,8 @@ enum class Asked { kAnswered, kStale, kNoAnswer };
 Asked ask_object_command(Tcl_Interp* interp, const char* name) {
     Tcl_CmdInfo info;
     if (!interp || !Tcl_GetCommandInfo(interp, name, &info)) return Asked::kNoAnswer;
-    if (info.objProc == object_command && info.deleteProc == object_deleted) {
-        Tcl_Obj* handle = instance_handle(info.objClientData);
+    if (info.objProc == Bind_ObjectCommand && info.deleteProc == Bind_ObjectDeleted) {
+        Tcl_Obj* handle = Bind_InstanceHandle(info.objClientData);
         if (!handle) return Asked::kStale;
         Tcl_SetObjResult(interp, Tcl_DuplicateObj(handle));
         return Asked::kAnswered;
@@ -108,17 +108,17 @@ Asked ask_object_command(Tcl_Interp* interp, const char* name) {
 
 }  // namespace
 
-void register_types(const BindType* const* types, std::size_t count) {
+void Bind_RegisterTypes(const BindType* const* types, std::size_t count) {
     std::call_once(types_once, [&] {
         registered_types = types;
         registered_type_count = count;
     });
 }
 
-std::uint64_t add_live(void* address, const BindType* type) {
+std::uint64_t Bind_AddLive(void* address, const BindType* type) {
     int created = 0;
     Tcl_HashEntry* entry =
-        Tcl_CreateHashEntry(&hash_table_of(live), static_cast<const char*>(address), &created);
+        Tcl_CreateHashEntry(&Bind_Table(live), static_cast<const char*>(address), &created);
     auto* record = created ? reinterpret_cast<LiveEntry*>(Tcl_Alloc(sizeof(LiveEntry)))
                            : static_cast<LiveEntry*>(Tcl_GetHashValue(entry));
     record->serial = ++last_serial;
@@ -127,21 +127,21 @@ std::uint64_t add_live(void* address, const BindType* type) {
     return record->serial;
 }
 
-void remove_live(void* address) {
-    Tcl_HashEntry* entry = find(live, address);
+void Bind_RemoveLive(void* address) {
+    Tcl_HashEntry* entry = Bind_Find(live, address);
     if (!entry) return;
     Tcl_Free(static_cast<char*>(Tcl_GetHashValue(entry)));
     Tcl_DeleteHashEntry(entry);
 }
 
-std::uint64_t live_serial(const void* address, const BindType* type) {
-    Tcl_HashEntry* entry = address ? find(live, address) : nullptr;
+std::uint64_t Bind_LiveSerial(const void* address, const BindType* type) {
+    Tcl_HashEntry* entry = address ? Bind_Find(live, address) : nullptr;
     if (!entry) return 0;
     auto* record = static_cast<const LiveEntry*>(Tcl_GetHashValue(entry));
     return record->type == type ? record->serial : 0;
 }
 
-void format_handle(char* buffer, std::size_t size, const void* address, const BindType* type) {
+void Bind_FormatHandle(char* buffer, std::size_t size, const void* address, const BindType* type) {
     static const char digits[] = "0123456789abcdef";
     if (!address) {
         std::snprintf(buffer, size, "NULL");
@@ -158,8 +158,8 @@ void format_handle(char* buffer, std::size_t size, const void* address, const Bi
     std::snprintf(buffer, size, "_%s%s", hex, type->name);
 }
 
-int parse_handle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
-                 int report) {
+int Bind_ParseHandle(Tcl_Interp* interp, const char* text, void** out, const BindType* expected,
+                     int report) {
     Tcl_Obj* answer = nullptr;  // keeps an object command's answer alive
     auto finish = [&](int rc) {
         if (answer) Tcl_DecrRefCount(answer);
@@ -180,21 +180,21 @@ int parse_handle(Tcl_Interp* interp, const char* text, void** out, const BindTyp
     void* address = nullptr;
     const char* type_name = decode_address(text + 1, &address);
     if (!type_name || std::strcmp(type_name, expected->name) != 0 ||
-        live_serial(address, expected) == 0) {
+        Bind_LiveSerial(address, expected) == 0) {
         return finish(type_error(interp, expected, report));
     }
     *out = address;
     return finish(TCL_OK);
 }
 
-Tcl_Obj* new_instance(Tcl_Interp* interp, void* address, const BindType* type) {
+Tcl_Obj* Bind_NewInstance(Tcl_Interp* interp, void* address, const BindType* type) {
     char handle[kHandleSize];
-    format_handle(handle, sizeof handle, address, type);
-    if (type->cls && interp) new_object_command(interp, handle, address, type->cls);
+    Bind_FormatHandle(handle, sizeof handle, address, type);
+    if (type->cls && interp) Bind_NewObjectCommand(interp, handle, address, type->cls);
     return Tcl_NewStringObj(handle, -1);
 }
 
-int report_error(Tcl_Interp* interp, const char* message, const char* kind) {
+int Bind_Fail(Tcl_Interp* interp, const char* message, const char* kind) {
     Tcl_SetResult(interp, const_cast<char*>(message), TCL_STATIC);
     Tcl_SetErrorCode(interp, "TICKMETRICS", kind, nullptr);
     return TCL_ERROR;

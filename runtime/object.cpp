@@ -26,7 +26,7 @@ struct BindInstance {
 thread_local BindThreadTable owned_objects = {false, {}, TCL_ONE_WORD_KEYS, nullptr};
 
 bool alive(const BindInstance* inst) {
-    return inst->serial != 0 && live_serial(inst->address, inst->cls->type) == inst->serial;
+    return inst->serial != 0 && Bind_LiveSerial(inst->address, inst->cls->type) == inst->serial;
 }
 
 int stale_error(Tcl_Interp* interp, const BindInstance* inst) {
@@ -67,7 +67,7 @@ int call_accessor(Tcl_ObjCmdProc* proc, BindInstance* inst, Tcl_Interp* interp, 
         Words words(objc, objv + first, replaced, inst->handle);
         return proc(inst, interp, objc, words.get());
     } catch (...) {
-        return report_error(interp, "not enough memory: nothing was changed", "MEMORY");
+        return Bind_Fail(interp, "not enough memory: nothing was changed", "MEMORY");
     }
 }
 
@@ -114,7 +114,7 @@ int invalid_method(Tcl_Interp* interp, const BindClass* cls) {
 }
 
 int cget(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc < 3) return report_error(interp, "wrong # args.", "ARGS");
+    if (objc < 3) return Bind_Fail(interp, "wrong # args.", "ARGS");
     const char* name = Tcl_GetString(objv[2]);
     const BindAttribute* attribute = nullptr;
     for_each_class(inst->cls, [&](const BindClass* c) {
@@ -133,15 +133,15 @@ int cget(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return TCL_OK;
     }
     if (std::strcmp(name, "-thisown") == 0) {
-        bool owned = alive(inst) && is_owned(inst->address);
+        bool owned = alive(inst) && Bind_IsOwned(inst->address);
         Tcl_SetObjResult(interp, Tcl_NewStringObj(owned ? "1" : "0", 1));
         return TCL_OK;
     }
-    return report_error(interp, "Invalid attribute name.", "OBJECT");
+    return Bind_Fail(interp, "Invalid attribute name.", "OBJECT");
 }
 
 int configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc < 4) return report_error(interp, "wrong # args.", "ARGS");
+    if (objc < 4) return Bind_Fail(interp, "wrong # args.", "ARGS");
     int consumed = 2;
     int rc = TCL_OK;
     // A setter may run a script (the handle value can name a command) that
@@ -155,7 +155,7 @@ int configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
                 const BindAttribute& row = c->attributes[a];
                 if (!row.setter || std::strcmp(row.name, name) != 0) continue;
                 if (i + 1 >= objc) {
-                    rc = report_error(interp, "wrong # args.", "ARGS");
+                    rc = Bind_Fail(interp, "wrong # args.", "ARGS");
                 } else if (!alive(inst)) {
                     rc = stale_error(interp, inst);
                 } else {
@@ -169,7 +169,7 @@ int configure(BindInstance* inst, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     Tcl_Release(inst);
     if (rc != TCL_OK) return rc;
     if (consumed >= objc) return TCL_OK;
-    return report_error(interp, "Invalid attribute name.", "OBJECT");
+    return Bind_Fail(interp, "Invalid attribute name.", "OBJECT");
 }
 
 // The block that Tcl hands to a Tcl_FreeProc: void* from Tcl 9 on, char*
@@ -189,38 +189,40 @@ void free_record(FreedBlock data) {
 
 BindInstance* new_record(Tcl_Obj* handle, void* address, const BindClass* cls, int owned) {
     auto* inst = new BindInstance{
-        handle, address, cls, owned, nullptr, live_serial(address, cls->type), nullptr};
+        handle, address, cls, owned, nullptr, Bind_LiveSerial(address, cls->type), nullptr};
     Tcl_IncrRefCount(handle);
-    if (owned) acquire(address);
+    if (owned) Bind_Acquire(address);
     return inst;
 }
 
 void create_command(Tcl_Interp* interp, const char* name, BindInstance* inst) {
-    inst->command = Tcl_CreateObjCommand(interp, name, object_command, inst, object_deleted);
+    inst->command =
+        Tcl_CreateObjCommand(interp, name, Bind_ObjectCommand, inst, Bind_ObjectDeleted);
 }
 
 }  // namespace
 
-Tcl_Obj* instance_handle(ClientData data) {
+Tcl_Obj* Bind_InstanceHandle(ClientData data) {
     auto* inst = static_cast<BindInstance*>(data);
     return !inst->address || alive(inst) ? inst->handle : nullptr;
 }
 
-void acquire(void* address) {
+void Bind_Acquire(void* address) {
     int created = 0;
-    Tcl_CreateHashEntry(&hash_table_of(owned_objects), static_cast<const char*>(address), &created);
+    Tcl_CreateHashEntry(&Bind_Table(owned_objects), static_cast<const char*>(address), &created);
 }
 
-int disown(void* address) {
-    Tcl_HashEntry* entry = find(owned_objects, address);
+int Bind_Disown(void* address) {
+    Tcl_HashEntry* entry = Bind_Find(owned_objects, address);
     if (!entry) return 0;
     Tcl_DeleteHashEntry(entry);
     return 1;
 }
 
-int is_owned(void* address) { return find(owned_objects, address) != nullptr; }
+int Bind_IsOwned(void* address) { return Bind_Find(owned_objects, address) != nullptr; }
 
-void new_object_command(Tcl_Interp* interp, const char* name, void* address, const BindClass* cls) {
+void Bind_NewObjectCommand(Tcl_Interp* interp, const char* name, void* address,
+                           const BindClass* cls) {
     Tcl_CmdInfo info;
     if (!Tcl_GetCommandInfo(interp, name, &info)) {
         create_command(interp, name, new_record(Tcl_NewStringObj(name, -1), address, cls, 0));
@@ -228,27 +230,27 @@ void new_object_command(Tcl_Interp* interp, const char* name, void* address, con
     }
     // A command of ours left behind by a destroyed object at this address
     // now stands for the new object, whose handle is its name.
-    if (info.objProc != object_command || info.deleteProc != object_deleted) return;
+    if (info.objProc != Bind_ObjectCommand || info.deleteProc != Bind_ObjectDeleted) return;
     auto* inst = static_cast<BindInstance*>(info.objClientData);
     if (alive(inst) || inst->cls != cls) return;
     inst->address = address;
     inst->owned = 0;
-    inst->serial = live_serial(address, cls->type);
+    inst->serial = Bind_LiveSerial(address, cls->type);
 }
 
-int object_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int Bind_ObjectCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* inst = static_cast<BindInstance*>(data);
-    if (objc < 2) return report_error(interp, "wrong # args.", "ARGS");
+    if (objc < 2) return Bind_Fail(interp, "wrong # args.", "ARGS");
     const char* word = Tcl_GetString(objv[1]);
     if (word[0] == '-' && std::strcmp(word, "-acquire") == 0) {
         if (alive(inst)) {
             inst->owned = 1;
-            acquire(inst->address);
+            Bind_Acquire(inst->address);
         }
         return TCL_OK;
     }
     if (word[0] == '-' && std::strcmp(word, "-disown") == 0) {
-        if (inst->owned && alive(inst)) disown(inst->address);
+        if (inst->owned && alive(inst)) Bind_Disown(inst->address);
         inst->owned = 0;
         return TCL_OK;
     }
@@ -268,18 +270,19 @@ int object_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const
     return invalid_method(interp, inst->cls);
 }
 
-void object_deleted(ClientData data) {
+void Bind_ObjectDeleted(ClientData data) {
     auto* inst = static_cast<BindInstance*>(data);
-    if (inst->owned && alive(inst) && disown(inst->address)) inst->cls->destructor(inst->address);
+    if (inst->owned && alive(inst) && Bind_Disown(inst->address))
+        inst->cls->destructor(inst->address);
     inst->serial = 0;  // reaches no object from now on
     Tcl_EventuallyFree(inst, free_record);
 }
 
-int class_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+int Bind_ClassCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     const auto* cls = static_cast<const BindClass*>(data);
     if (!cls) {
-        return report_error(interp, "tickmetrics: internal runtime error. No class object defined.",
-                            "OBJECT");
+        return Bind_Fail(interp, "tickmetrics: internal runtime error. No class object defined.",
+                         "OBJECT");
     }
     const char* name = nullptr;
     int wrap_at = 0;          // position of the handle to wrap, or 0 to construct
@@ -299,10 +302,10 @@ int class_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const 
     Tcl_Obj* handle = nullptr;
     int owned = 0;
     if (wrap_at) {
-        if (wrap_at >= objc) return report_error(interp, "wrong # args.", "ARGS");
+        if (wrap_at >= objc) return Bind_Fail(interp, "wrong # args.", "ARGS");
         handle = Tcl_DuplicateObj(objv[wrap_at]);
     } else {
-        if (!cls->constructor) return report_error(interp, "No constructor available.", "OBJECT");
+        if (!cls->constructor) return Bind_Fail(interp, "No constructor available.", "OBJECT");
         int rc = from_first ? cls->constructor(nullptr, interp, objc - 1, objv + 1)
                             : cls->constructor(nullptr, interp, objc, objv);
         if (rc != TCL_OK) return rc;
@@ -312,7 +315,7 @@ int class_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const 
     Tcl_IncrRefCount(handle);
     if (!name) name = Tcl_GetString(handle);
     void* address = nullptr;
-    if (parse_handle(interp, Tcl_GetString(handle), &address, cls->type, 1) != TCL_OK) {
+    if (Bind_ParseHandle(interp, Tcl_GetString(handle), &address, cls->type, 1) != TCL_OK) {
         Tcl_DecrRefCount(handle);
         return TCL_ERROR;
     }

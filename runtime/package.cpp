@@ -29,24 +29,24 @@ int create_namespace(Tcl_Interp* interp, const BindNamespace& space) {
 
 }  // namespace
 
-int init_package(Tcl_Interp* interp, const BindTables& tables) {
+int Bind_InitPackage(Tcl_Interp* interp, const BindTables& tables) {
     if (!interp) return TCL_ERROR;
     if (!Tcl_InitStubs(interp, "8.1-", 0)) return TCL_ERROR;
     Tcl_PkgProvide(interp, "tickmetrics", "0.0.2");
-    register_types(tables.types, tables.type_count);
+    Bind_RegisterTypes(tables.types, tables.type_count);
     for (std::size_t n = 0; n < tables.namespace_count; ++n) {
         if (create_namespace(interp, *tables.namespaces[n]) != TCL_OK) return TCL_ERROR;
     }
-    define_constants(interp, tables.constants, tables.constant_count);
+    Bind_DefineConstants(interp, tables.constants, tables.constant_count);
     return TCL_OK;
 }
 
 }  // namespace runtime
 
 extern "C" __attribute__((visibility("default"))) int Tickmetrics_Init(Tcl_Interp* interp) {
-    return runtime::init_package(interp, wrappers::kTickmetricsTables);
+    return runtime::Bind_InitPackage(interp, wrappers::kTickmetricsTables);
 }
 
 extern "C" __attribute__((visibility("default"))) int Tickmetrics_SafeInit(Tcl_Interp* interp) {
-    return runtime::init_package(interp, wrappers::kTickmetricsTables);
+    return runtime::Bind_InitPackage(interp, wrappers::kTickmetricsTables);
 }

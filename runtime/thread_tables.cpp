@@ -21,7 +21,7 @@ void release_table(ClientData data) {
 
 }  // namespace
 
-Tcl_HashTable& hash_table_of(BindThreadTable& t) {
+Tcl_HashTable& Bind_Table(BindThreadTable& t) {
     if (!t.ready) {
         Tcl_InitHashTable(&t.table, t.key_type);
         t.ready = true;

@@ -13,7 +13,7 @@ namespace store {
 
 namespace {
 
-int status(int calc_result) { return calc_result == 0 ? kOk : kCalcError; }
+int status(int calc_result) { return calc_result == 0 ? TSIC_OK : TSIC_CALC_ERROR; }
 
 // The indicators whose recurrence states are kept.
 enum Recurrence : int { kEma, kDema, kTema, kTrix, kAtr, kKeltner, kSupertrend, kSar, kObv, kAd };
@@ -30,9 +30,9 @@ KeptSeries::Key recurrence_key(Recurrence indicator, int which = 0, int t = 0, i
 // A vector output receives the computed values only on success.
 template <typename T>
 int fill(int calc_result, std::vector<T>& out, std::initializer_list<T> values) {
-    if (calc_result != 0) return kCalcError;
+    if (calc_result != 0) return TSIC_CALC_ERROR;
     out.assign(values);
-    return kOk;
+    return TSIC_OK;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int TSIC::stdev(char type, int t, double& out) const {
 int TSIC::ema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
     // A single bar, or the seed alone, is an average of one window.
-    if (t > 1 && e > t - 1 && kept_ema(type, t, e, out)) return kOk;
+    if (t > 1 && e > t - 1 && kept_ema(type, t, e, out)) return TSIC_OK;
     return status(calc.ema(t, select(type), e, &out));
 }
 
@@ -118,7 +118,7 @@ int TSIC::conv_ema(char type, int s, int l, double& out) {
     const bool kept_long = kept_ema(type, l, e, b);
     if (kept_short && kept_long) {
         out = ((a / b) - 1.0) * 100.0;
-        return kOk;
+        return TSIC_OK;
     }
     return status(calc.conv(s, l, 1, select(type), e, &out));
 }
@@ -164,9 +164,9 @@ int TSIC::momentum(int n, double& out) const { return momentum('c', n, out); }
 
 int TSIC::momentum(char type, int n, double& out) const {
     std::int64_t difference = 0;
-    if (calc.momentum(n, select(type), eval_index(), &difference) != 0) return kCalcError;
+    if (calc.momentum(n, select(type), eval_index(), &difference) != 0) return TSIC_CALC_ERROR;
     out = static_cast<double>(difference);
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::roc(int n, double& out) const { return status(calc.roc(n, close_, eval_index(), &out)); }
@@ -255,7 +255,7 @@ int TSIC::dema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
     if (kept(recurrence_key(kDema, series_number(type), t), indicators::Dema(t, select(type)), e,
              out))
-        return kOk;
+        return TSIC_OK;
     return status(calc.dema(t, select(type), e, &out));
 }
 
@@ -263,7 +263,7 @@ int TSIC::tema(char type, int t, double& out) {
     const std::int64_t e = eval_index();
     if (kept(recurrence_key(kTema, series_number(type), t), indicators::Tema(t, select(type)), e,
              out))
-        return kOk;
+        return TSIC_OK;
     return status(calc.tema(t, select(type), e, &out));
 }
 
@@ -273,7 +273,7 @@ int TSIC::trix(char type, int t, int n, std::vector<double>& out) {
     if (!kept(recurrence_key(kTrix, series_number(type), t, n),
               indicators::Trix(t, n, select(type)), e, a) &&
         calc.trix(t, n, select(type), e, &a.trix, &a.signal) != 0)
-        return kCalcError;
+        return TSIC_CALC_ERROR;
     return fill(0, out, {a.trix, a.signal});
 }
 
@@ -284,7 +284,7 @@ int TSIC::cmo(char type, int t, double& out) const {
 int TSIC::atr(int t, double& out) {
     const std::int64_t e = eval_index();
     if (kept(recurrence_key(kAtr, 0, t), indicators::Atr(t, high_, low_, close_), e, out))
-        return kOk;
+        return TSIC_OK;
     return status(calc.atr(t, high_, low_, close_, e, &out));
 }
 
@@ -295,7 +295,7 @@ int TSIC::keltner(int t, double mult, std::vector<double>& out) {
     if (!kept(recurrence_key(kKeltner, 0, t), indicators::Keltner(t, mult, high_, low_, close_), e,
               a) &&
         calc.keltner(t, mult, high_, low_, close_, e, &a.upper, &a.middle, &a.lower) != 0)
-        return kCalcError;
+        return TSIC_CALC_ERROR;
     return fill(0, out, {a.upper, a.middle, a.lower});
 }
 
@@ -303,19 +303,19 @@ int TSIC::supertrend(int t, double mult, std::pair<double, int>& out) {
     const std::int64_t e = eval_index();
     if (kept(recurrence_key(kSupertrend, 0, t, 0, mult),
              indicators::Supertrend(t, mult, high_, low_, close_), e, out))
-        return kOk;
+        return TSIC_OK;
     std::pair<double, int> answer;
     if (calc.supertrend(t, mult, high_, low_, close_, e, &answer.first, &answer.second) != 0)
-        return kCalcError;
+        return TSIC_CALC_ERROR;
     out = answer;
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::sar(double step, double max, double& out) {
     const std::int64_t e = eval_index();
     if (kept(recurrence_key(kSar, 0, 0, 0, step, max), indicators::Sar(step, max, high_, low_), e,
              out))
-        return kOk;
+        return TSIC_OK;
     return status(calc.sar(step, max, high_, low_, e, &out));
 }
 
@@ -327,13 +327,14 @@ int TSIC::aroon(int t, std::vector<double>& out) const {
 
 int TSIC::obv(std::int64_t& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kObv), indicators::Obv(close_, volume_), e, out)) return kOk;
+    if (kept(recurrence_key(kObv), indicators::Obv(close_, volume_), e, out)) return TSIC_OK;
     return status(calc.obv(close_, volume_, e, &out));
 }
 
 int TSIC::ad(double& out) {
     const std::int64_t e = eval_index();
-    if (kept(recurrence_key(kAd), indicators::Ad(high_, low_, close_, volume_), e, out)) return kOk;
+    if (kept(recurrence_key(kAd), indicators::Ad(high_, low_, close_, volume_), e, out))
+        return TSIC_OK;
     return status(calc.ad(high_, low_, close_, volume_, e, &out));
 }
 

@@ -107,7 +107,7 @@ int TSIC::clear() {
     for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_})
         indicators::Series().swap(*series);
     on_change(BarChange::kRewritten);
-    return kOk;
+    return TSIC_OK;
 }
 
 void TSIC::replace(std::array<indicators::Series, 5>& bars) {
@@ -118,7 +118,7 @@ void TSIC::replace(std::array<indicators::Series, 5>& bars) {
 }
 
 int TSIC::push_front(const int* list, int len) {
-    if (len != kFields) return kListLengthError;
+    if (len != kFields) return TSIC_LISTLENGTH_ERROR;
     reserve(1);
     open_.insert(open_.begin(), list[0]);
     high_.insert(high_.begin(), list[1]);
@@ -126,11 +126,11 @@ int TSIC::push_front(const int* list, int len) {
     close_.insert(close_.begin(), list[3]);
     volume_.insert(volume_.begin(), list[4]);
     on_change(BarChange::kRewritten);
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::push_back(const int* list, int len) {
-    if (len != kFields) return kListLengthError;
+    if (len != kFields) return TSIC_LISTLENGTH_ERROR;
     reserve(1);
     open_.push_back(list[0]);
     high_.push_back(list[1]);
@@ -138,42 +138,42 @@ int TSIC::push_back(const int* list, int len) {
     close_.push_back(list[3]);
     volume_.push_back(list[4]);
     on_change(BarChange::kAppended);
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::pop_front() {
-    if (open_.empty()) return kOk;
+    if (open_.empty()) return TSIC_OK;
     for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->erase(series->begin());
     on_change(BarChange::kRewritten);
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::pop_back() {
-    if (open_.empty()) return kOk;
+    if (open_.empty()) return TSIC_OK;
     for (indicators::Series* series : {&open_, &high_, &low_, &close_, &volume_})
         series->pop_back();
     on_change(BarChange::kNewestRemoved);
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::size(int& out) const {
     out = static_cast<int>(open_.size());
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::at(int n, std::vector<int>& out) const {
-    if (!inside(n, close_)) return kListLengthError;
+    if (!inside(n, close_)) return TSIC_LISTLENGTH_ERROR;
     out.assign({open_[n], high_[n], low_[n], close_[n], volume_[n]});
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::ref(char type, int offset, int& out) const {
     const indicators::Series& series = select(type);
     std::int64_t index = eval_index() + offset;
-    if (!inside(index, series)) return kListLengthError;
+    if (!inside(index, series)) return TSIC_LISTLENGTH_ERROR;
     out = series[static_cast<std::size_t>(index)];
-    return kOk;
+    return TSIC_OK;
 }
 
 int TSIC::value(char type, int& out) const { return ref(type, 0, out); }

@@ -28,7 +28,7 @@ public:
     // setlist over values that read(i, value) delivers one at a time, so a
     // long list needs no copy of its own.  The whole list is read before the
     // length is refused; when a value cannot be read the store is left as it
-    // was and the status is kReadError.
+    // was and the status is TSIC_READ_ERROR.
     template <typename Read>
     int setlist_read(int len, Read&& read);
     int clear();
@@ -267,9 +267,9 @@ int TSIC::setlist_read(int len, Read&& read) {
     constexpr int fields = 5;
     if (len <= 0 || len % fields != 0) {
         for (int i = 0, value = 0; i < len; ++i) {
-            if (!read(i, value)) return kReadError;
+            if (!read(i, value)) return TSIC_READ_ERROR;
         }
-        return kListLengthError;
+        return TSIC_LISTLENGTH_ERROR;
     }
     const std::size_t first = open_.size();
     reserve(static_cast<std::size_t>(len / fields));
@@ -279,7 +279,7 @@ int TSIC::setlist_read(int len, Read&& read) {
         for (int k = 0; k < fields; ++k) {
             if (!read(i + k, bar[k])) {
                 for (indicators::Series* s : series) s->resize(first);
-                return kReadError;
+                return TSIC_READ_ERROR;
             }
         }
         // Within the room reserved above: cannot fail.
@@ -287,7 +287,7 @@ int TSIC::setlist_read(int len, Read&& read) {
     }
     on_change(BarChange::kAppended);
     pos = 0;
-    return kOk;
+    return TSIC_OK;
 }
 
 }  // namespace store

@@ -30,8 +30,9 @@ int resolve_bars(Tcl_Interp* interp, const BarsCall& call, const store::TSIC& se
     options.has_from = call.options[0] != nullptr;
     options.has_to = call.options[1] != nullptr;
     if ((options.has_from &&
-         runtime::get_int32(interp, call.options[0], &options.from) != TCL_OK) ||
-        (options.has_to && runtime::get_int32(interp, call.options[1], &options.to) != TCL_OK)) {
+         runtime::Bind_GetInt32(interp, call.options[0], &options.from) != TCL_OK) ||
+        (options.has_to &&
+         runtime::Bind_GetInt32(interp, call.options[1], &options.to) != TCL_OK)) {
         return TCL_ERROR;
     }
     int size = 0;

@@ -237,7 +237,7 @@ int bars_load(Tcl_Interp* interp, const BarsCall& call) {
     // Reading the file may have run scripts: the object is found again.
     if (parse_self(interp, call.words[0], &self) != TCL_OK) return TCL_ERROR;
     if (loaded.times.size() > static_cast<std::size_t>(INT32_MAX)) {
-        return status_error(interp, store::kListLengthError);
+        return status_error(interp, store::TSIC_LISTLENGTH_ERROR);
     }
     Tcl_SetObjResult(interp, bars_time_list(loaded.times, loaded.clock));
     self->replace(loaded.fields);

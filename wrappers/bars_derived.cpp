@@ -16,10 +16,10 @@ namespace {
 int source_and_target(Tcl_Interp* interp, const BarsCall& call, store::TSIC** source,
                       store::TSIC** target) {
     if (parse_self(interp, call.words[0], source) != TCL_OK) return TCL_ERROR;
-    const std::uint64_t serial = runtime::live_serial(*source, &kTSICType);
+    const std::uint64_t serial = runtime::Bind_LiveSerial(*source, &kTSICType);
     if (parse_self(interp, call.words[1], target) != TCL_OK) return TCL_ERROR;
-    if (runtime::live_serial(*source, &kTSICType) != serial) {
-        return runtime::report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (runtime::Bind_LiveSerial(*source, &kTSICType) != serial) {
+        return runtime::Bind_Fail(interp, "Type error. Expected _p_TSIC", "TYPE");
     }
     return TCL_OK;
 }

@@ -86,11 +86,11 @@ int bars_resample(Tcl_Interp* interp, const BarsCall& call) {
     store::TSIC* source = nullptr;
     store::TSIC* target = nullptr;
     if (parse_self(interp, call.words[0], &source) != TCL_OK) return TCL_ERROR;
-    const std::uint64_t serial = runtime::live_serial(source, &kTSICType);
+    const std::uint64_t serial = runtime::Bind_LiveSerial(source, &kTSICType);
     if (parse_self(interp, call.words[1], &target) != TCL_OK) return TCL_ERROR;
     // Finding the target may have run a script that removed the source.
-    if (runtime::live_serial(source, &kTSICType) != serial) {
-        return runtime::report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (runtime::Bind_LiveSerial(source, &kTSICType) != serial) {
+        return runtime::Bind_Fail(interp, "Type error. Expected _p_TSIC", "TYPE");
     }
     int size = 0;
     source->size(size);

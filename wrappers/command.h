@@ -98,7 +98,7 @@ struct Call {
     // The handle, then the operation's inputs.
     template <std::size_t... I>
     static constexpr bool fits(std::index_sequence<I...>) {
-        return runtime::format_fits<
+        return runtime::Bind_FormatFits<
             Tcl_Obj*, std::remove_cvref_t<std::tuple_element_t<I, std::tuple<A...>>>...>(Format);
     }
     static_assert(fits(std::make_index_sequence<inputs>{}),
@@ -109,8 +109,8 @@ struct Call {
 
     int parse(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         auto targets = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return runtime::parse_args(interp, objc, objv, Format, static_cast<void*>(nullptr),
-                                       static_cast<void*>(&std::get<I>(args))...);
+            return runtime::Bind_ParseArgs(interp, objc, objv, Format, static_cast<void*>(nullptr),
+                                           static_cast<void*>(&std::get<I>(args))...);
         };
         if (targets(std::make_index_sequence<inputs>{}) != TCL_OK) return TCL_ERROR;
         return parse_self(interp, objv[1], &self);
@@ -129,11 +129,11 @@ int run(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     Call<Format, A...> call;
     if (call.parse(interp, objc, objv) != TCL_OK) return TCL_ERROR;
     int status = call.template invoke<Op>();
-    if (status != store::kOk) return status_error(interp, status);
+    if (status != store::TSIC_OK) return status_error(interp, status);
     if constexpr (Call<Format, A...>::has_output) {
         set_result(interp, call.output());
     } else {
-        set_result(interp, store::kOk);
+        set_result(interp, store::TSIC_OK);
     }
     return TCL_OK;
 }
@@ -164,14 +164,14 @@ template <Tcl_ObjCmdProc* Plain, Tcl_ObjCmdProc* Typed, const char* Message>
 int overloaded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto is_self = [&] {
         void* address = nullptr;
-        return runtime::parse_handle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) ==
+        return runtime::Bind_ParseHandle(interp, Tcl_GetString(objv[1]), &address, &kTSICType, 0) ==
                TCL_OK;
     };
     if (objc == 3 && is_self() && is_integer(objv[2])) return Plain(data, interp, objc, objv);
     if (objc == 4 && is_self() && is_letter(objv[2]) && is_integer(objv[3])) {
         return Typed(data, interp, objc, objv);
     }
-    return runtime::report_error(interp, Message, "OVERLOAD");
+    return runtime::Bind_Fail(interp, Message, "OVERLOAD");
 }
 
 }  // namespace wrappers

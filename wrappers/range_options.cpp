@@ -92,15 +92,15 @@ int parse_range_options(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int
         switch (index) {
         case kFrom:
             options->has_from = true;
-            status = runtime::get_int32(interp, value, &options->from);
+            status = runtime::Bind_GetInt32(interp, value, &options->from);
             break;
         case kTo:
             options->has_to = true;
-            status = runtime::get_int32(interp, value, &options->to);
+            status = runtime::Bind_GetInt32(interp, value, &options->to);
             break;
         case kAt:
             options->has_at = true;
-            status = runtime::get_int32(interp, value, &options->at);
+            status = runtime::Bind_GetInt32(interp, value, &options->at);
             break;
         case kNullValue: options->null = value; break;
         default: options->nan = value; break;
@@ -148,7 +148,7 @@ int param_at_least(Tcl_Interp* interp, const char* name, Tcl_Obj* word, int leas
 
 int param_positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word) {
     double value = 0.0;
-    if (runtime::get_double(interp, word, &value) != TCL_OK) return TCL_ERROR;
+    if (runtime::Bind_GetDouble(interp, word, &value) != TCL_OK) return TCL_ERROR;
     if (std::isfinite(value) && value > 0.0) return TCL_OK;
     return bad_param(interp, name, word, "a finite number above 0");
 }
@@ -156,8 +156,8 @@ int param_positive(Tcl_Interp* interp, const char* name, Tcl_Obj* word) {
 int param_at_most(Tcl_Interp* interp, const char* name, Tcl_Obj* word, const char* bound_name,
                   Tcl_Obj* bound) {
     double value = 0.0, most = 0.0;
-    if (runtime::get_double(interp, word, &value) != TCL_OK ||
-        runtime::get_double(interp, bound, &most) != TCL_OK) {
+    if (runtime::Bind_GetDouble(interp, word, &value) != TCL_OK ||
+        runtime::Bind_GetDouble(interp, bound, &most) != TCL_OK) {
         return TCL_ERROR;
     }
     if (value <= most) return TCL_OK;

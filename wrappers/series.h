@@ -214,20 +214,20 @@ int fill_bars(Call& call, store::TSIC::Evaluation& evaluation, SeriesCells cells
     if constexpr (std::is_member_function_pointer_v<decltype(Window)>) {
         slide_window(window_of<Window>(call, std::make_index_sequence<Call::inputs>{}), from, to,
                      cells);
-        return store::kOk;
+        return store::TSIC_OK;
     }
     for (std::int64_t e = from; e <= to; ++e) {
         evaluation.at(e);
         const int status = call.template invoke<Op>();
-        if (status == store::kOk) {
+        if (status == store::TSIC_OK) {
             store_outputs(cells, e, call.output());
-        } else if (status == store::kCalcError) {
+        } else if (status == store::TSIC_CALC_ERROR) {
             cells.set_null(e);
         } else {
             return status;
         }
     }
-    return store::kOk;
+    return store::TSIC_OK;
 }
 
 // A failure at some bar while the store's columns of a command are carried
@@ -267,7 +267,7 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         }
         evaluation.at(bars.first);
         const int status = call.template invoke<Op>();
-        if (status != store::kOk) return status_error(interp, status);
+        if (status != store::TSIC_OK) return status_error(interp, status);
         set_value_result(interp, call.output(), options.nan);
         return TCL_OK;
     }
@@ -277,7 +277,7 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
         const int status = fill_bars<Op, Window>(call, evaluation, SeriesCells(at, K, 0),
                                                  static_cast<std::int64_t>(kept),
                                                  static_cast<std::int64_t>(n) - 1);
-        if (status != store::kOk) throw Unfinished{status};
+        if (status != store::TSIC_OK) throw Unfinished{status};
         return std::size_t{0};
     };
     const store::KeptSeries::Series* kept = nullptr;
@@ -299,7 +299,7 @@ int run(Tcl_Interp* interp, Tcl_Obj* const objv[], const SeriesOptions& options,
     }
     const int status = fill_bars<Op, Window>(call, evaluation, SeriesCells(at, K, bars.first),
                                              bars.first, bars.last);
-    if (status != store::kOk) return status_error(interp, status);
+    if (status != store::TSIC_OK) return status_error(interp, status);
     return answer_columns(interp, options, columns, kKinds.data(), K, 0, count);
 }
 
@@ -359,7 +359,7 @@ int series_overloaded(ClientData limits, Tcl_Interp* interp, int objc, Tcl_Obj* 
         return series_detail::series_result<Typed, TypedFormat, K, TypedWindow>(interp, objv,
                                                                                 options, limits);
     }
-    return runtime::report_error(interp, Message, "OVERLOAD");
+    return runtime::Bind_Fail(interp, Message, "OVERLOAD");
 }
 
 // Picks one variant of an overloaded window maker.

@@ -131,7 +131,7 @@ int answer_columns(Tcl_Interp* interp, const SeriesOptions& options, const doubl
 int answer_columns_at(Tcl_Interp* interp, const SeriesOptions& options,
                       const double* const* columns, const runtime::SeriesKind* kinds, int outputs,
                       bool list, std::size_t bar) {
-    if (columns[outputs][bar] == 0.0) return status_error(interp, store::kCalcError);
+    if (columns[outputs][bar] == 0.0) return status_error(interp, store::TSIC_CALC_ERROR);
     if (!list) {
         Tcl_SetObjResult(interp, column_element(columns[0], kinds[0], bar, options.nan));
         return TCL_OK;

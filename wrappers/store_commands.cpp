@@ -12,7 +12,7 @@ namespace {
 // Parses self where the null object is allowed and means "do nothing".
 int parse_self_or_null(Tcl_Interp* interp, Tcl_Obj* self, store::TSIC** out) {
     void* address = nullptr;
-    if (runtime::parse_handle(interp, Tcl_GetString(self), &address, &kTSICType, 1) != TCL_OK) {
+    if (runtime::Bind_ParseHandle(interp, Tcl_GetString(self), &address, &kTSICType, 1) != TCL_OK) {
         return TCL_ERROR;
     }
     *out = static_cast<store::TSIC*>(address);
@@ -24,7 +24,7 @@ int parse_self_or_null(Tcl_Interp* interp, Tcl_Obj* self, store::TSIC** out) {
 int list_elements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elements) {
     Tcl_Size size = 0;
     if (Tcl_ListObjGetElements(interp, list, &size, elements) != TCL_OK) return TCL_ERROR;
-    if (!std::in_range<int>(size)) return status_error(interp, store::kListLengthError);
+    if (!std::in_range<int>(size)) return status_error(interp, store::TSIC_LISTLENGTH_ERROR);
     *count = static_cast<int>(size);
     return TCL_OK;
 }
@@ -33,44 +33,44 @@ int list_elements(Tcl_Interp* interp, Tcl_Obj* list, int* count, Tcl_Obj*** elem
 
 int status_error(Tcl_Interp* interp, int status) {
     switch (status) {
-    case store::kCalcError: return runtime::report_error(interp, "calc error!!", "CALC");
-    case store::kListLengthError:
-        return runtime::report_error(interp, "list length error!!", "LISTLENGTH");
-    default: return runtime::report_error(interp, "Unknown Error!!", "UNKNOWN");
+    case store::TSIC_CALC_ERROR: return runtime::Bind_Fail(interp, "calc error!!", "CALC");
+    case store::TSIC_LISTLENGTH_ERROR:
+        return runtime::Bind_Fail(interp, "list length error!!", "LISTLENGTH");
+    default: return runtime::Bind_Fail(interp, "Unknown Error!!", "UNKNOWN");
     }
 }
 
 int memory_error(Tcl_Interp* interp) {
-    return runtime::report_error(interp, "not enough memory: nothing was changed", "MEMORY");
+    return runtime::Bind_Fail(interp, "not enough memory: nothing was changed", "MEMORY");
 }
 
 int parse_self(Tcl_Interp* interp, Tcl_Obj* self, store::TSIC** out) {
     if (parse_self_or_null(interp, self, out) != TCL_OK) return TCL_ERROR;
-    if (!*out) return runtime::report_error(interp, "Type error. Expected _p_TSIC", "TYPE");
+    if (!*out) return runtime::Bind_Fail(interp, "Type error. Expected _p_TSIC", "TYPE");
     return TCL_OK;
 }
 
 void destroy_tsic(void* address) {
     if (!address) return;
-    runtime::remove_live(address);
-    runtime::disown(address);
+    runtime::Bind_RemoveLive(address);
+    runtime::Bind_Disown(address);
     delete static_cast<store::TSIC*>(address);
 }
 
 int new_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return guarded(interp, [&] {
-        if (runtime::parse_args(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK)
+        if (runtime::Bind_ParseArgs(interp, objc, objv, ":tickmetrics::new_TSIC") != TCL_OK)
             return TCL_ERROR;
         auto* object = new store::TSIC;
-        runtime::add_live(object, &kTSICType);
-        Tcl_SetObjResult(interp, runtime::new_instance(interp, object, &kTSICType));
+        runtime::Bind_AddLive(object, &kTSICType);
+        Tcl_SetObjResult(interp, runtime::Bind_NewInstance(interp, object, &kTSICType));
         return TCL_OK;
     });
 }
 
 int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     store::TSIC* self = nullptr;
-    if (runtime::parse_args(interp, objc, objv, "o:tickmetrics::delete_TSICself ", nullptr) !=
+    if (runtime::Bind_ParseArgs(interp, objc, objv, "o:tickmetrics::delete_TSICself ", nullptr) !=
             TCL_OK ||
         parse_self_or_null(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
@@ -82,8 +82,8 @@ int delete_tsic(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 int pos_set(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     store::TSIC* self = nullptr;
     int pos = 0;
-    if (runtime::parse_args(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ", nullptr,
-                            &pos) != TCL_OK ||
+    if (runtime::Bind_ParseArgs(interp, objc, objv, "oi:tickmetrics::TSIC_pos_setself pos ",
+                                nullptr, &pos) != TCL_OK ||
         parse_self_or_null(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
     }
@@ -93,7 +93,7 @@ int pos_set(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 
 int pos_get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     store::TSIC* self = nullptr;
-    if (runtime::parse_args(interp, objc, objv, "o:tickmetrics::TSIC_pos_getself ", nullptr) !=
+    if (runtime::Bind_ParseArgs(interp, objc, objv, "o:tickmetrics::TSIC_pos_getself ", nullptr) !=
             TCL_OK ||
         parse_self(interp, objv[1], &self) != TCL_OK) {
         return TCL_ERROR;
@@ -105,8 +105,9 @@ int pos_get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 int setlist_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     return guarded(interp, [&] {
         store::TSIC* self = nullptr;
-        if (runtime::parse_args(interp, objc, objv, "oo:tickmetrics::TSIC_setlistself list ?len? ",
-                                nullptr, nullptr) != TCL_OK ||
+        if (runtime::Bind_ParseArgs(interp, objc, objv,
+                                    "oo:tickmetrics::TSIC_setlistself list ?len? ", nullptr,
+                                    nullptr) != TCL_OK ||
             parse_self(interp, objv[1], &self) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -115,11 +116,11 @@ int setlist_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         if (list_elements(interp, objv[2], &count, &elements) != TCL_OK) return TCL_ERROR;
         // Each element goes straight into the store: no copy of the list.
         int status = self->setlist_read(count, [&](int i, int& value) {
-            return runtime::get_int32(interp, elements[i], &value) == TCL_OK;
+            return runtime::Bind_GetInt32(interp, elements[i], &value) == TCL_OK;
         });
-        if (status == store::kReadError) return TCL_ERROR;
-        if (status != store::kOk) return status_error(interp, status);
-        set_result(interp, store::kOk);
+        if (status == store::TSIC_READ_ERROR) return TCL_ERROR;
+        if (status != store::TSIC_OK) return status_error(interp, status);
+        set_result(interp, store::TSIC_OK);
         return TCL_OK;
     });
 }
@@ -128,7 +129,7 @@ int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const 
                      int (store::TSIC::*op)(const int*, int)) {
     return guarded(interp, [&] {
         store::TSIC* self = nullptr;
-        if (runtime::parse_args(interp, objc, objv, format, nullptr, nullptr) != TCL_OK ||
+        if (runtime::Bind_ParseArgs(interp, objc, objv, format, nullptr, nullptr) != TCL_OK ||
             parse_self(interp, objv[1], &self) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -144,11 +145,11 @@ int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const 
             values = large.get();
         }
         for (int i = 0; i < count; ++i) {
-            if (runtime::get_int32(interp, elements[i], &values[i]) != TCL_OK) return TCL_ERROR;
+            if (runtime::Bind_GetInt32(interp, elements[i], &values[i]) != TCL_OK) return TCL_ERROR;
         }
         int status = (self->*op)(values, count);
-        if (status != store::kOk) return status_error(interp, status);
-        set_result(interp, store::kOk);
+        if (status != store::TSIC_OK) return status_error(interp, status);
+        set_result(interp, store::TSIC_OK);
         return TCL_OK;
     });
 }

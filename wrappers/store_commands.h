@@ -22,7 +22,7 @@ int run_list_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const 
 // The command procedure of a store operation that takes a list of integers.
 template <int (store::TSIC::*Op)(const int*, int), const char* Format>
 int list_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    static_assert(runtime::format_fits<Tcl_Obj*, Tcl_Obj*>(Format),
+    static_assert(runtime::Bind_FormatFits<Tcl_Obj*, Tcl_Obj*>(Format),
                   "a list command takes a handle and a list");
     return run_list_command(interp, objc, objv, Format, Op);
 }

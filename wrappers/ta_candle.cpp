@@ -52,7 +52,7 @@ int parse_setting(Tcl_Interp* interp, const char* name, Tcl_Obj* value, ta::Cand
         return bad_value(interp, "range", words[0], name, "realbody, highlow or shadows");
     }
     int period = 0;
-    if (runtime::get_int32(nullptr, words[1], &period) != TCL_OK || period < 0) {
+    if (runtime::Bind_GetInt32(nullptr, words[1], &period) != TCL_OK || period < 0) {
         return bad_value(interp, "period", words[1], name, "an integer from 0");
     }
     double factor = 0.0;

@@ -372,12 +372,12 @@ int parse_source(Tcl_Interp* interp, Tcl_Obj* word, const TaOptions& options, Ta
         source->warm = 0;
     }
     void* address = nullptr;
-    if (runtime::parse_handle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK ||
+    if (runtime::Bind_ParseHandle(interp, Tcl_GetString(word), &address, &kTSICType, 0) != TCL_OK ||
         !address) {
         return no_source(interp, word);
     }
     source->store = static_cast<store::TSIC*>(address);
-    source->serial = runtime::live_serial(address, &kTSICType);
+    source->serial = runtime::Bind_LiveSerial(address, &kTSICType);
     return TCL_OK;
 }
 
@@ -421,7 +421,8 @@ bool is_source_word(Tcl_Obj* word) {
     if (Tcl_ListObjLength(nullptr, word, &count) == TCL_OK && count > 1) return true;
     void* address = nullptr;
     return count == 1 &&
-           runtime::parse_handle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) == TCL_OK &&
+           runtime::Bind_ParseHandle(nullptr, Tcl_GetString(word), &address, &kTSICType, 0) ==
+               TCL_OK &&
            address;
 }
 
@@ -487,7 +488,7 @@ int parse_ta_call(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj
     for (int s = 0; s < call->source_count; ++s) {
         TaSource& source = call->sources[s];
         if (!source.store) continue;
-        if (runtime::live_serial(source.store, &kTSICType) != source.serial) {
+        if (runtime::Bind_LiveSerial(source.store, &kTSICType) != source.serial) {
             return no_source(interp, objv[1 + s]);
         }
         int size = 0;

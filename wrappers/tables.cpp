@@ -127,10 +127,10 @@ constexpr const runtime::BindType* kTypes[] = {&kDoubleVectorType, &kIntVectorTy
                                                &kTSICType, &kIntType};
 
 constexpr runtime::BindConstant kConstants[] = {
-    {"TSIC_OK", store::kOk},
-    {"TSIC_UNKNOWN_ERROR", store::kUnknownError},
-    {"TSIC_CALC_ERROR", store::kCalcError},
-    {"TSIC_LISTLENGTH_ERROR", store::kListLengthError},
+    {"TSIC_OK", store::TSIC_OK},
+    {"TSIC_UNKNOWN_ERROR", store::TSIC_UNKNOWN_ERROR},
+    {"TSIC_CALC_ERROR", store::TSIC_CALC_ERROR},
+    {"TSIC_LISTLENGTH_ERROR", store::TSIC_LISTLENGTH_ERROR},
 };
 
 constexpr runtime::BindCommand kLifecycle[] = {
@@ -140,7 +140,7 @@ constexpr runtime::BindCommand kLifecycle[] = {
     {"tickmetrics::TSIC_pos_get", pos_get, nullptr},
 };
 
-constexpr runtime::BindCommand kClassCommand = {"tickmetrics::TSIC", runtime::class_command,
+constexpr runtime::BindCommand kClassCommand = {"tickmetrics::TSIC", runtime::Bind_ClassCommand,
                                                 const_cast<runtime::BindClass*>(&kTSICClass)};
 
 constexpr std::size_t kCommandCount = std::size(kLifecycle) + std::size(kOperations) + 1;

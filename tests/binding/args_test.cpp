@@ -15,13 +15,13 @@ namespace {
 
 // A format fits the targets' types letter for letter, optional and
 // capitalized letters as their plain ones, whatever its usage text says.
-static_assert(runtime::format_fits<Tcl_Obj*, char, int>("oci:cmd self type t "));
-static_assert(runtime::format_fits<Tcl_Obj*, int, double>("oI|d;cmd self n ?x? ..."));
-static_assert(runtime::format_fits<>(":cmd "));
-static_assert(!runtime::format_fits<Tcl_Obj*, int>("oc:cmd self i "));
-static_assert(!runtime::format_fits<Tcl_Obj*, int>("o:cmd self i "));
-static_assert(!runtime::format_fits<Tcl_Obj*>("oi:cmd self "));
-static_assert(!runtime::format_fits<Tcl_Obj*, long long>("ol:cmd self n "));
+static_assert(runtime::Bind_FormatFits<Tcl_Obj*, char, int>("oci:cmd self type t "));
+static_assert(runtime::Bind_FormatFits<Tcl_Obj*, int, double>("oI|d;cmd self n ?x? ..."));
+static_assert(runtime::Bind_FormatFits<>(":cmd "));
+static_assert(!runtime::Bind_FormatFits<Tcl_Obj*, int>("oc:cmd self i "));
+static_assert(!runtime::Bind_FormatFits<Tcl_Obj*, int>("o:cmd self i "));
+static_assert(!runtime::Bind_FormatFits<Tcl_Obj*>("oi:cmd self "));
+static_assert(!runtime::Bind_FormatFits<Tcl_Obj*, long long>("ol:cmd self n "));
 
 class ParseArgs : public ::testing::Test {
 protected:
@@ -61,8 +61,8 @@ TEST_F(ParseArgs, ConvertsEveryLetter) {
     Tcl_Obj* o = nullptr;
     auto objv =
         words_of({"-7", "123456789012", "65537", "258", "2.5", "1e300", "high", "text", "x"});
-    ASSERT_EQ(runtime::parse_args(interp_, 10, objv, "ilhbdfcs#o:cmd usage", &i, &l, &h, &b, &d, &f,
-                                  &c, &s, &length, &o),
+    ASSERT_EQ(runtime::Bind_ParseArgs(interp_, 10, objv, "ilhbdfcs#o:cmd usage", &i, &l, &h, &b, &d,
+                                      &f, &c, &s, &length, &o),
               TCL_OK);
     EXPECT_EQ(i, -7);
     EXPECT_EQ(l, 123456789012L);
@@ -78,34 +78,34 @@ TEST_F(ParseArgs, ConvertsEveryLetter) {
 
 TEST_F(ParseArgs, NullTargetsAndOtherLettersOnlyCount) {
     auto objv = words_of({"x", "y"});
-    EXPECT_EQ(runtime::parse_args(interp_, 3, objv, "iz:cmd ", nullptr, nullptr), TCL_OK);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 3, objv, "iz:cmd ", nullptr, nullptr), TCL_OK);
 }
 
 TEST_F(ParseArgs, OptionalArgumentsStopQuietly) {
     int a = 0, b = 99;
     auto objv = words_of({"1"});
-    EXPECT_EQ(runtime::parse_args(interp_, 2, objv, "i|i:cmd a ?b? ", &a, &b), TCL_OK);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 2, objv, "i|i:cmd a ?b? ", &a, &b), TCL_OK);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 99);
     objv = words_of({"1", "2", "3"});
-    EXPECT_EQ(runtime::parse_args(interp_, 4, objv, "i|i:cmd a ?b? ", &a, &b), TCL_ERROR);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 4, objv, "i|i:cmd a ?b? ", &a, &b), TCL_ERROR);
     EXPECT_EQ(result(), "Wrong # args.:cmd a ?b?  argument 3");
 }
 
 TEST_F(ParseArgs, SemicolonAcceptsAnyFurtherArguments) {
     int a = 0;
     auto objv = words_of({"5", "extra", "more"});
-    EXPECT_EQ(runtime::parse_args(interp_, 4, objv, "i;cmd a", &a), TCL_OK);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 4, objv, "i;cmd a", &a), TCL_OK);
     EXPECT_EQ(a, 5);
     objv = words_of({});
-    EXPECT_EQ(runtime::parse_args(interp_, 1, objv, "i;cmd a", &a), TCL_ERROR);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 1, objv, "i;cmd a", &a), TCL_ERROR);
     EXPECT_EQ(result(), "Wrong # args. ;cmd a argument 1");
 }
 
 TEST_F(ParseArgs, NoUsageText) {
     auto objv = words_of({"1", "2"});
     int a = 0;
-    EXPECT_EQ(runtime::parse_args(interp_, 3, objv, "i", &a), TCL_ERROR);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 3, objv, "i", &a), TCL_ERROR);
     EXPECT_EQ(result(), "Wrong # args. argument 2");
 }
 
@@ -113,13 +113,13 @@ TEST_F(ParseArgs, UpperCaseLettersLookUpConstants) {
     int a = 0;
     Tcl_Obj* o = nullptr;
     auto objv = words_of({"TSIC_CALC_ERROR", "TSIC_OK"});
-    ASSERT_EQ(runtime::parse_args(interp_, 3, objv, "IO:cmd ", &a, &o), TCL_OK);
+    ASSERT_EQ(runtime::Bind_ParseArgs(interp_, 3, objv, "IO:cmd ", &a, &o), TCL_OK);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(o, objv[2]);
 
     testing::internal::CaptureStdout();
     objv = words_of({"17"});
-    EXPECT_EQ(runtime::parse_args(interp_, 2, objv, "I:cmd ", &a), TCL_OK);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 2, objv, "I:cmd ", &a), TCL_OK);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Searching 17\n");
     EXPECT_EQ(a, 17);
 }
@@ -127,7 +127,7 @@ TEST_F(ParseArgs, UpperCaseLettersLookUpConstants) {
 TEST_F(ParseArgs, ConversionFailureKeepsTheInterpretersMessage) {
     double d = 0;
     auto objv = words_of({"abc"});
-    EXPECT_EQ(runtime::parse_args(interp_, 2, objv, "d:cmd x ", &d), TCL_ERROR);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 2, objv, "d:cmd x ", &d), TCL_ERROR);
     EXPECT_EQ(result(), "expected floating-point number but got \"abc\":cmd x  argument 1");
 }
 
@@ -136,9 +136,9 @@ TEST_F(ParseArgs, PointerLetterParsesHandlesOfTheGivenType) {
     auto objv = words_of({"NULL", "_78563412_p_int"});
     void* a = &type;
     void* b = nullptr;
-    EXPECT_EQ(runtime::parse_args(interp_, 2, objv, "p:cmd x ", &a, &type), TCL_OK);
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 2, objv, "p:cmd x ", &a, &type), TCL_OK);
     EXPECT_EQ(a, nullptr);
-    EXPECT_EQ(runtime::parse_args(interp_, 3, objv, "pp:cmd x y ", &a, &type, &b, &type),
+    EXPECT_EQ(runtime::Bind_ParseArgs(interp_, 3, objv, "pp:cmd x y ", &a, &type, &b, &type),
               TCL_ERROR);
     EXPECT_EQ(result(), "Type error. Expected _p_thing:cmd x y  argument 2");
 }
@@ -146,9 +146,9 @@ TEST_F(ParseArgs, PointerLetterParsesHandlesOfTheGivenType) {
 TEST(Handles, FormatsTheAddressBytesInMemoryOrder) {
     runtime::BindType type = {"_p_TSIC", "TSIC *", nullptr};
     char text[runtime::kHandleSize];
-    runtime::format_handle(text, sizeof text, reinterpret_cast<void*>(0x12345678), &type);
+    runtime::Bind_FormatHandle(text, sizeof text, reinterpret_cast<void*>(0x12345678), &type);
     EXPECT_STREQ(text, sizeof(void*) == 8 ? "_7856341200000000_p_TSIC" : "_78563412_p_TSIC");
-    runtime::format_handle(text, sizeof text, nullptr, &type);
+    runtime::Bind_FormatHandle(text, sizeof text, nullptr, &type);
     EXPECT_STREQ(text, "NULL");
 }
 

@@ -175,17 +175,17 @@ public:
     store::TSIC kept;
 
     void push_back(const Bar& bar) {
-        ASSERT_EQ(kept.push_back(bar.data(), 5), store::kOk);
+        ASSERT_EQ(kept.push_back(bar.data(), 5), store::TSIC_OK);
         bars_.push_back(bar);
     }
     void push_front(const Bar& bar) {
-        ASSERT_EQ(kept.push_front(bar.data(), 5), store::kOk);
+        ASSERT_EQ(kept.push_front(bar.data(), 5), store::TSIC_OK);
         bars_.push_front(bar);
     }
     void setlist(const std::vector<Bar>& bars) {
         std::vector<int> flat;
         for (const Bar& bar : bars) flat.insert(flat.end(), bar.begin(), bar.end());
-        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), store::kOk);
+        ASSERT_EQ(kept.setlist(flat.data(), static_cast<int>(flat.size())), store::TSIC_OK);
         bars_.insert(bars_.end(), bars.begin(), bars.end());
     }
     void pop_back() {
@@ -358,9 +358,9 @@ TEST_P(KeptAverages, FailedChangesKeepWhatIsKept) {
     m.setlist(sample_bars(40));
     check("before");
     const int four[4] = {1, 2, 3, 4};
-    EXPECT_EQ(m.kept.push_back(four, 4), store::kListLengthError);
-    EXPECT_EQ(m.kept.push_front(four, 4), store::kListLengthError);
-    EXPECT_EQ(m.kept.setlist(four, 4), store::kListLengthError);
+    EXPECT_EQ(m.kept.push_back(four, 4), store::TSIC_LISTLENGTH_ERROR);
+    EXPECT_EQ(m.kept.push_front(four, 4), store::TSIC_LISTLENGTH_ERROR);
+    EXPECT_EQ(m.kept.setlist(four, 4), store::TSIC_LISTLENGTH_ERROR);
     check("after refused changes");
 }
 

@@ -76,10 +76,11 @@ std::size_t kc(const Inputs& in, const double* params, double* const* out) {
 std::size_t kc_lead(const double*, int output) { return output == 1 ? 0 : 1; }
 
 // The sum of close x volume over the sum of volume over t bars, as vwma
-// answers it; NaN for a window without volume.
-std::size_t vwap(const Inputs& in, const double* params, double* const* out) {
-    static const Compute vwma = row_named(kTulipOverlapFunctions, "vwma").compute;
-    return vwma(in, params, out);
+// answers it, from vwma's state columns; NaN for a window without volume.
+std::size_t vwap(const Inputs& in, const double* params, double* const* columns,
+                 std::size_t from) {
+    static const Resume vwma = row_named(kTulipOverlapFunctions, "vwma").resume;
+    return vwma(in, params, columns, from);
 }
 
 constexpr Function kRows[] = {
@@ -110,7 +111,7 @@ constexpr Function kRows[] = {
      0,
      nullptr,
      kc_lead},
-    {"vwap", kGroup, kClose | kVolume, {period(10, 1)}, {kValue}, vwap},
+    recurrence<vwap, 1, 4>({"vwap", kGroup, kClose | kVolume, {period(10, 1)}, {kValue}}),
 };
 
 }  // namespace

@@ -56,16 +56,25 @@ std::size_t donchian(const Inputs& in, const double* params, double* const* out)
 
 // The exponential average of the typical price (H + L + C) / 3 over t bars,
 // seeded with the mean of its first t (from bar t - 1), and m times the
-// average true range of t bars (from bar t) above and below it.
-std::size_t kc(const Inputs& in, const double* params, double* const* out) {
+// average true range of t bars (from bar t) above and below it.  The
+// average true range and the exponential average are its state columns.
+std::size_t kc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     const double m = params[1];
     if (in.n < t) return in.n;
-    const std::vector<double> typical = series(
-        in.n, 0, [&](std::size_t i) { return (in.high[i] + in.low[i] + in.close[i]) / 3.0; });
-    ema_series(typical.data(), 0, in.n, t, out[1]);
-    std::vector<double> atr(in.n);
-    for (std::size_t i = average_true_range(in, t, atr.data()); i < in.n; ++i) {
+    double* atr = out[3];
+    double* const* state = out + 4;
+    EmaChain<1> average{{EmaStage(static_cast<int>(t))}};
+    std::size_t start = 0;
+    if (from > t - 1 && average.resume(state, from - 1)) start = from;
+    for (std::size_t i = start; i < in.n; ++i) {
+        const double typical = (in.high[i] + in.low[i] + in.close[i]) / 3.0;
+        const double middle = ema_step(average.stage[0], typical);
+        if (i >= t - 1) out[1][i] = middle;
+        average.keep(state, i);
+    }
+    const std::size_t first = average_true_range(in, t, atr, start);
+    for (std::size_t i = first > start ? first : start; i < in.n; ++i) {
         out[0][i] = out[1][i] + m * atr[i];
         out[2][i] = out[1][i] - m * atr[i];
     }
@@ -81,6 +90,16 @@ std::size_t vwap(const Inputs& in, const double* params, double* const* columns,
                  std::size_t from) {
     static const Resume vwma = row_named(kTulipOverlapFunctions, "vwma").resume;
     return vwma(in, params, columns, from);
+}
+
+constexpr Function kc_row() {
+    Function row = recurrence<kc, 3, 3>({"kc",
+                                         kGroup,
+                                         kHigh | kLow | kClose,
+                                         {period(20, 1), multiplier("multiplier", 2)},
+                                         {Output{"upper"}, Output{"middle"}, Output{"lower"}}});
+    row.lead = kc_lead;
+    return row;
 }
 
 constexpr Function kRows[] = {
@@ -100,17 +119,7 @@ constexpr Function kRows[] = {
      {Output{"upper"}, Output{"middle"}, Output{"lower"}},
      donchian,
      kPeriodWindow},
-    {"kc",
-     kGroup,
-     kHigh | kLow | kClose,
-     {period(20, 1), multiplier("multiplier", 2)},
-     {Output{"upper"}, Output{"middle"}, Output{"lower"}},
-     kc,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     kc_lead},
+    kc_row(),
     recurrence<vwap, 1, 4>({"vwap", kGroup, kClose | kVolume, {period(10, 1)}, {kValue}}),
 };
 

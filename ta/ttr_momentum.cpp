@@ -84,26 +84,35 @@ std::size_t kst_lead(const double* params, int output) {
 // distance over half the smoothed range, from bar q + r + s - 3; its signal
 // the exponential average of it over g bars.  NaN where the smoothed range
 // is 0 (a flat stretch), the signal going on from its value before.
-std::size_t smi(const Inputs& in, const double* params, double* const* out) {
+// The five averages (the distance's and the range's two passes, the signal)
+// and whether all were defined are its state columns.
+std::size_t smi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t q = whole(params[0]), r = whole(params[1]), s = whole(params[2]);
+    const std::size_t g = whole(params[3]);
     const std::size_t first = q + r + s - 3;
     if (in.n <= first) return in.n;
-    std::vector<double> distance(in.n), range(in.n), once(in.n), distance2(in.n);
-    window_extremes<double>(in.high, in.low, 0, in.n, q,
-                            [&](std::size_t i, double highest, double lowest) {
-                                distance[i] = in.close[i] - 0.5 * (highest + lowest);
-                                range[i] = highest - lowest;
-                            });
-    // Each series smoothed twice, the second pass into the first's column.
-    const auto twice = [&](std::vector<double>& x, double* into) {
-        ema_series(x.data(), q - 1, in.n, r, once.data());
-        ema_series(once.data(), q + r - 2, in.n, s, into);
+    EmaChain<5> averages{{EmaStage(static_cast<int>(r)), EmaStage(static_cast<int>(s)),
+                          EmaStage(static_cast<int>(r)), EmaStage(static_cast<int>(s)),
+                          EmaStage(static_cast<int>(g))}};
+    double* const* state = out + 2;
+    std::size_t start = q - 1;
+    if (from > first && averages.resume(state, from - 1)) start = from;
+    // Each series smoothed twice, the second pass from the first's first bar.
+    const auto twice = [&](std::size_t i, int k, double x) {
+        const double once = ema_step(averages.stage[k], x);
+        return i >= q + r - 2 ? ema_step(averages.stage[k + 1], once) : kNaN;
     };
-    twice(distance, distance2.data());
-    twice(range, out[0]);
-    for (std::size_t i = first; i < in.n; ++i)
-        out[0][i] = 100.0 * quotient(distance2[i], 0.5 * out[0][i]);
-    ema_series(out[0], first, in.n, whole(params[3]), out[1]);
+    window_extremes<double>(
+        in.high, in.low, start + 1 - q, in.n, q, [&](std::size_t i, double highest, double lowest) {
+            const double distance = twice(i, 0, in.close[i] - 0.5 * (highest + lowest));
+            const double range = twice(i, 2, highest - lowest);
+            if (i >= first) {
+                out[0][i] = 100.0 * quotient(distance, 0.5 * range);
+                const double signal = ema_step(averages.stage[4], out[0][i]);
+                if (i + 1 >= first + g) out[1][i] = signal;
+            }
+            averages.keep(state, i);
+        });
     return first;
 }
 
@@ -114,6 +123,18 @@ std::size_t smi_lead(const double* params, int output) {
 
 constexpr Param weight(const char* name, double fallback) {
     return {name, ParamType::kReal, fallback, -kMaxPeriod, kMaxPeriod};
+}
+
+constexpr Function smi_row() {
+    Function row =
+        recurrence<smi, 2, 6>({"smi",
+                               kGroup,
+                               kHigh | kLow | kClose,
+                               {period(13, 1), period("smoothperiod1", 25, 1),
+                                period("smoothperiod2", 2, 1), period("signalperiod", 9, 1)},
+                               {Output::ratio("smi"), Output::ratio("signal")}});
+    row.lead = smi_lead;
+    return row;
 }
 
 constexpr Function kRows[] = {
@@ -132,18 +153,7 @@ constexpr Function kRows[] = {
      0,
      nullptr,
      kst_lead},
-    {"smi",
-     kGroup,
-     kHigh | kLow | kClose,
-     {period(13, 1), period("smoothperiod1", 25, 1), period("smoothperiod2", 2, 1),
-      period("signalperiod", 9, 1)},
-     {Output::ratio("smi"), Output::ratio("signal")},
-     smi,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     smi_lead},
+    smi_row(),
 };
 
 }  // namespace

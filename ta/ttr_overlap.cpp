@@ -86,8 +86,7 @@ std::size_t kc_lead(const double*, int output) { return output == 1 ? 0 : 1; }
 
 // The sum of close x volume over the sum of volume over t bars, as vwma
 // answers it, from vwma's state columns; NaN for a window without volume.
-std::size_t vwap(const Inputs& in, const double* params, double* const* columns,
-                 std::size_t from) {
+std::size_t vwap(const Inputs& in, const double* params, double* const* columns, std::size_t from) {
     static const Resume vwma = row_named(kTulipOverlapFunctions, "vwma").resume;
     return vwma(in, params, columns, from);
 }

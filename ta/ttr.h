@@ -66,48 +66,77 @@ private:
     CompensatedSum sum_, squares_;
 };
 
+// The latest bar at or before `last` at which a series slid by windows of w
+// bars from bar `from` on (slide) takes its sums afresh, 0 when there is
+// none yet.
+inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last) {
+    if (last + 1 < from + 2 * w) return 0;
+    return last - (last + 1 - from) % w;
+}
+
 // Slides windows of w bars from bar `from` on, K terms a bar (terms(i, y)
-// writes bar i's), answering value(moments) from bar from + w - 1 on, which
-// it answers (n when there is none).  The terms are taken once, into a
-// column each.  The sums are taken afresh over the window at every w-th bar
-// from `from` and slid one bar at a time in between, so that their rounding
-// does not build up and a value reads no more than 2w - 1 bars back
-// (window_restart).  A term that is not finite (a price of 0) leaves every
-// window that holds it undefined: NaN.
-template <std::size_t K, class Terms, class Value>
-inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
-                         Value value, double* out) {
+// writes bar i's), answering answer(i, value(moments)) from bar from + w - 1
+// on, which it returns (n when there is none).  The terms are taken once,
+// into a column each.  The sums are taken afresh over the window at every
+// w-th bar from `from` and slid one bar at a time in between, so that their
+// rounding does not build up and a value reads no more than 2w - 1 bars back
+// (window_restart): answering from bar `resume` on only, it starts from the
+// newest such bar before it.  A term that is not finite (a price of 0)
+// leaves every window that holds it undefined: NaN.
+template <std::size_t K, class Terms, class Value, class Answer>
+inline std::size_t slide_from(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
+                              Value value, Answer answer, std::size_t resume = 0) {
     const std::size_t begin = from + w - 1;
     if (in.n <= begin) return in.n;
-    std::vector<std::array<double, K>> term(in.n);
+    const std::size_t afresh_at = resume > 0 ? last_afresh(from, w, resume - 1) : 0;
+    const std::size_t first = afresh_at > 0 ? afresh_at + 1 - w : from;
+    std::vector<std::array<double, K>> column(in.n - first);
+    const auto term = [&](std::size_t i) -> std::array<double, K>& { return column[i - first]; };
     std::size_t after_undefined = 0;  // the bar after the newest undefined term
-    std::array<Moments, K> moments;
-    const auto afresh = [&](std::size_t e) {
-        moments.fill(Moments(w));
-        for (std::size_t j = e + 1 - w; j <= e; ++j)
-            for (std::size_t k = 0; k < K; ++k) moments[k].add(j, term[j][k]);
-    };
-    moments.fill(Moments(w));
-    std::size_t slid = 0;  // the bars since the sums were taken afresh
-    for (std::size_t i = from; i < in.n; ++i) {
-        std::array<double, K>& y = term[i];
+    const auto take = [&](std::size_t i) {
+        std::array<double, K>& y = term(i);
         terms(i, y);
         for (double& v : y) {
             if (std::isfinite(v)) continue;
             after_undefined = i + 1;
             v = 0.0;
         }
+    };
+    std::array<Moments, K> moments;
+    const auto afresh = [&](std::size_t e) {
+        moments.fill(Moments(w));
+        for (std::size_t j = e + 1 - w; j <= e; ++j)
+            for (std::size_t k = 0; k < K; ++k) moments[k].add(j, term(j)[k]);
+    };
+    moments.fill(Moments(w));
+    std::size_t i = from;
+    std::size_t slid = 0;  // the bars since the sums were taken afresh
+    if (afresh_at > 0) {
+        for (i = first; i < afresh_at; ++i) take(i);
+        slid = w - 1;
+    }
+    for (; i < in.n; ++i) {
+        take(i);
+        const std::array<double, K>& y = term(i);
         if (i >= from + w && ++slid == w) {
             afresh(i);
             slid = 0;
         } else {
             for (std::size_t k = 0; k < K; ++k) moments[k].add(i, y[k]);
             if (i >= from + w)
-                for (std::size_t k = 0; k < K; ++k) moments[k].remove(term[i - w][k]);
+                for (std::size_t k = 0; k < K; ++k) moments[k].remove(term(i - w)[k]);
         }
-        if (i >= begin) out[i] = after_undefined + w > i + 1 ? kNaN : value(moments);
+        if (i >= begin && i >= resume)
+            answer(i, after_undefined + w > i + 1 ? kNaN : value(moments));
     }
     return begin;
+}
+
+// slide_from over the whole series into out.
+template <std::size_t K, class Terms, class Value>
+inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
+                         Value value, double* out) {
+    return slide_from<K>(in, from, w, terms, value, [out](std::size_t i, double v) { out[i] = v; });
 }
 
 // The restart of a series slid by windows of w bars (slide): the newest bar
@@ -117,14 +146,15 @@ inline std::size_t window_restart(std::size_t w, std::size_t kept) {
     return kept > 2 * w ? (kept - 2 * w) / w * w : 0;
 }
 
-// The mean of the w values of y ending at each bar from bar from + w - 1 on
-// into out, which it answers (n when there is none); NaN for a window that
-// holds a value that is not finite.
+// The mean of the w values of y ending at each bar from bar from + w - 1 on,
+// answer(i, mean) from bar `resume` on, and returns from + w - 1 (n when
+// there is none); NaN for a window that holds a value that is not finite.
+template <class Answer>
 inline std::size_t sliding_mean(const Inputs& in, const double* y, std::size_t from, std::size_t w,
-                                double* out) {
-    return slide<1>(
+                                Answer answer, std::size_t resume) {
+    return slide_from<1>(
         in, from, w, [y](std::size_t i, std::array<double, 1>& v) { v[0] = y[i]; },
-        [](const std::array<Moments, 1>& m) { return m[0].mean(); }, out);
+        [](const std::array<Moments, 1>& m) { return m[0].mean(); }, answer, resume);
 }
 
 }  // namespace ta::ttr

@@ -55,20 +55,32 @@ std::size_t kst_first(const double* params) {
 // smaperiod k of the rate of change over rocperiod k, 100 (x(i) / x(i - r)
 // - 1), from the bar where the last of them starts; its signal the SMA of it
 // over signalperiod bars.  A zero value leaves a rate of change undefined,
-// and every average that holds it: NaN.
-std::size_t kst(const Inputs& in, const double* params, double* const* out) {
+// and every average that holds it: NaN.  Each average reads a bounded
+// stretch of bars, the signal's the line's columns before `from`: it goes
+// on from those of the new bars.
+std::size_t kst(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t first = kst_first(params);
     if (in.n <= first) return in.n;
+    const std::size_t start = std::max(first, from);
     const double* x = in.real;
-    std::vector<double> roc(in.n), mean(in.n);
-    std::fill(out[0] + first, out[0] + in.n, 0.0);
+    std::fill(out[0] + start, out[0] + in.n, 0.0);
     for (int k = 0; k < kRocs; ++k) {
         const std::size_t r = whole(params[k]);
-        for (std::size_t i = r; i < in.n; ++i) roc[i] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
-        sliding_mean(in, roc.data(), r, whole(params[kRocs + k]), mean.data());
-        for (std::size_t i = first; i < in.n; ++i) out[0][i] += params[kWeights + k] * mean[i];
+        const double weight = params[kWeights + k];
+        slide_from<1>(
+            in, r, whole(params[kRocs + k]),
+            [&](std::size_t i, std::array<double, 1>& y) {
+                y[0] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
+            },
+            [](const std::array<Moments, 1>& m) { return m[0].mean(); },
+            [&](std::size_t i, double mean) {
+                if (i >= first) out[0][i] += weight * mean;
+            },
+            start);
     }
-    sliding_mean(in, out[0], first, whole(params[kSignal]), out[1]);
+    sliding_mean(
+        in, out[0], first, whole(params[kSignal]), [&](std::size_t i, double v) { out[1][i] = v; },
+        start);
     return first;
 }
 
@@ -125,6 +137,20 @@ constexpr Param weight(const char* name, double fallback) {
     return {name, ParamType::kReal, fallback, -kMaxPeriod, kMaxPeriod};
 }
 
+constexpr Function kst_row() {
+    Function row = recurrence<kst, 2, 0>(
+        {"kst",
+         kGroup,
+         kReal,
+         {period("rocperiod1", 10, 1), period("rocperiod2", 15, 1), period("rocperiod3", 20, 1),
+          period("rocperiod4", 30, 1), period("smaperiod1", 10, 1), period("smaperiod2", 10, 1),
+          period("smaperiod3", 10, 1), period("smaperiod4", 15, 1), period("signalperiod", 9, 1),
+          weight("weight1", 1), weight("weight2", 2), weight("weight3", 3), weight("weight4", 4)},
+         {Output::ratio("kst"), Output::ratio("signal")}});
+    row.lead = kst_lead;
+    return row;
+}
+
 constexpr Function smi_row() {
     Function row =
         recurrence<smi, 2, 6>({"smi",
@@ -139,20 +165,7 @@ constexpr Function smi_row() {
 
 constexpr Function kRows[] = {
     {"cti", kGroup, kReal, {period(20)}, {Output::ratio()}, cti, kPeriodWindow},
-    {"kst",
-     kGroup,
-     kReal,
-     {period("rocperiod1", 10, 1), period("rocperiod2", 15, 1), period("rocperiod3", 20, 1),
-      period("rocperiod4", 30, 1), period("smaperiod1", 10, 1), period("smaperiod2", 10, 1),
-      period("smaperiod3", 10, 1), period("smaperiod4", 15, 1), period("signalperiod", 9, 1),
-      weight("weight1", 1), weight("weight2", 2), weight("weight3", 3), weight("weight4", 4)},
-     {Output::ratio("kst"), Output::ratio("signal")},
-     kst,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     kst_lead},
+    kst_row(),
     smi_row(),
 };
 

@@ -44,42 +44,47 @@ double rogers_satchell_term(const Inputs& in, std::size_t i) {
 double jump(const Inputs& in, std::size_t i) { return ln(in.open[i], in.close[i - 1]); }
 
 // The volatility over t bars annualized by `year` bars, by the estimator
-// `calc`: the square root of year times the estimate of one bar's variance.
-std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, double* out) {
+// `calc`: the square root of year times the estimate of one bar's variance,
+// from bar `from` on.
+std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, double* out,
+                       std::size_t from) {
     using One = std::array<double, 1>;
     using Ones = std::array<Moments, 1>;
     const double w = static_cast<double>(t);
     const auto mean = [&](const Ones& m) { return std::sqrt(year * std::max(0.0, m[0].mean())); };
+    const auto answer = [out](std::size_t i, double v) { out[i] = v; };
     switch (calc) {
     case Calc::kClose:
         // The sample deviation of the t - 1 returns of the t closes.
-        return slide<1>(
+        return slide_from<1>(
             in, 1, t - 1, [&](std::size_t i, One& y) { y[0] = ln(in.close[i], in.close[i - 1]); },
-            [&](const Ones& m) { return std::sqrt(year * m[0].variance()); }, out);
+            [&](const Ones& m) { return std::sqrt(year * m[0].variance()); }, answer, from);
     case Calc::kParkinson:
-        return slide<1>(
-            in, 0, t, [&](std::size_t i, One& y) { y[0] = parkinson_term(in, i); }, mean, out);
+        return slide_from<1>(
+            in, 0, t, [&](std::size_t i, One& y) { y[0] = parkinson_term(in, i); }, mean, answer,
+            from);
     case Calc::kGarmanKlass:
-        return slide<1>(
-            in, 0, t, [&](std::size_t i, One& y) { y[0] = garman_klass_term(in, i); }, mean, out);
+        return slide_from<1>(
+            in, 0, t, [&](std::size_t i, One& y) { y[0] = garman_klass_term(in, i); }, mean, answer,
+            from);
     case Calc::kRogersSatchell:
-        return slide<1>(
+        return slide_from<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = rogers_satchell_term(in, i); }, mean,
-            out);
+            answer, from);
     case Calc::kGkYz:
-        return slide<1>(
+        return slide_from<1>(
             in, 1, t,
             [&](std::size_t i, One& y) {
                 const double j = jump(in, i);
                 y[0] = j * j + garman_klass_term(in, i);
             },
-            mean, out);
+            mean, answer, from);
     default: {
         // The overnight jumps' and the open-to-close moves' sample
         // variances and the mean of Rogers and Satchell's terms,
         // weighted by k = 0.34 / (1.34 + (t + 1) / (t - 1)).
         const double k = 0.34 / (1.34 + (w + 1.0) / (w - 1.0));
-        return slide<3>(
+        return slide_from<3>(
             in, 1, t,
             [&](std::size_t i, std::array<double, 3>& y) {
                 y = {jump(in, i), ln(in.close[i], in.open[i]), rogers_satchell_term(in, i)};
@@ -88,28 +93,20 @@ std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, 
                 return std::sqrt(year * (m[0].variance() + k * m[1].variance() +
                                          (1.0 - k) * std::max(0.0, m[2].mean())));
             },
-            out);
+            answer, from);
     }
     }
 }
 
-// hv's estimator is its choice, after the parameters.
-std::size_t hv(const Inputs& in, const double* params, double* const* out) {
-    return volatility(in, whole(params[0]), params[1], static_cast<Calc>(params[2]), out[0]);
+// hv's estimator is its choice, after the parameters.  Each window reads a
+// bounded stretch of bars: it goes on from those of the new bars.
+std::size_t hv(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    return volatility(in, whole(params[0]), params[1], static_cast<Calc>(params[2]), out[0], from);
 }
 
-std::size_t rogerssatchell(const Inputs& in, const double* params, double* const* out) {
-    return volatility(in, whole(params[0]), params[1], Calc::kRogersSatchell, out[0]);
-}
-
-// The estimators slide windows of t bars, the close's of its t - 1 returns.
-std::size_t hv_restart(const double* params, const CandleSettings*, std::size_t kept) {
-    const std::size_t t = whole(params[0]);
-    return window_restart(static_cast<Calc>(params[2]) == Calc::kClose ? t - 1 : t, kept);
-}
-
-std::size_t rogerssatchell_restart(const double* params, const CandleSettings*, std::size_t kept) {
-    return window_restart(whole(params[0]), kept);
+std::size_t rogerssatchell(const Inputs& in, const double* params, double* const* out,
+                           std::size_t from) {
+    return volatility(in, whole(params[0]), params[1], Calc::kRogersSatchell, out[0], from);
 }
 
 constexpr Param kYear{"barsperyear", ParamType::kReal, 260, 1, 1e7};
@@ -119,22 +116,19 @@ constexpr const char* kCalcs[] = {"close", "parkinson", "garmanklass", "rogerssa
 
 // The close's sample deviation needs two returns: three bars.
 constexpr Function hv_row() {
-    Function row{
-        "hv", kGroup,    kOpen | kHigh | kLow | kClose, {period(10, 3), kYear}, {Output::ratio()},
-        hv,   hv_restart};
+    Function row = recurrence<hv, 1, 0>(
+        {"hv", kGroup, kOpen | kHigh | kLow | kClose, {period(10, 3), kYear}, {Output::ratio()}});
     row.choice = {"calc", kCalcs};
     return row;
 }
 
 constexpr Function kRows[] = {
     hv_row(),
-    {"rogerssatchell",
-     kGroup,
-     kOpen | kHigh | kLow | kClose,
-     {period(10, 1), kYear},
-     {Output::ratio()},
-     rogerssatchell,
-     rogerssatchell_restart},
+    recurrence<rogerssatchell, 1, 0>({"rogerssatchell",
+                                      kGroup,
+                                      kOpen | kHigh | kLow | kClose,
+                                      {period(10, 1), kYear},
+                                      {Output::ratio()}}),
 };
 
 }  // namespace

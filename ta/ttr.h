@@ -79,9 +79,9 @@ inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last
 // on, which it returns (n when there is none).  The terms are taken once,
 // into a column each.  The sums are taken afresh over the window at every
 // w-th bar from `from` and slid one bar at a time in between, so that their
-// rounding does not build up and a value reads no more than 2w - 1 bars back
-// (window_restart): answering from bar `resume` on only, it starts from the
-// newest such bar before it.  A term that is not finite (a price of 0)
+// rounding does not build up and a value reads no more than 2w - 1 bars back:
+// answering from bar `resume` on only, it starts from the newest such bar
+// before it.  A term that is not finite (a price of 0)
 // leaves every window that holds it undefined: NaN.
 template <std::size_t K, class Terms, class Value, class Answer>
 inline std::size_t slide_from(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
@@ -137,13 +137,6 @@ template <std::size_t K, class Terms, class Value>
 inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
                          Value value, double* out) {
     return slide_from<K>(in, from, w, terms, value, [out](std::size_t i, double v) { out[i] = v; });
-}
-
-// The restart of a series slid by windows of w bars (slide): the newest bar
-// a multiple of w at least 2w before the first one not kept, where the
-// sums are taken afresh whichever bar the computation starts from.
-inline std::size_t window_restart(std::size_t w, std::size_t kept) {
-    return kept > 2 * w ? (kept - 2 * w) / w * w : 0;
 }
 
 // The mean of the w values of y ending at each bar from bar from + w - 1 on,

@@ -28,29 +28,25 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
 
 // The sum of CLV x V over the sum of V over t bars, a bar without range
 // adding no flow (as Chaikin's accumulation/distribution takes it); NaN for
-// a window without volume.
-std::size_t cmf(const Inputs& in, const double* params, double* const* out) {
-    return slide<2>(
+// a window without volume.  Each window reads a bounded stretch of bars: it
+// goes on from those of the new bars.
+std::size_t cmf(const Inputs& in, const double* params, double* const* out, std::size_t from) {
+    return slide_from<2>(
         in, 0, whole(params[0]),
         [&](std::size_t i, std::array<double, 2>& y) {
             y = {in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0, in.volume[i]};
         },
-        [](const std::array<Moments, 2>& m) { return quotient(m[0].mean(), m[1].mean()); }, out[0]);
-}
-
-std::size_t cmf_restart(const double* params, const CandleSettings*, std::size_t kept) {
-    return window_restart(whole(params[0]), kept);
+        [](const std::array<Moments, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
+        [out](std::size_t i, double v) { out[0][i] = v; }, from);
 }
 
 constexpr Function kRows[] = {
     {"clv", "Price Transform", kHigh | kLow | kClose, {}, {Output::ratio()}, clv, kPerBar},
-    {"cmf",
-     "Volume Indicators",
-     kHigh | kLow | kClose | kVolume,
-     {period(20, 1)},
-     {Output::ratio()},
-     cmf,
-     cmf_restart},
+    recurrence<cmf, 1, 0>({"cmf",
+                           "Volume Indicators",
+                           kHigh | kLow | kClose | kVolume,
+                           {period(20, 1)},
+                           {Output::ratio()}}),
 };
 
 }  // namespace

@@ -80,12 +80,12 @@ inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last
 // into a column each.  The sums are taken afresh over the window at every
 // w-th bar from `from` and slid one bar at a time in between, so that their
 // rounding does not build up and a value reads no more than 2w - 1 bars back:
-// answering from bar `resume` on only, it starts from the newest such bar
-// before it.  A term that is not finite (a price of 0)
+// answering from bar `resume` on only (0: the whole series), it starts from
+// the newest such bar before it.  A term that is not finite (a price of 0)
 // leaves every window that holds it undefined: NaN.
 template <std::size_t K, class Terms, class Value, class Answer>
-inline std::size_t slide_from(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
-                              Value value, Answer answer, std::size_t resume = 0) {
+inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
+                         Value value, Answer answer, std::size_t resume) {
     const std::size_t begin = from + w - 1;
     if (in.n <= begin) return in.n;
     const std::size_t afresh_at = resume > 0 ? last_afresh(from, w, resume - 1) : 0;
@@ -132,20 +132,13 @@ inline std::size_t slide_from(const Inputs& in, std::size_t from, std::size_t w,
     return begin;
 }
 
-// slide_from over the whole series into out.
-template <std::size_t K, class Terms, class Value>
-inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
-                         Value value, double* out) {
-    return slide_from<K>(in, from, w, terms, value, [out](std::size_t i, double v) { out[i] = v; });
-}
-
 // The mean of the w values of y ending at each bar from bar from + w - 1 on,
 // answer(i, mean) from bar `resume` on, and returns from + w - 1 (n when
 // there is none); NaN for a window that holds a value that is not finite.
 template <class Answer>
 inline std::size_t sliding_mean(const Inputs& in, const double* y, std::size_t from, std::size_t w,
                                 Answer answer, std::size_t resume) {
-    return slide_from<1>(
+    return slide<1>(
         in, from, w, [y](std::size_t i, std::array<double, 1>& v) { v[0] = y[i]; },
         [](const std::array<Moments, 1>& m) { return m[0].mean(); }, answer, resume);
 }

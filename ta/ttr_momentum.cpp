@@ -67,7 +67,7 @@ std::size_t kst(const Inputs& in, const double* params, double* const* out, std:
     for (int k = 0; k < kRocs; ++k) {
         const std::size_t r = whole(params[k]);
         const double weight = params[kWeights + k];
-        slide_from<1>(
+        slide<1>(
             in, r, whole(params[kRocs + k]),
             [&](std::size_t i, std::array<double, 1>& y) {
                 y[0] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);

@@ -56,23 +56,23 @@ std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, 
     switch (calc) {
     case Calc::kClose:
         // The sample deviation of the t - 1 returns of the t closes.
-        return slide_from<1>(
+        return slide<1>(
             in, 1, t - 1, [&](std::size_t i, One& y) { y[0] = ln(in.close[i], in.close[i - 1]); },
             [&](const Ones& m) { return std::sqrt(year * m[0].variance()); }, answer, from);
     case Calc::kParkinson:
-        return slide_from<1>(
+        return slide<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = parkinson_term(in, i); }, mean, answer,
             from);
     case Calc::kGarmanKlass:
-        return slide_from<1>(
+        return slide<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = garman_klass_term(in, i); }, mean, answer,
             from);
     case Calc::kRogersSatchell:
-        return slide_from<1>(
+        return slide<1>(
             in, 0, t, [&](std::size_t i, One& y) { y[0] = rogers_satchell_term(in, i); }, mean,
             answer, from);
     case Calc::kGkYz:
-        return slide_from<1>(
+        return slide<1>(
             in, 1, t,
             [&](std::size_t i, One& y) {
                 const double j = jump(in, i);
@@ -84,7 +84,7 @@ std::size_t volatility(const Inputs& in, std::size_t t, double year, Calc calc, 
         // variances and the mean of Rogers and Satchell's terms,
         // weighted by k = 0.34 / (1.34 + (t + 1) / (t - 1)).
         const double k = 0.34 / (1.34 + (w + 1.0) / (w - 1.0));
-        return slide_from<3>(
+        return slide<3>(
             in, 1, t,
             [&](std::size_t i, std::array<double, 3>& y) {
                 y = {jump(in, i), ln(in.close[i], in.open[i]), rogers_satchell_term(in, i)};

@@ -31,7 +31,7 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
 // a window without volume.  Each window reads a bounded stretch of bars: it
 // goes on from those of the new bars.
 std::size_t cmf(const Inputs& in, const double* params, double* const* out, std::size_t from) {
-    return slide_from<2>(
+    return slide<2>(
         in, 0, whole(params[0]),
         [&](std::size_t i, std::array<double, 2>& y) {
             y = {in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0, in.volume[i]};

@@ -82,10 +82,13 @@ inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last
 // rounding does not build up and a value reads no more than 2w - 1 bars back:
 // answering from bar `resume` on only (0: the whole series), it starts from
 // the newest such bar before it.  A term that is not finite (a price of 0)
-// leaves every window that holds it undefined: NaN.
+// leaves every window that holds it undefined: NaN.  Given K columns `kept`,
+// the terms are written into them as taken, and those of the bars before
+// `known` read back from them.
 template <std::size_t K, class Terms, class Value, class Answer>
 inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
-                         Value value, Answer answer, std::size_t resume) {
+                         Value value, Answer answer, std::size_t resume,
+                         double* const* kept = nullptr, std::size_t known = 0) {
     const std::size_t begin = from + w - 1;
     if (in.n <= begin) return in.n;
     const std::size_t afresh_at = resume > 0 ? last_afresh(from, w, resume - 1) : 0;
@@ -95,7 +98,13 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
     std::size_t after_undefined = 0;  // the bar after the newest undefined term
     const auto take = [&](std::size_t i) {
         std::array<double, K>& y = term(i);
-        terms(i, y);
+        if (kept && i < known) {
+            for (std::size_t k = 0; k < K; ++k) y[k] = kept[k][i];
+        } else {
+            terms(i, y);
+            if (kept)
+                for (std::size_t k = 0; k < K; ++k) kept[k][i] = y[k];
+        }
         for (double& v : y) {
             if (std::isfinite(v)) continue;
             after_undefined = i + 1;

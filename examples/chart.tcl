@@ -7,7 +7,7 @@
 # timeframe and the last close, which the price axis labels too.
 #
 #   tclsh examples/chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN?
-#                                 ?-definitions talib|spec?
+#                                 ?-definitions talib|own?
 #                                 ?-overlay bands|supertrend|ichimoku? ?-o out.ps|out.png?
 #
 # -last         how many bars to show (default 120)
@@ -16,7 +16,7 @@
 #               tickmetrics::bars::resample takes it; a last group whose span
 #               the file has not reached the end of is marked unfinished
 # -definitions  talib (the default): TA-Lib's RSI, stochastics and Bollinger
-#               bands (tickmetrics::ta); spec: the package's own indicators
+#               bands (tickmetrics::ta); own: the package's own indicators
 #               of those names (tickmetrics::series: RSI from each bar's body,
 #               bands of the sample deviation)
 # -overlay      what the price panel draws besides the 25-bar average: the
@@ -70,7 +70,7 @@ namespace eval chart {
             bands "Bollinger bands (20, 2 sd)" rsi_legend "RSI(14)"
             k_legend "%K(14)" d_legend "%D(14,3)"
         }
-        spec {
+        own {
             name "the package's own definitions"
             upper {series {bollingerband 20} 2} lower {series {bollingerband 20} 3}
             average {series {sma c 25} ""}
@@ -404,7 +404,7 @@ proc chart::overlay {object count first last overlay study upper lower} {
 
 # Draws the chart of the bars first .. last of the object on canvas c; dates
 # are the bars' times, scale the ticks per price unit, definitions talib or
-# spec (the package's own), overlay what the price panel draws besides the
+# own (the package's), overlay what the price panel draws besides the
 # average, about a dict of the file's name, its timeframe, the bars asked
 # for and whether the last bar is an unfinished group.
 proc chart::draw {c object dates scale first last definitions overlay about} {
@@ -664,7 +664,7 @@ proc chart::main {words} {
     variable height
     variable studies
     set usage "usage: tclsh chart.tcl FILE ?-last K? ?-scale N? ?-by SPAN?\
-               ?-definitions talib|spec? ?-overlay bands|supertrend|ichimoku?\
+               ?-definitions talib|own? ?-overlay bands|supertrend|ichimoku?\
                ?-o out.ps|out.png?"
     if {![llength $words] || [llength $words] % 2 == 0} {
         error $usage
@@ -683,7 +683,7 @@ proc chart::main {words} {
     }
     set definitions [dict get $options -definitions]
     if {![dict exists $studies $definitions]} {
-        error "-definitions \"$definitions\" is neither talib nor spec"
+        error "-definitions \"$definitions\" is neither talib nor own"
     }
     set overlay [dict get $options -overlay]
     if {$overlay ni {bands supertrend ichimoku}} {

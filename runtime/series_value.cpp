@@ -45,7 +45,6 @@ struct SeriesBlock {
     std::size_t size;
     std::unique_ptr<Cell[]> cells;
     std::vector<std::uint64_t> nulls;  // a bit a bar, none when no bar is null
-    bool only_reals = false;           // every element a double as it is
     std::string null_text, nan_text;
 };
 
@@ -79,12 +78,15 @@ Tcl_Obj* new_text(const std::string& text) {
     return Tcl_NewStringObj(text.data(), static_cast<Tcl_Size>(text.size()));
 }
 
+// The kinds whose cells are shown as they are come first: an element read in
+// a loop takes no more than the test for a null and the new value.
 Tcl_Obj* new_element(const SeriesBlock& b, std::size_t i) {
-    if (b.only_reals) return Tcl_NewDoubleObj(b.cells[i].real);
+    if (b.is_null(i)) return new_text(b.null_text);
+    if (b.kind == SeriesKind::kInteger) return Tcl_NewWideIntObj(b.cells[i].integer);
+    if (b.kind == SeriesKind::kReal && !b.has_nan_text) return Tcl_NewDoubleObj(b.cells[i].real);
     double real = 0.0;
     std::int64_t integer = 0;
     switch (shown_as(b, i, &real, &integer)) {
-    case Shown::kNull: return new_text(b.null_text);
     case Shown::kNanText: return new_text(b.nan_text);
     case Shown::kInteger: return Tcl_NewWideIntObj(integer);
     default: return Tcl_NewDoubleObj(real);
@@ -346,8 +348,6 @@ void free(Tcl_Obj* value) {
 Tcl_Obj* SeriesBuilder::value() {
     SeriesBlock* block = block_;
     block_ = nullptr;
-    block->only_reals =
-        block->kind == SeriesKind::kReal && block->nulls.empty() && !block->has_nan_text;
     Tcl_Obj* value = Tcl_NewObj();
     Tcl_InvalidateStringRep(value);
     set_view(value, block, 0, block->size, false);

@@ -13,7 +13,9 @@
 //   in all, the least recently used let go first;
 // - change: a value at a bar depends only on that bar and the bars before
 //   it, so appended bars leave every kept value valid (the series is carried
-//   on over them when next asked for), removing the newest bars trims each
+//   on over them when next asked for; a ta function whose outputs look ahead
+//   writes again, as it goes on, every element that the new bars change),
+//   removing the newest bars trims each
 //   series to the bars left, and any other change makes every kept value
 //   stale (the keys stay asked for, unless the store was emptied).
 #pragma once

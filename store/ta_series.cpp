@@ -112,11 +112,12 @@ std::size_t TSIC::ta_make(const TaRequest& request, const ta::Inputs& in, double
     const ta::Function& row = *request.function;
     const double* p = request.params;
     if (!in.n) return 0;
-    // A recurrence goes on from its state at the newest bar kept.
+    // A recurrence goes on from its state at the newest bar kept (one that
+    // looks ahead writing again the elements that the new bars change).
     if (row.resume) return row.resume(in, p, columns, kept);
     // A window's series goes on from its restart over whole numbers only,
-    // whose sums are exact in any order.
-    if (kept > begin && row.restart && in.whole) {
+    // whose sums are exact in any order, unless a value reads later bars.
+    if (kept > begin && row.restart && in.whole && !row.looks_ahead()) {
         const std::size_t from = row.restart(p, request.candle, kept);
         if (from > 0 && carry(request, in, columns, kept, from)) return begin;
     }

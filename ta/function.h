@@ -10,7 +10,7 @@
 // Integer outputs (indices, trend modes, pattern values) are written as
 // doubles holding whole numbers.  Every output at bar i depends only on the
 // bars up to i, so the element at bar i over a prefix of the bars is that of
-// the whole series.
+// the whole series, except the outputs that a row names as looking ahead.
 #pragma once
 
 #include "ta/wide.h"
@@ -225,6 +225,12 @@ struct Function {
     StateColumns state_columns = nullptr;  // null: always `state_count` of them, else at most
     Lead lead = nullptr;                   // null: every output from the first defined bar
     Choice choice = {};                    // a row with one has under kMaxParams parameters
+    // Bit k set: output k at a bar depends on the bars after it (a line
+    // drawn to a turn known only later), so that a series over a prefix of
+    // the bars is not the start of the whole and is never carried on as it
+    // stands: such a row is a recurrence whose resumption writes again every
+    // element that the new bars change.
+    unsigned lookahead = 0;
 
     // The state columns of a call with these parameters.
     int state_count_under(const double* p) const {
@@ -233,6 +239,9 @@ struct Function {
 
     // The bars after the first defined one before output k's first.
     std::size_t lead_of(const double* p, int k) const { return lead ? lead(p, k) : 0; }
+
+    bool looks_ahead() const { return lookahead != 0; }
+    bool looks_ahead(int k) const { return (lookahead >> k) & 1u; }
 
     int param_count() const {
         int k = 0;

@@ -1,10 +1,12 @@
-// Averages and channels that R's TTR draws over the prices beyond TA-Lib's
-// classic set: Arnaud Legoux's moving average, Donchian's and Keltner's
-// channels and the volume-weighted average price over a window.
+// Averages, channels and lines that R's TTR draws over the prices beyond
+// TA-Lib's classic set: Arnaud Legoux's moving average, Donchian's and
+// Keltner's channels, the volume-weighted average price over a window and
+// the zig zag.
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/volatility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -91,6 +93,121 @@ std::size_t vwap(const Inputs& in, const double* params, double* const* columns,
     return vwma(in, params, columns, from);
 }
 
+// The zig zag's state after a bar.  Before the first turn (leg 0) a holds
+// the highest high so far and b the lowest low; then a is the newest turn
+// that the prices have left by the change and b the extreme of the leg from
+// it (leg 1 rising to a high, -1 falling to a low), which is the next turn
+// once the prices leave it by the change.  Ties go to the newest bar.
+struct ZigZag {
+    double leg = 0;
+    double a_bar = 0, a = 0;
+    double b_bar = 0, b = 0;
+    double first = 0;  // the bar of the first turn, once there is one
+
+    static constexpr int kColumns = 6;
+    void keep(double* const* state, std::size_t i) const {
+        const double v[kColumns] = {leg, a_bar, a, b_bar, b, first};
+        for (int k = 0; k < kColumns; ++k) state[k][i] = v[k];
+    }
+    static ZigZag at(double* const* state, std::size_t i) {
+        return {state[0][i], state[1][i], state[2][i], state[3][i], state[4][i], state[5][i]};
+    }
+    // Bar i's high and low in, with the change c as a fraction; true when
+    // the bar leaves the extreme b by the change, which becomes the newest
+    // turn.  A bar that moves the extreme leaves nothing: which of its high
+    // and low came first is not known.
+    bool step(double i, double high, double low, double c) {
+        const auto turn = [&](double to, double at, double price) {
+            if (leg == 0) first = at;
+            leg = to;
+            a_bar = at;
+            a = price;
+            b_bar = i;
+        };
+        if (leg == 0) {
+            // Away from the lowest low first; from the highest high else.
+            if (low > b && high >= b * (1 + c)) {
+                turn(1, b_bar, b);
+                b = high;
+                return true;
+            }
+            if (high < a && low <= a * (1 - c)) {
+                turn(-1, a_bar, a);
+                b = low;
+                return true;
+            }
+            if (high >= a) a_bar = i, a = high;
+            if (low <= b) b_bar = i, b = low;
+            return false;
+        }
+        const double extreme = leg > 0 ? high : low;
+        if (leg > 0 ? high >= b : low <= b) {
+            b_bar = i;
+            b = extreme;
+            return false;
+        }
+        if (leg > 0 ? low > b * (1 - c) : high < b * (1 + c)) return false;
+        turn(-leg, b_bar, b);
+        b = leg > 0 ? high : low;
+        return true;
+    }
+};
+
+// The straight line from price a at bar a_bar to price b at bar b_bar.
+void draw(double* line, std::size_t a_bar, double a, std::size_t b_bar, double b) {
+    const double span = static_cast<double>(b_bar - a_bar);
+    line[a_bar] = a;
+    for (std::size_t j = a_bar + 1; j < b_bar; ++j)
+        line[j] = a + (b - a) * (static_cast<double>(j - a_bar) / span);
+    line[b_bar] = b;
+}
+
+// Output zigzag, the line through the turns, each a high or a low that the
+// prices later left by the change percent, and on to the extreme of the leg
+// since the newest (a turn to come), without a value after it: from the
+// first turn on, it looks ahead.  Output confirmed, at each bar the price of
+// the newest turn left by then, without a value before the first.  Going on
+// from bar `from`, the line is drawn again from the newest turn left by the
+// bar before it, which is all that the new bars can change.
+std::size_t zigzag(const Inputs& in, const double* params, double* const* columns,
+                   std::size_t from) {
+    const double c = params[0] / 100;
+    double* line = columns[0];
+    double* confirmed = columns[1];
+    double* const* state = columns + 2;
+    ZigZag z;
+    if (from > 0 && from <= in.n) {
+        z = ZigZag::at(state, from - 1);
+    } else {
+        z = {0, 0, in.high[0], 0, in.low[0], 0};
+        confirmed[0] = kAbsent;
+        z.keep(state, 0);
+        from = 1;
+    }
+    for (std::size_t i = from; i < in.n; ++i) {
+        const ZigZag before = z;
+        if (z.step(static_cast<double>(i), in.high[i], in.low[i], c) && before.leg != 0)
+            draw(line, whole(before.a_bar), before.a, whole(z.a_bar), z.a);
+        confirmed[i] = z.leg == 0 ? kAbsent : z.a;
+        z.keep(state, i);
+    }
+    if (z.leg == 0) return in.n;
+    draw(line, whole(z.a_bar), z.a, whole(z.b_bar), z.b);
+    std::fill(line + whole(z.b_bar) + 1, line + in.n, kAbsent);
+    return whole(z.first);
+}
+
+constexpr Function zigzag_row() {
+    Function row = recurrence<zigzag, 2, ZigZag::kColumns>(
+        {"zigzag",
+         kGroup,
+         kHigh | kLow,
+         {{"change", ParamType::kReal, 10, 0.01, 100}},
+         {Output{"zigzag"}, Output{"confirmed"}}});
+    row.lookahead = 1u << 0;
+    return row;
+}
+
 constexpr Function kc_row() {
     Function row = recurrence<kc, 3, 3>({"kc",
                                          kGroup,
@@ -120,6 +237,7 @@ constexpr Function kRows[] = {
      kPeriodWindow},
     kc_row(),
     recurrence<vwap, 1, 4>({"vwap", kGroup, kClose | kVolume, {period(10, 1)}, {kValue}}),
+    zigzag_row(),
 };
 
 }  // namespace

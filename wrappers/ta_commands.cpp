@@ -304,12 +304,13 @@ int run(Tcl_Interp* interp, const ta::Function& row, int objc, Tcl_Obj* const ob
     // -from after -to names no bar.
     bars.last = std::max(bars.last, bars.first - 1);
     // A store's series is kept with it, computed over all its bars; a list's
-    // is computed up to the last bar asked for.
+    // is computed up to the last bar asked for, or over all its elements for
+    // a function that looks ahead.
     const bool keep = call.sources[0].store &&
                       (call.source_count == 1 ||
                        (call.source_count == 2 && call.sources[1].store == call.sources[0].store));
     std::unique_ptr<double[]> own;
-    Work work(call, a, bars.last + 1);
+    Work work(call, a, row.looks_ahead() ? a.size : bars.last + 1);
     const Computed series = keep ? store_series(call, candle, own) : work.compute(candle);
     // Every memory the answer needs is had before the first Tcl value is made.
     Answer answer(call, series);

@@ -135,6 +135,16 @@ Tcl_Obj* describe(const ta::Function& row) {
         Tcl_ListObjAppendElement(nullptr, info, string_obj("options"));
         Tcl_ListObjAppendElement(nullptr, info, Tcl_NewListObj(1, &choice));
     }
+    if (row.looks_ahead()) {
+        // The outputs whose value at a bar depends on later bars.
+        Tcl_Obj* ahead = Tcl_NewListObj(0, nullptr);
+        for (int k = 0; k < row.output_count(); ++k) {
+            if (row.looks_ahead(k))
+                Tcl_ListObjAppendElement(nullptr, ahead, string_obj(row.outputs[k].name));
+        }
+        Tcl_ListObjAppendElement(nullptr, info, string_obj("lookahead"));
+        Tcl_ListObjAppendElement(nullptr, info, ahead);
+    }
     return info;
 }
 

@@ -194,5 +194,119 @@ for (input in inputs) {
                                          fresh_volatility(d, p[1], calcs[[calc]], p[2])), n),
                          options = paste("-calc", calc))
 }
+# The zig zag as Merrill's filtered waves define it: a turn is a high (a
+# low) that the prices later leave by the change, the turns alternate, the
+# first is the extreme of bars 0 .. that the prices first leave so (the
+# lowest low first where a bar leaves both), a bar that moves the leg's
+# extreme leaves nothing, ties go to the newest bar.  The points are the
+# turns and the extreme of the leg since the newest, each with the bar that
+# left it (NA for the last point).
+zigzag_points <- function(h, l, change) {
+  n <- length(h); c <- change / 100
+  bar <- c(); price <- c(); left <- c()
+  leg <- 0; ab <- 1; a <- h[1]; bb <- 1; b <- l[1]
+  for (i in seq_len(n)[-1]) {
+    if (leg == 0) {
+      if (l[i] > b && h[i] >= b * (1 + c)) {
+        bar <- bb; price <- b; left <- i; leg <- 1; bb <- i; b <- h[i]
+      } else if (h[i] < a && l[i] <= a * (1 - c)) {
+        bar <- ab; price <- a; left <- i; leg <- -1; bb <- i; b <- l[i]
+      } else {
+        if (h[i] >= a) { ab <- i; a <- h[i] }
+        if (l[i] <= b) { bb <- i; b <- l[i] }
+      }
+    } else if (if (leg > 0) h[i] >= b else l[i] <= b) {
+      bb <- i; b <- if (leg > 0) h[i] else l[i]
+    } else if (if (leg > 0) l[i] <= b * (1 - c) else h[i] >= b * (1 + c)) {
+      bar <- c(bar, bb); price <- c(price, b); left <- c(left, i)
+      leg <- -leg; bb <- i; b <- if (leg > 0) h[i] else l[i]
+    }
+  }
+  if (leg == 0) return(NULL)
+  list(bar = c(bar, bb), price = c(price, b), left = c(left, NA))
+}
+
+# The line through the points (NA outside them) and, at each bar, the price
+# of the newest point left by then.
+zigzag_line <- function(p, n) {
+  line <- rep(NA_real_, n)
+  if (is.null(p)) return(line)
+  span <- p$bar[1]:p$bar[length(p$bar)]
+  line[span] <- approx(p$bar, p$price, xout = span)$y
+  line
+}
+zigzag_confirmed <- function(p, n) {
+  v <- rep(NA_real_, n)
+  if (is.null(p)) return(v)
+  for (k in which(!is.na(p$left))) v[p$left[k]:n] <- p$price[k]
+  v
+}
+
+# TTR's ZigZag draws its line from the midpoint of bar 0, so that its first
+# leg is not the first turn's, and at a bar whose range reaches the change
+# it takes a point of its own; elsewhere its points are the turns.  Its
+# turns are the corners of its line, each left at the first bar after it
+# that leaves it by the change.
+ttr_confirmed <- function(z, h, l, change) {
+  c <- change / 100; n <- length(z); v <- rep(NA_real_, n)
+  at <- which(!is.na(z))
+  for (k in at[-c(1, length(at))]) {
+    high <- z[k] > z[k - 1] && z[k] > z[k + 1]
+    if (!high && !(z[k] < z[k - 1] && z[k] < z[k + 1])) next
+    after <- if (k < n) (k + 1):n else c()
+    left <- after[if (high) l[after] <= z[k] * (1 - c) else h[after] >= z[k] * (1 + c)]
+    if (length(left)) v[left[1]:n] <- z[k]
+  }
+  v
+}
+
+zigzag_case <- function(input, d, change) {
+  h <- d$high; l <- d$low; n <- length(h)
+  z <- as.vector(ZigZag(cbind(h, l), change = change, percent = TRUE, retrace = FALSE,
+                        lastExtreme = TRUE))
+  p <- zigzag_points(h, l, change)
+  ours <- list(zigzag = zigzag_line(p, n), confirmed = zigzag_confirmed(p, n))
+  theirs <- list(zigzag = z, confirmed = ttr_confirmed(z, h, l, change))
+  begin <- if (is.null(p)) n + 1 else p$bar[1]
+  # The bars where TTR may depart: up to the bar that left the first turn
+  # that TTR's line passes through (where its first leg has joined the
+  # turns), and from the point before a bar whose range reaches the change
+  # to the bar that left the point after it.
+  may <- rep(FALSE, n)
+  if (!is.null(p)) {
+    met <- which(!is.na(z[p$bar]) & z[p$bar] == p$price & !is.na(p$left))
+    may[seq_len(if (length(met)) p$left[met[1]] else n)] <- TRUE
+    for (w in which(h >= l * (1 + change / 100))) {
+      k <- findInterval(w, p$bar)
+      to <- if (k + 1 <= length(p$bar) && !is.na(p$left[k + 1])) p$left[k + 1] else n
+      may[max(1, p$bar[max(k, 1)]):to] <- TRUE
+    }
+  }
+  out <- c(); departed <- 0
+  for (name in names(ours)) {
+    a <- ours[[name]]; b <- theirs[[name]]
+    scale <- max(abs(c(a, b)), 0, na.rm = TRUE)
+    agree <- (is.na(a) & is.na(b)) | (!is.na(a) & !is.na(b) & abs(a - b) <= 1e-9 * scale)
+    if (begin <= n) {
+      stopifnot(all(agree[begin:n] | may[begin:n]))
+      values <- ifelse(is.na(b), "{}", sprintf("%.17g", b))
+      values[!agree] <- "-"
+      departed <- departed + sum(!agree[begin:n])
+      values <- values[begin:n]
+    } else values <- character(0)
+    out <- c(out, paste0(name, " {", paste(values, collapse = " "), "}"))
+  }
+  cat(input, change, ": turns", if (is.null(p)) 0 else length(p$bar) - 1, ", left out",
+      departed, "\n")
+  lines <<- c(lines, paste0("function zigzag input ", input,
+                            " price close real2 {} params {", change,
+                            "} shift 0 moves {} begin ", begin - 1,
+                            " outputs {", paste(out, collapse = " "), "}"))
+}
+
+for (case in list(list("daily", c(10, 5)), list("minute", c(10, 0.1)),
+                  list("random", c(10, 5)), list("flat", 10)))
+  for (change in case[[2]]) zigzag_case(case[[1]], fixture(case[[1]]), change)
+
 writeLines(lines, file.path(here, "ttr.ref"))
 cat("ttr.ref:", length(lines), "cases\n")

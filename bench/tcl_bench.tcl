@@ -825,7 +825,7 @@ ta_whole "" $h 100000 {
     zlema {20} 1  decay {5} 1  edecay {5} 1  lag {1} 1  alma {9} 1  cti {20} 1  clv {} 1
     cmf {20} 1  median {20} 1  percentrank {20} 1  rogerssatchell {10} 1  vwap {10} 1
     hv {10} 1  hv {10 260 -calc yangzhang} 1
-    fisher {10} 2  msw {5} 2  kst {} 2  smi {} 2  donchian {20} 3  kc {20} 3
+    fisher {10} 2  msw {5} 2  kst {} 2  smi {} 2  zigzag {} 2  donchian {20} 3  kc {20} 3
 } 1.5
 # The crossings read two series, as lists: the closes and the opens.
 set closes [tickmetrics::ta::lag $h 0]
@@ -863,7 +863,7 @@ ta_streams {
     vhf {28}  vidya {2 5 0.2}  hvol {20}  vosc {5 10}  vwma {20}  wad {}  rma {14}  zlema {20}
     decay {5}  edecay {5}  lag {1}  alma {9}  cti {20}  clv {}  cmf {20}  donchian {20}
     median {20}  percentrank {20}  rogerssatchell {10}  vwap {10}  hv {10}  kc {20}  kst {}
-    smi {}
+    smi {}  zigzag {}
 }
 
 # --- (n) every function's stream, whatever the store's length -------------

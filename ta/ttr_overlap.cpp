@@ -104,13 +104,28 @@ struct ZigZag {
     double b_bar = 0, b = 0;
     double first = 0;  // the bar of the first turn, once there is one
 
-    static constexpr int kColumns = 6;
+    // Its columns (the prices are those of the bars a_bar and b_bar), and
+    // one more: 1 at a bar whose state the line as last drawn stands for
+    // (the same turn and extreme), else 0.
+    static constexpr int kColumns = 4;
+    static constexpr int kDrawn = kColumns;
     void keep(double* const* state, std::size_t i) const {
-        const double v[kColumns] = {leg, a_bar, a, b_bar, b, first};
-        for (int k = 0; k < kColumns; ++k) state[k][i] = v[k];
+        state[0][i] = leg;
+        state[1][i] = a_bar;
+        state[2][i] = b_bar;
+        state[3][i] = first;
     }
-    static ZigZag at(double* const* state, std::size_t i) {
-        return {state[0][i], state[1][i], state[2][i], state[3][i], state[4][i], state[5][i]};
+    static ZigZag at(const Inputs& in, double* const* state, std::size_t i) {
+        ZigZag z{state[0][i], state[1][i], 0, state[2][i], 0, state[3][i]};
+        // Before the first turn a is a high; a turn to a rising leg a low.
+        z.a = z.leg > 0 ? in.low[whole(z.a_bar)] : in.high[whole(z.a_bar)];
+        z.b = z.leg > 0 ? in.high[whole(z.b_bar)] : in.low[whole(z.b_bar)];
+        return z;
+    }
+    // Whether a line drawn for one stands for the other: a leg from the
+    // same turn to the same extreme.
+    bool same_line(const ZigZag& other) const {
+        return leg != 0 && leg == other.leg && a_bar == other.a_bar && b_bar == other.b_bar;
     }
     // Bar i's high and low in, with the change c as a fraction; true when
     // the bar leaves the extreme b by the change, which becomes the newest
@@ -140,10 +155,9 @@ struct ZigZag {
             if (low <= b) b_bar = i, b = low;
             return false;
         }
-        const double extreme = leg > 0 ? high : low;
         if (leg > 0 ? high >= b : low <= b) {
             b_bar = i;
-            b = extreme;
+            b = leg > 0 ? high : low;
             return false;
         }
         if (leg > 0 ? low > b * (1 - c) : high < b * (1 + c)) return false;
@@ -155,10 +169,10 @@ struct ZigZag {
 
 // The straight line from price a at bar a_bar to price b at bar b_bar.
 void draw(double* line, std::size_t a_bar, double a, std::size_t b_bar, double b) {
-    const double span = static_cast<double>(b_bar - a_bar);
+    const double slope = (b - a) / static_cast<double>(b_bar - a_bar);
     line[a_bar] = a;
     for (std::size_t j = a_bar + 1; j < b_bar; ++j)
-        line[j] = a + (b - a) * (static_cast<double>(j - a_bar) / span);
+        line[j] = a + slope * static_cast<double>(j - a_bar);
     line[b_bar] = b;
 }
 
@@ -166,24 +180,34 @@ void draw(double* line, std::size_t a_bar, double a, std::size_t b_bar, double b
 // prices later left by the change percent, and on to the extreme of the leg
 // since the newest (a turn to come), without a value after it: from the
 // first turn on, it looks ahead.  Output confirmed, at each bar the price of
-// the newest turn left by then, without a value before the first.  Going on
-// from bar `from`, the line is drawn again from the newest turn left by the
-// bar before it, which is all that the new bars can change.
+// the newest turn left by then, without a value before the first.
+//
+// Going on from bar `from`, a leg that the new bars leave as it was (the
+// same turn and extreme) only gains elements without a value; else the line
+// is drawn again from the newest turn left by the bar before, which is all
+// that the new bars can change.  The drawn column tells whether the line in
+// the columns is the one of the state at the bar before `from`: it is not
+// when bars that moved the extreme were taken off since it was drawn.
 std::size_t zigzag(const Inputs& in, const double* params, double* const* columns,
                    std::size_t from) {
     const double c = params[0] / 100;
     double* line = columns[0];
     double* confirmed = columns[1];
     double* const* state = columns + 2;
+    double* drawn = state[ZigZag::kDrawn];
     ZigZag z;
+    bool stands = false;
     if (from > 0 && from <= in.n) {
-        z = ZigZag::at(state, from - 1);
+        z = ZigZag::at(in, state, from - 1);
+        stands = drawn[from - 1] != 0;
     } else {
         z = {0, 0, in.high[0], 0, in.low[0], 0};
         confirmed[0] = kAbsent;
         z.keep(state, 0);
+        drawn[0] = 0;
         from = 1;
     }
+    const ZigZag start = z;
     for (std::size_t i = from; i < in.n; ++i) {
         const ZigZag before = z;
         if (z.step(static_cast<double>(i), in.high[i], in.low[i], c) && before.leg != 0)
@@ -191,19 +215,27 @@ std::size_t zigzag(const Inputs& in, const double* params, double* const* column
         confirmed[i] = z.leg == 0 ? kAbsent : z.a;
         z.keep(state, i);
     }
-    if (z.leg == 0) return in.n;
-    draw(line, whole(z.a_bar), z.a, whole(z.b_bar), z.b);
-    std::fill(line + whole(z.b_bar) + 1, line + in.n, kAbsent);
-    return whole(z.first);
+    if (stands && start.same_line(z)) {
+        std::fill(line + from, line + in.n, kAbsent);
+    } else if (z.leg != 0) {
+        // The bars that the line stood for no longer do.
+        if (stands) std::fill(drawn + whole(start.b_bar), drawn + from, 0.0);
+        draw(line, whole(z.a_bar), z.a, whole(z.b_bar), z.b);
+        std::fill(line + whole(z.b_bar) + 1, line + in.n, kAbsent);
+    }
+    for (std::size_t i = from; i < in.n; ++i)
+        drawn[i] =
+            z.leg != 0 && state[0][i] == z.leg && state[1][i] == z.a_bar && state[2][i] == z.b_bar;
+    return z.leg == 0 ? in.n : whole(z.first);
 }
 
 constexpr Function zigzag_row() {
-    Function row = recurrence<zigzag, 2, ZigZag::kColumns>(
-        {"zigzag",
-         kGroup,
-         kHigh | kLow,
-         {{"change", ParamType::kReal, 10, 0.01, 100}},
-         {Output{"zigzag"}, Output{"confirmed"}}});
+    Function row =
+        recurrence<zigzag, 2, ZigZag::kColumns + 1>({"zigzag",
+                                                     kGroup,
+                                                     kHigh | kLow,
+                                                     {{"change", ParamType::kReal, 10, 0.01, 100}},
+                                                     {Output{"zigzag"}, Output{"confirmed"}}});
     row.lookahead = 1u << 0;
     return row;
 }

@@ -130,7 +130,7 @@ struct ZigZag {
     // Bar i's high and low in, with the change c as a fraction; true when
     // the bar leaves the extreme b by the change, which becomes the newest
     // turn.  A bar that moves the extreme leaves nothing: which of its high
-    // and low came first is not known.
+    // and low came first is not known.  A bar with a NaN is passed over.
     bool step(double i, double high, double low, double c) {
         const auto turn = [&](double to, double at, double price) {
             if (leg == 0) first = at;
@@ -160,7 +160,7 @@ struct ZigZag {
             b = leg > 0 ? high : low;
             return false;
         }
-        if (leg > 0 ? low > b * (1 - c) : high < b * (1 + c)) return false;
+        if (!(leg > 0 ? low <= b * (1 - c) : high >= b * (1 + c))) return false;
         turn(-leg, b_bar, b);
         b = leg > 0 ? high : low;
         return true;

@@ -223,9 +223,11 @@ std::size_t zigzag(const Inputs& in, const double* params, double* const* column
         draw(line, whole(z.a_bar), z.a, whole(z.b_bar), z.b);
         std::fill(line + whole(z.b_bar) + 1, line + in.n, kAbsent);
     }
-    for (std::size_t i = from; i < in.n; ++i)
-        drawn[i] =
-            z.leg != 0 && state[0][i] == z.leg && state[1][i] == z.a_bar && state[2][i] == z.b_bar;
+    // The line stands for the states from the bar of its extreme on, where
+    // the newest state began.
+    const std::size_t stands_from = z.leg != 0 ? std::max(from, whole(z.b_bar)) : in.n;
+    std::fill(drawn + from, drawn + stands_from, 0.0);
+    std::fill(drawn + stands_from, drawn + in.n, 1.0);
     return z.leg == 0 ? in.n : whole(z.first);
 }
 

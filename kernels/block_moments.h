@@ -25,7 +25,9 @@ namespace kernels {
 // Spreads series whose sample variances are asked, then Means whose means
 // are: terms[k][i] is bar i's term of series k.  A window whose terms are all
 // equal has their value for its mean and no variance; one that holds a term
-// that is not finite (a logarithm of 0) is undefined.
+// that is not finite (a logarithm of 0) is undefined.  Such a term enters
+// the sums of the windows that hold it only, so that the others need not
+// look at it; a distance is taken from a finite term (0 for one that is not).
 template <std::size_t Spreads, std::size_t Means>
 class BlockMoments {
 public:
@@ -40,7 +42,7 @@ public:
           w_(w),
           per_bar_(1.0 / static_cast<double>(w)),
           per_other_bar_(1.0 / static_cast<double>(w - 1)),
-          tails_(4 * K * w) {}
+          tails_(2 * 2 * K * w) {}
 
     // The first bar a window ends at.
     std::size_t begin() const { return first_ + w_ - 1; }
@@ -51,11 +53,15 @@ public:
     void slide(std::size_t resume, std::size_t n, Answer answer) {
         if (n <= begin()) return;
         const std::size_t from = std::max(resume, begin());
+        // The block of the oldest bar of the first window: its tails only.
         std::size_t start = first_ + (from + 1 - w_ - first_) / w_ * w_;
-        track_from(start);
-        tail(start);
-        for (std::size_t i = start; i < start + w_; ++i) track(i);
-        if (from == start + w_ - 1) whole_block(start, answer);
+        after_undefined_ = 0;
+        changed_.fill(start);
+        Sums tail_sums{};
+        const Origins own = origins(start);
+        for (std::size_t j = w_; j-- > 0;) tail_step(start + j, j, own, tail_sums);
+        for (std::size_t i = start; i < start + w_; ++i) track(i, start);
+        if (from == start + w_ - 1) whole_block(start + w_ - 1, answer);
         for (start += w_; start < n; start += w_) {
             std::swap(previous_, current_);
             if (start + w_ <= n)
@@ -66,114 +72,111 @@ public:
     }
 
 private:
-    // Bar i's term of series k, 0 for one that is not finite.
-    double term(std::size_t k, std::size_t i) const {
-        const double y = terms_[k][i];
-        return std::isfinite(y) ? y : 0.0;
+    using Origins = std::array<double, Spreads>;
+    struct Sums {
+        std::array<double, K> sum;
+        std::array<double, Spreads> squares;
+    };
+
+    // The spread series' terms at bar i, the origins of their distances.
+    Origins origins(std::size_t i) const {
+        Origins origin;
+        for (std::size_t k = 0; k < Spreads; ++k) {
+            const double y = terms_[k][i];
+            origin[k] = std::isfinite(y) ? y : 0.0;
+        }
+        return origin;
     }
 
-    void track_from(std::size_t start) {
-        after_undefined_ = 0;
-        changed_.fill(start);
+    // Bar i's term of series k in a sum: a distance from the origin for a
+    // spread series.
+    double distance(std::size_t k, std::size_t i, const Origins& origin) const {
+        return k < Spreads ? terms_[k][i] - origin[k] : terms_[k][i];
     }
-    // The newest bar of an undefined term and of a change, up to bar i.
-    void track(std::size_t i) {
+    static void add(Sums& sums, std::size_t k, double d) {
+        sums.sum[k] += d;
+        if (k < Spreads) sums.squares[k] += d * d;
+    }
+
+    // The newest bar of an undefined term and of each series' change, up to
+    // bar i, from the block from `start` on.
+    void track(std::size_t i, std::size_t start) {
         for (std::size_t k = 0; k < K; ++k) {
             const double y = terms_[k][i];
             if (!std::isfinite(y)) after_undefined_ = i + 1;
-            if (i > changed_[k] && term(k, i) != term(k, i - 1)) changed_[k] = i;
+            if (i > start && y != terms_[k][i - 1]) changed_[k] = i;
         }
     }
 
-    // The tail sums of the block from `start`, the current one: for each of
-    // its bars, the sums from that bar to the block's end of the terms (of
-    // their distances from the block's first, for a variance) and of their
-    // squares.
-    void tail(std::size_t start) {
-        std::array<double, K> sum{}, squares{};
-        const std::array<double, Spreads> origin = origins(start);
-        for (std::size_t j = w_; j-- > 0;) tail_step(start, j, origin, sum, squares);
-    }
-    void tail_step(std::size_t start, std::size_t j, const std::array<double, Spreads>& origin,
-                   std::array<double, K>& sum, std::array<double, K>& squares) {
+    // Bar i, the j-th of the current block, into its tail sums, kept: the
+    // sums from that bar to the block's end.
+    void tail_step(std::size_t i, std::size_t j, const Origins& own, Sums& sums) {
         for (std::size_t k = 0; k < K; ++k) {
-            const double d = term(k, start + j) - (k < Spreads ? origin[k] : 0.0);
-            sum[k] += d;
-            at(current_, 0, k, j) = sum[k];
-            if (k < Spreads) {
-                squares[k] += d * d;
-                at(current_, 1, k, j) = squares[k];
-            }
+            add(sums, k, distance(k, i, own));
+            tail(current_, k)[j] = sums.sum[k];
+            if (k < Spreads) tail(current_, K + k)[j] = sums.squares[k];
         }
-    }
-    std::array<double, Spreads> origins(std::size_t i) const {
-        std::array<double, Spreads> origin;
-        for (std::size_t k = 0; k < Spreads; ++k) origin[k] = term(k, i);
-        return origin;
     }
 
     // The windows that end in the block from `start` to bar `end`, answered
     // from bar `from` on; with Tail, the tail sums of the block taken in the
-    // same loop (the block is whole and its last window reads them).
+    // same loop (the block is whole, and its last window reads them).
     template <bool Tail, class Answer>
     void heads(std::size_t start, std::size_t end, std::size_t from, Answer answer) {
-        const std::array<double, Spreads> origin = origins(start - w_), own = origins(start);
-        std::array<double, K> sum{}, squares{}, tail_sum{}, tail_squares{};
+        const Origins origin = origins(start - w_), own = origins(start);
+        Sums head{}, tail_sums{};
         for (std::size_t i = start; i < end; ++i) {
             const std::size_t j = i - start;
-            if constexpr (Tail) tail_step(start, w_ - 1 - j, own, tail_sum, tail_squares);
-            track(i);
-            for (std::size_t k = 0; k < K; ++k) {
-                const double d = term(k, i) - (k < Spreads ? origin[k] : 0.0);
-                sum[k] += d;
-                if (k < Spreads) squares[k] += d * d;
-            }
+            if constexpr (Tail) tail_step(start + w_ - 1 - j, w_ - 1 - j, own, tail_sums);
+            track(i, 0);
+            for (std::size_t k = 0; k < K; ++k) add(head, k, distance(k, i, origin));
             if (i < from) continue;
             if (j + 1 == w_) {
-                whole_block(start, answer);
+                whole_block(i, answer);
                 continue;
             }
-            std::array<double, K> s, q{};
+            Sums window;
             for (std::size_t k = 0; k < K; ++k) {
-                s[k] = at(previous_, 0, k, j + 1) + sum[k];
-                if (k < Spreads) q[k] = at(previous_, 1, k, j + 1) + squares[k];
+                window.sum[k] = tail(previous_, k)[j + 1] + head.sum[k];
+                if (k < Spreads)
+                    window.squares[k] = tail(previous_, K + k)[j + 1] + head.squares[k];
             }
-            emit(i, s, q, answer);
+            emit(i, window, answer);
         }
     }
 
-    // The window that is the block from `start`: its tail sums from its first bar.
+    // The window that is the current block, ending at bar i: its tail sums
+    // from its first bar.
     template <class Answer>
-    void whole_block(std::size_t start, Answer answer) {
-        std::array<double, K> s, q{};
+    void whole_block(std::size_t i, Answer answer) {
+        Sums window;
         for (std::size_t k = 0; k < K; ++k) {
-            s[k] = at(current_, 0, k, 0);
-            if (k < Spreads) q[k] = at(current_, 1, k, 0);
+            window.sum[k] = tail(current_, k)[0];
+            if (k < Spreads) window.squares[k] = tail(current_, K + k)[0];
         }
-        emit(start + w_ - 1, s, q, answer);
+        emit(i, window, answer);
     }
 
     template <class Answer>
-    void emit(std::size_t i, const std::array<double, K>& sum, const std::array<double, K>& squares,
-              Answer answer) {
+    void emit(std::size_t i, const Sums& window, Answer answer) {
         Values values;
-        const bool defined = after_undefined_ + w_ <= i + 1;
         for (std::size_t k = 0; k < K; ++k) {
             const bool constant = changed_[k] + w_ <= i + 1;
+            const double s = window.sum[k];
             if (k < Spreads) {
-                const double v = (squares[k] - sum[k] * sum[k] * per_bar_) * per_other_bar_;
+                const double v = (window.squares[k] - s * s * per_bar_) * per_other_bar_;
                 values[k] = constant ? 0.0 : std::max(0.0, v);
             } else {
-                values[k] = constant ? term(k, i) : sum[k] * per_bar_;
+                values[k] = constant ? terms_[k][i] : s * per_bar_;
             }
         }
-        answer(i, defined, values);
+        answer(i, after_undefined_ + w_ <= i + 1, values);
     }
 
-    // The tail sums (part 0) or squares (part 1) of series k from bar j of
-    // the block in half `half` of the buffer.
-    double& at(std::size_t half, std::size_t part, std::size_t k, std::size_t j) {
-        return tails_[((half * 2 + part) * K + k) * w_ + j];
+    // The tail sums (column k < K) or squares (K + k) of series k at each
+    // bar of the block held in half `half` of the buffer.
+    double* tail(std::size_t half, std::size_t column) {
+        return tails_.data() + (half * 2 * K + column) * w_;
     }
 
     Terms terms_;
@@ -186,8 +189,8 @@ private:
     // and of the current one.
     std::size_t previous_ = 0;
     std::size_t current_ = 1;
-    std::size_t after_undefined_ = 0;  // the bar after the newest undefined term
-    std::array<std::size_t, K> changed_{};
+    std::size_t after_undefined_ = 0;       // the bar after the newest undefined term
+    std::array<std::size_t, K> changed_{};  // the newest bar of a term unlike the one before
 };
 
 }  // namespace kernels

@@ -11,6 +11,7 @@
 // by side, where a call into the library takes one bar at a time.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +85,7 @@ inline double exp(double x) {
     using namespace logarithms;
     constexpr double kLog2e = 1.44269504088896338700e+00;
     // Beyond +-1100 every result is 0 or infinity; NaN goes through.
-    const double c = x < -1100.0 ? -1100.0 : x > 1100.0 ? 1100.0 : x;
+    const double c = std::min(std::max(x, -1100.0), 1100.0);
     const double k = (c * kLog2e + kRounder) - kRounder;
     const double r = (c - k * kLn2High) - k * kLn2Low;
     // 1 + r + r^2 (1/2! + r/3! + ... + r^11/13!), the two first terms added

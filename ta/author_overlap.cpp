@@ -1,9 +1,11 @@
 // Overlays defined by their authors alone: Seban's Supertrend, Ehlers'
 // fractal adaptive average, McGinley's dynamic, Chande and Kroll's stops,
 // Williams' fractals and the pivot levels.
+#include "kernels/logarithms.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/volatility.h"
+#include "ta/wide.h"
 #include "ta/window_extremes.h"
 
 #include <algorithm>
@@ -64,10 +66,28 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
 // from from + t - 1 on, element i - from for bar i.
 std::vector<double> window_range(const Inputs& in, std::size_t from, std::size_t t) {
     std::vector<double> range(in.n - from);
-    window_extremes<double>(
-        in.high, in.low, from, in.n, t,
-        [&](std::size_t i, double high, double low) { range[i - from] = high - low; });
+    const auto take = [&](std::size_t i, double high, double low) { range[i - from] = high - low; };
+    // Over whole numbers the oldest of equal extremes is as good and quicker.
+    if (in.whole)
+        window_extremes<double, kernels::Ties::kOldest>(in.high, in.low, from, in.n, t, take);
+    else
+        window_extremes<double>(in.high, in.low, from, in.n, t, take);
     return range;
+}
+
+// The smoothing constant of each of m windows from the ranges of their
+// older part, newer part and whole, written over the whole's: NaN for a
+// window without range.  One loop that goes wide.
+void frama_alphas(const double* older, const double* newer, double* all, std::size_t m,
+                  const double* widths) {
+    const double wo = widths[0], wh = widths[1], wt = widths[2];
+    for (std::size_t k = 0; k < m; ++k) {
+        const double n12 = older[k] / wo + newer[k] / wh;
+        const double n3 = all[k] / wt;
+        const double dimension = kernels::log(n12 / n3) / std::numbers::ln2;
+        const double alpha = std::min(std::max(kernels::exp(-4.6 * (dimension - 1.0)), 0.01), 1.0);
+        all[k] = n12 > 0.0 && n3 > 0.0 ? alpha : kNaN;
+    }
 }
 
 // Over the t bars, h = floor(t / 2) the newer half and t - h the older:
@@ -84,24 +104,27 @@ std::size_t frama(const Inputs& in, const double* params, double* const* out, st
     // The ranges of the windows that end from bar `first` on.
     const std::size_t start = from > t ? from : t;
     const std::size_t first = start - t;
-    const std::vector<double> all = window_range(in, first, t);
+    std::vector<double> all = window_range(in, first, t);
     const std::vector<double> newer = window_range(in, first, h);
-    const std::vector<double> older = window_range(in, first, t - h);
-    const double wt = static_cast<double>(t), wh = static_cast<double>(h);
-    const double wo = static_cast<double>(t - h);
+    // An even t has halves of one length: the older is the newer h bars before.
+    const std::vector<double> odd =
+        t - h == h ? std::vector<double>() : window_range(in, first, t - h);
+    const std::vector<double>& older = t - h == h ? newer : odd;
+    const double widths[] = {static_cast<double>(t - h), static_cast<double>(h),
+                             static_cast<double>(t)};
+    double* const alpha = all.data() + (start - first);
+    wide<frama_alphas>(in.build, older.data() + (start - h - first), newer.data() + (start - first),
+                       alpha, in.n - start, widths);
     double average = from > t ? out[1][from - 1] : in.close[t - 1];
     out[0][t - 1] = out[1][t - 1] = in.close[t - 1];
     for (std::size_t i = start; i < in.n; ++i) {
-        const double n12 = older[i - h - first] / wo + newer[i - first] / wh;
-        const double n3 = all[i - first] / wt;
         out[1][i] = average;
-        if (!(n12 > 0.0 && n3 > 0.0)) {
+        const double a = alpha[i - start];
+        if (std::isnan(a)) {
             out[0][i] = kNaN;
             continue;
         }
-        const double dimension = std::log(n12 / n3) / std::numbers::ln2;
-        const double alpha = std::clamp(std::exp(-4.6 * (dimension - 1.0)), 0.01, 1.0);
-        average = alpha * in.close[i] + (1.0 - alpha) * average;
+        average = a * in.close[i] + (1.0 - a) * average;
         out[0][i] = out[1][i] = average;
     }
     return t - 1;

@@ -1,10 +1,12 @@
 // Volatility measures defined by their authors alone: Dreiss' choppiness
 // index, Martin's ulcer index, the average daily range, Bollinger's %B and
 // band width, and the z-score of a window.
+#include "kernels/logarithms.h"
 #include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
+#include "ta/wide.h"
 #include "ta/window_extremes.h"
 
 #include <cmath>
@@ -18,19 +20,29 @@ using namespace beyond;
 
 constexpr const char* kGroup = "Volatility Indicators";
 
+// scale ln x[i] in place of each x[i] of [from, n), in a loop that goes wide.
+void scaled_logs(double* x, std::size_t from, std::size_t n, double scale) {
+    for (std::size_t i = from; i < n; ++i) x[i] = scale * kernels::log(x[i]);
+}
+
 // 100 log10(the sum of the t true ranges / (highest high - lowest low of
-// the t bars)) / log10(t): from bar t, NaN for a window without range.
+// the t bars)) / log10(t), as 100 ln(...) / ln t: from bar t, NaN for a
+// window without range.
 std::size_t chop(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
     const std::vector<double> range =
         series(in.n, 1, [&](std::size_t i) { return true_range(in, i); });
     window_sum(range.data() + 1, false, in.n - 1, t, out[0] + 1);
-    const double scale = 100.0 / std::log10(static_cast<double>(t));
-    window_extremes<double>(
-        in.high, in.low, 1, in.n, t, [&](std::size_t i, double highest, double lowest) {
-            out[0][i] = scale * std::log10(quotient(out[0][i], highest - lowest));
-        });
+    const auto quotients = [&](std::size_t i, double highest, double lowest) {
+        out[0][i] = quotient(out[0][i], highest - lowest);
+    };
+    // Over whole numbers the oldest of equal extremes is as good and quicker.
+    if (in.whole)
+        window_extremes<double, kernels::Ties::kOldest>(in.high, in.low, 1, in.n, t, quotients);
+    else
+        window_extremes<double>(in.high, in.low, 1, in.n, t, quotients);
+    wide<scaled_logs>(in.build, out[0], t, in.n, 100.0 / kernels::log(static_cast<double>(t)));
     return t;
 }
 

@@ -2,9 +2,11 @@
 // awesome oscillator, the detrended price oscillator, Ehlers' Fisher
 // transform, the forecast oscillator, the Q stick, the vertical horizontal
 // filter and the MESA sine wave.
+#include "kernels/logarithms.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
+#include "ta/wide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,11 @@ std::size_t dpo(const Inputs& in, const double* params, double* const* out) {
     return begin;
 }
 
+// 0.5 ln x[i] in place of each x[i] of [from, n), in a loop that goes wide.
+void halved_logs(double* x, std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < n; ++i) x[i] = 0.5 * kernels::log(x[i]);
+}
+
 // The median price's place in its range over t bars, from -1 to 1, smoothed
 // (0.33 x 2 (place - 0.5) + 0.67 x the value before, set to +-0.999 past
 // +-0.99, as Ehlers writes it), then 0.5 ln((1 + v) / (1 - v)) + 0.5 x the
@@ -80,24 +87,33 @@ std::size_t fisher(const Inputs& in, const double* params, double* const* column
     const std::size_t first = from + 1 - t;
     std::vector<double> sum(in.n - first);
     for (std::size_t i = first; i < in.n; ++i) sum[i - first] = in.high[i] + in.low[i];
+    // The values, and the quotients whose logarithms the transforms take
+    // (NaN at a flat window), in out[0].
+    double* const transforms = out[0];
     window_extremes<double>(sum.data(), sum.data(), 0, sum.size(), t,
                             [&](std::size_t k, double highest, double lowest) {
                                 const std::size_t i = first + k;
                                 const double place = quotient(sum[k] - lowest, highest - lowest);
-                                if (std::isnan(place)) {
-                                    out[0][i] = out[1][i] = kNaN;
-                                } else {
+                                if (!std::isnan(place)) {
                                     value = 0.66 * (place - 0.5) + 0.67 * value;
                                     if (std::fabs(value) > 0.99)
                                         value = std::copysign(0.999, value);
-                                    out[1][i] = transform;
-                                    transform = 0.5 * std::log((1.0 + value) / (1.0 - value)) +
-                                                0.5 * transform;
-                                    out[0][i] = transform;
                                 }
+                                transforms[i] =
+                                    std::isnan(place) ? kNaN : (1.0 + value) / (1.0 - value);
                                 state[0][i] = value;
-                                state[1][i] = transform;
                             });
+    wide<halved_logs>(in.build, transforms, from, in.n);
+    for (std::size_t i = from; i < in.n; ++i) {
+        if (std::isnan(transforms[i])) {
+            out[1][i] = kNaN;
+        } else {
+            out[1][i] = transform;
+            transform = transforms[i] + 0.5 * transform;
+            transforms[i] = transform;
+        }
+        state[1][i] = transform;
+    }
     return t - 1;
 }
 

@@ -25,9 +25,10 @@ namespace kernels {
 // Spreads series whose sample variances are asked, then Means whose means
 // are: terms[k][i] is bar i's term of series k.  A window whose terms are all
 // equal has their value for its mean and no variance; one that holds a term
-// that is not finite (a logarithm of 0) is undefined.  Such a term enters
-// the sums of the windows that hold it only, so that the others need not
-// look at it; a distance is taken from a finite term (0 for one that is not).
+// that is not finite (a logarithm of 0) is undefined, and told by its sums,
+// which are not finite either: a term enters the sums of the windows that
+// hold it only, and a distance is taken from a finite term (from 0 where the
+// first of the block is not).
 template <std::size_t Spreads, std::size_t Means>
 class BlockMoments {
 public:
@@ -55,7 +56,6 @@ public:
         const std::size_t from = std::max(resume, begin());
         // The block of the oldest bar of the first window: its tails only.
         std::size_t start = first_ + (from + 1 - w_ - first_) / w_ * w_;
-        after_undefined_ = 0;
         changed_.fill(start);
         Sums tail_sums{};
         const Origins own = origins(start);
@@ -98,14 +98,11 @@ private:
         if (k < Spreads) sums.squares[k] += d * d;
     }
 
-    // The newest bar of an undefined term and of each series' change, up to
-    // bar i, from the block from `start` on.
+    // The newest bar of each series' change, up to bar i, from the block
+    // from `start` on.
     void track(std::size_t i, std::size_t start) {
-        for (std::size_t k = 0; k < K; ++k) {
-            const double y = terms_[k][i];
-            if (!std::isfinite(y)) after_undefined_ = i + 1;
-            if (i > start && y != terms_[k][i - 1]) changed_[k] = i;
-        }
+        for (std::size_t k = 0; k < K; ++k)
+            changed_[k] = i > start && terms_[k][i] != terms_[k][i - 1] ? i : changed_[k];
     }
 
     // Bar i, the j-th of the current block, into its tail sums, kept: the
@@ -160,7 +157,9 @@ private:
     template <class Answer>
     void emit(std::size_t i, const Sums& window, Answer answer) {
         Values values;
+        bool defined = true;
         for (std::size_t k = 0; k < K; ++k) {
+            defined &= std::isfinite(window.sum[k]);
             const bool constant = changed_[k] + w_ <= i + 1;
             const double s = window.sum[k];
             if (k < Spreads) {
@@ -170,7 +169,7 @@ private:
                 values[k] = constant ? terms_[k][i] : s * per_bar_;
             }
         }
-        answer(i, after_undefined_ + w_ <= i + 1, values);
+        answer(i, defined, values);
     }
 
     // The tail sums (column k < K) or squares (K + k) of series k at each
@@ -189,7 +188,6 @@ private:
     // and of the current one.
     std::size_t previous_ = 0;
     std::size_t current_ = 1;
-    std::size_t after_undefined_ = 0;       // the bar after the newest undefined term
     std::array<std::size_t, K> changed_{};  // the newest bar of a term unlike the one before
 };
 

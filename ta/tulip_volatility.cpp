@@ -1,11 +1,13 @@
 // Volatility measures that Tulip Indicators has beyond TA-Lib's classic set:
 // Chaikin's volatility, Dorsey's mass index, the annualized volatility of
 // the returns and the standard error of the mean.
+#include "kernels/block_moments.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -82,55 +84,24 @@ std::size_t massi(const Inputs& in, const double* params, double* const* out, st
 }
 
 // The population standard deviation of the t returns x / x before - 1
-// ending at each bar, times sqrt(252).  The returns' sums slide as
-// distances from the first one; a return after a zero x is undefined, and
-// so is every window that holds it: NaN, the sums taking it as 0.  The
-// two compensated sums and the bar after the newest undefined return, after
-// each bar, are its state columns.
+// ending at each bar, times sqrt(252): (t - 1) / t of their sample variance,
+// the windows slid in blocks.  A return after a zero x is undefined, and so
+// is every window that holds it: NaN.  The returns are its state column: the
+// windows of new bars take the returns before them as they were.
 std::size_t hvol(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
-    if (in.n <= t) return in.n;
+    double* returns = out[1];
+    kernels::BlockMoments<1, 0> moments({returns}, 1, t);
+    if (in.n <= moments.begin()) return in.n;
     const double* x = in.real;
-    // A return after a zero is an infinity or NaN.
-    const auto change = [x](std::size_t i) { return x[i] / x[i - 1] - 1.0; };
-    const double first = std::isfinite(change(1)) ? change(1) : 0.0;
-    // The return's distance from the first, 0 for an undefined one.
-    const auto distance = [&](std::size_t i) {
-        const double d = change(i) - first;
-        return std::isfinite(d) ? d : 0.0;
-    };
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < in.n; ++i)
+        returns[i] = x[i] / x[i - 1] - 1.0;
     const double w = static_cast<double>(t);
-    const double k = std::sqrt(252.0) / w;
-    CompensatedSum sum, squares;
-    std::size_t after_undefined = 0;  // the bar after the newest undefined return
-    std::size_t i = 1;
-    if (from > t) {
-        sum.resume(out[1][from - 1], out[2][from - 1]);
-        squares.resume(out[3][from - 1], out[4][from - 1]);
-        after_undefined = whole(out[5][from - 1]);
-        i = from;
-    }
-    for (; i < in.n; ++i) {
-        if (!std::isfinite(change(i) - first)) after_undefined = i + 1;
-        const double d = distance(i);
-        sum += d;
-        squares += d * d;
-        if (i > t) {
-            const double old = distance(i - t);
-            sum -= old;
-            squares -= old * old;
-        }
-        out[1][i] = sum.sum();
-        out[2][i] = sum.error();
-        out[3][i] = squares.sum();
-        out[4][i] = squares.error();
-        out[5][i] = static_cast<double>(after_undefined);
-        if (i < t) continue;
-        const double s = sum.value();
-        const double deviation = std::sqrt(std::max(w * squares.value() - s * s, 0.0)) * k;
-        out[0][i] = after_undefined + t > i + 1 ? kNaN : deviation;
-    }
-    return t;
+    const double k = 252.0 * (w - 1.0) / w;
+    moments.slide(from, in.n, [&](std::size_t i, bool defined, const std::array<double, 1>& v) {
+        out[0][i] = defined ? std::sqrt(k * v[0]) : kNaN;
+    });
+    return moments.begin();
 }
 
 // The population standard deviation over t bars divided by sqrt(t).
@@ -145,7 +116,7 @@ std::size_t stderror(const Inputs& in, const double* params, double* const* out)
 
 constexpr Function kRows[] = {
     recurrence<cvi, 1, 1>({"cvi", kGroup, kHigh | kLow, {period(10, 1)}, {Output::ratio()}}),
-    recurrence<hvol, 1, 5>({"hvol", kGroup, kReal, {period(20, 1)}, {Output::ratio()}}),
+    recurrence<hvol, 1, 1>({"hvol", kGroup, kReal, {period(20, 1)}, {Output::ratio()}}),
     recurrence<massi, 1, 3>({"massi", kGroup, kHigh | kLow, {period(25, 1)}, {Output::ratio()}}),
     {"stderr", "Statistic Functions", kReal, {period(14, 1)}, {kValue}, stderror, kPeriodWindow},
 };

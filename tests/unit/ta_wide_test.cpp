@@ -1,6 +1,6 @@
 // The builds of the loops that go wide, for the machine's baseline, for AVX2
-// and for AVX-512: every function answers the same bits in each, over a
-// store's whole bars and over other doubles.
+// and for AVX-512: every function answers the same bits in each, under each
+// of its choices, over a store's whole bars and over other doubles.
 #include "ta/candle.h"
 #include "ta/function.h"
 #include "ta/wide.h"
@@ -41,7 +41,9 @@ Series walk(std::size_t n, bool whole) {
     return s;
 }
 
-std::vector<double> answer(const ta::Function& f, const Series& s, bool whole, ta::Build build) {
+// f's answer over s with its default parameters and the given choice.
+std::vector<double> answer(const ta::Function& f, const Series& s, bool whole, ta::Build build,
+                           int choice) {
     const std::size_t n = s.close.size();
     ta::Inputs in;
     in.n = n;
@@ -57,6 +59,7 @@ std::vector<double> answer(const ta::Function& f, const Series& s, bool whole, t
     in.build = build;
     double params[ta::kMaxParams];
     for (int k = 0; k < f.param_count(); ++k) params[k] = f.params[k].fallback;
+    if (f.choice.name) params[f.param_count()] = choice;
     if (std::string(f.name) == "mavp") in.real2 = s.volume.data();  // periods: clamped by mavp
     std::vector<double> out(static_cast<std::size_t>(f.output_count()) * n, -1.0);
     double* columns[ta::kMaxOutputs];
@@ -72,18 +75,26 @@ TEST(TaWide, EveryFunctionAnswersTheSameBitsInEveryBuild) {
         const Series s = walk(3000, whole);
         for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
                            ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
-                           ta::kStatisticFunctions, ta::kMathFunctions, ta::kPatternFunctions})
-            for (const auto& f : table) {
-                const std::vector<double> baseline = answer(f, s, whole, ta::Build::kBaseline);
-                for (ta::Build b : {ta::Build::kAvx2, ta::Build::kAvx512}) {
-                    if (b > widest) break;
-                    const std::vector<double> wide = answer(f, s, whole, b);
-                    ASSERT_EQ(
-                        std::memcmp(wide.data(), baseline.data(), wide.size() * sizeof(double)), 0)
-                        << f.name << (whole ? " over whole bars" : " over fractions")
-                        << " in build " << static_cast<int>(b);
+                           ta::kStatisticFunctions, ta::kMathFunctions, ta::kPatternFunctions,
+                           ta::kTulipMomentumFunctions, ta::kTulipVolatilityFunctions,
+                           ta::kAuthorOverlapFunctions, ta::kAuthorVolatilityFunctions,
+                           ta::kTtrVolatilityFunctions})
+            for (const auto& f : table)
+                for (int choice = 0; choice == 0 || (f.choice.name && f.choice.values[choice]);
+                     ++choice) {
+                    const std::vector<double> baseline =
+                        answer(f, s, whole, ta::Build::kBaseline, choice);
+                    for (ta::Build b : {ta::Build::kAvx2, ta::Build::kAvx512}) {
+                        if (b > widest) break;
+                        const std::vector<double> wide = answer(f, s, whole, b, choice);
+                        ASSERT_EQ(
+                            std::memcmp(wide.data(), baseline.data(), wide.size() * sizeof(double)),
+                            0)
+                            << f.name << " choice " << choice
+                            << (whole ? " over whole bars" : " over fractions") << " in build "
+                            << static_cast<int>(b);
+                    }
                 }
-            }
     }
 }
 

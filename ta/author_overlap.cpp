@@ -2,6 +2,7 @@
 // fractal adaptive average, McGinley's dynamic, Chande and Kroll's stops,
 // Williams' fractals and the pivot levels.
 #include "kernels/logarithms.h"
+#include "kernels/reused.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/volatility.h"
@@ -63,16 +64,15 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
 }
 
 // The range (highest high - lowest low) of the t bars ending at each bar
-// from from + t - 1 on, element i - from for bar i.
-std::vector<double> window_range(const Inputs& in, std::size_t from, std::size_t t) {
-    std::vector<double> range(in.n - from);
+// from from + t - 1 on into range, element i - from for bar i.
+void window_range(const Inputs& in, std::size_t from, std::size_t t, std::vector<double>& range) {
+    range.resize(in.n - from);
     const auto take = [&](std::size_t i, double high, double low) { range[i - from] = high - low; };
     // Over whole numbers the oldest of equal extremes is as good and quicker.
     if (in.whole)
         window_extremes<double, kernels::Ties::kOldest>(in.high, in.low, from, in.n, t, take);
     else
         window_extremes<double>(in.high, in.low, from, in.n, t, take);
-    return range;
 }
 
 // The smoothing constant of each of m windows from the ranges of their
@@ -104,17 +104,18 @@ std::size_t frama(const Inputs& in, const double* params, double* const* out, st
     // The ranges of the windows that end from bar `first` on.
     const std::size_t start = from > t ? from : t;
     const std::size_t first = start - t;
-    std::vector<double> all = window_range(in, first, t);
-    const std::vector<double> newer = window_range(in, first, h);
+    // In memory the thread reuses: a series asked again allocates nothing.
+    kernels::Reused<double> all, newer, odd;
+    window_range(in, first, t, *all);
+    window_range(in, first, h, *newer);
     // An even t has halves of one length: the older is the newer h bars before.
-    const std::vector<double> odd =
-        t - h == h ? std::vector<double>() : window_range(in, first, t - h);
-    const std::vector<double>& older = t - h == h ? newer : odd;
+    if (t - h != h) window_range(in, first, t - h, *odd);
+    const std::vector<double>& older = t - h == h ? *newer : *odd;
     const double widths[] = {static_cast<double>(t - h), static_cast<double>(h),
                              static_cast<double>(t)};
-    double* const alpha = all.data() + (start - first);
-    wide<frama_alphas>(in.build, older.data() + (start - h - first), newer.data() + (start - first),
-                       alpha, in.n - start, widths);
+    double* const alpha = all->data() + (start - first);
+    wide<frama_alphas>(in.build, older.data() + (start - h - first),
+                       newer->data() + (start - first), alpha, in.n - start, widths);
     double average = from > t ? out[1][from - 1] : in.close[t - 1];
     out[0][t - 1] = out[1][t - 1] = in.close[t - 1];
     for (std::size_t i = start; i < in.n; ++i) {

@@ -203,14 +203,28 @@ struct TaCall {
     std::vector<double> params;
 };
 const TaCall kTaCalls[] = {
-    {"cci", {20}}, {"stddev", {25, 1}}, {"var", {25, 1}},        {"rsi", {14}},
-    {"cmo", {14}}, {"mfi", {14}},       {"ultosc", {7, 14, 28}},
+    {"cci", {20}},
+    {"stddev", {25, 1}},
+    {"var", {25, 1}},
+    {"rsi", {14}},
+    {"cmo", {14}},
+    {"mfi", {14}},
+    {"ultosc", {7, 14, 28}},
+    // hv's estimator is the value after its parameters: close, then yangzhang.
+    {"hv", {10, 260, 0}},
+    {"hv", {10, 260, 5}},
+    {"rogerssatchell", {10, 260}},
+    {"chop", {14}},
+    {"fisher", {10}},
+    {"frama", {16}},
 };
 
 const ta::Function& ta_row(std::string_view name) {
-    for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
-                       ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
-                       ta::kStatisticFunctions, ta::kMathFunctions})
+    for (auto table :
+         {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
+          ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
+          ta::kStatisticFunctions, ta::kMathFunctions, ta::kTulipMomentumFunctions,
+          ta::kAuthorOverlapFunctions, ta::kAuthorVolatilityFunctions, ta::kTtrVolatilityFunctions})
         for (const ta::Function& f : table)
             if (name == f.name) return f;
     std::abort();

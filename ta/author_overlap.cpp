@@ -77,16 +77,17 @@ void window_range(const Inputs& in, std::size_t from, std::size_t t, std::vector
 
 // The smoothing constant of each of m windows from the ranges of their
 // older part, newer part and whole, written over the whole's: NaN for a
-// window without range.  One loop that goes wide.
+// window without range.  (N1 + N2) / N3 is taken as (older t / (t - h) +
+// newer t / h) / all, one division, and the division by ln 2 as a
+// product: one loop that goes wide.  weights holds t / (t - h) and t / h.
 void frama_alphas(const double* older, const double* newer, double* all, std::size_t m,
-                  const double* widths) {
-    const double wo = widths[0], wh = widths[1], wt = widths[2];
+                  const double* weights) {
+    const double to = weights[0], th = weights[1];
     for (std::size_t k = 0; k < m; ++k) {
-        const double n12 = older[k] / wo + newer[k] / wh;
-        const double n3 = all[k] / wt;
-        const double dimension = kernels::log(n12 / n3) / std::numbers::ln2;
+        const double n12 = older[k] * to + newer[k] * th;
+        const double dimension = kernels::log(n12 / all[k]) * std::numbers::log2e;
         const double alpha = std::min(std::max(kernels::exp(-4.6 * (dimension - 1.0)), 0.01), 1.0);
-        all[k] = n12 > 0.0 && n3 > 0.0 ? alpha : kNaN;
+        all[k] = n12 > 0.0 && all[k] > 0.0 ? alpha : kNaN;
     }
 }
 
@@ -111,11 +112,11 @@ std::size_t frama(const Inputs& in, const double* params, double* const* out, st
     // An even t has halves of one length: the older is the newer h bars before.
     if (t - h != h) window_range(in, first, t - h, *odd);
     const std::vector<double>& older = t - h == h ? *newer : *odd;
-    const double widths[] = {static_cast<double>(t - h), static_cast<double>(h),
-                             static_cast<double>(t)};
+    const double wt = static_cast<double>(t);
+    const double weights[] = {wt / static_cast<double>(t - h), wt / static_cast<double>(h)};
     double* const alpha = all->data() + (start - first);
     wide<frama_alphas>(in.build, older.data() + (start - h - first),
-                       newer->data() + (start - first), alpha, in.n - start, widths);
+                       newer->data() + (start - first), alpha, in.n - start, weights);
     double average = from > t ? out[1][from - 1] : in.close[t - 1];
     out[0][t - 1] = out[1][t - 1] = in.close[t - 1];
     for (std::size_t i = start; i < in.n; ++i) {

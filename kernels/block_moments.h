@@ -42,8 +42,7 @@ public:
           first_(first),
           w_(w),
           per_bar_(1.0 / static_cast<double>(w)),
-          per_other_bar_(1.0 / static_cast<double>(w - 1)),
-          tails_(2 * 2 * K * w) {}
+          per_other_bar_(w > 1 ? 1.0 / static_cast<double>(w - 1) : 0.0) {}
 
     // The first bar a window ends at.
     std::size_t begin() const { return first_ + w_ - 1; }
@@ -53,6 +52,7 @@ public:
     template <class Answer>
     void slide(std::size_t resume, std::size_t n, Answer answer) {
         if (n <= begin()) return;
+        tails_.resize(2 * 2 * K * w_);
         const std::size_t from = std::max(resume, begin());
         // From the block of the oldest bar of the first window.
         const std::size_t first_block = first_ + (from + 1 - w_ - first_) / w_ * w_;
@@ -157,7 +157,7 @@ private:
     std::size_t first_;
     std::size_t w_;
     double per_bar_;        // 1 / w
-    double per_other_bar_;  // 1 / (w - 1), for the sample variance
+    double per_other_bar_;  // 1 / (w - 1), for the sample variance (a window of one has none)
     std::vector<double> tails_;
     // The halves of the buffer that hold the tail sums of the block before
     // and of the current one.

@@ -4,6 +4,7 @@
 // Williams' accelerator, Ehlers' relative vigor index, centre of gravity and
 // Laguerre RSI, LazyBear's wave trend and squeeze momentum, the QQE and
 // DeMark's sequential.
+#include "kernels/order_window.h"
 #include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
@@ -266,19 +267,14 @@ void counted_below(const double* x, std::size_t from, std::size_t n, std::size_t
     const double share = 100.0 / static_cast<double>(t);
     for (std::size_t i = from; i < n; ++i) {
         const double v = x[i];
-        const double* window = x + (i - t);
-        long count = 0;
-        for (std::size_t j = 0; j < t; ++j) count += window[j] < v;
-        out[i] = std::isnan(v) ? kNaN : share * static_cast<double>(count);
+        const auto below = static_cast<double>(kernels::count_around(x + (i - t), t, v).below);
+        out[i] = std::isnan(v) ? kNaN : share * below;
     }
 }
 
-// Up to this window counting is the faster, beyond it ranking.
-constexpr std::size_t kCountedWindow = 256;
-
 void percent_rank_before(const double* x, std::size_t from, std::size_t n, std::size_t t,
                          Build build, double* out) {
-    if (t <= kCountedWindow)
+    if (t <= kernels::kShortWindow)
         wide<counted_below, Build::kAvx2>(build, x, from, n, t, out);
     else
         ranked_below(x, from, n, t, out);

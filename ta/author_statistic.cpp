@@ -1,7 +1,11 @@
 // Statistics beyond TA-Lib's classic set, each defined by its own words: a
 // percentile of a sliding window and the drawdown from the running maximum.
+// A short window's values are ranked at each bar (kernels/order_window.h),
+// a long one's kept in order block by block.
+#include "kernels/order_window.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
+#include "ta/wide.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,9 +26,9 @@ constexpr const char* kGroup = "Statistic Functions";
 // places counting those in the window (a NaN is counted apart).  Taking a
 // bar in or out and finding the k-th smallest are O(log t) each, the sort
 // O(t log t) per block: O(log t) a bar.
-class OrderWindow {
+class BlockOrder {
 public:
-    explicit OrderWindow(const double* x, std::size_t t)
+    explicit BlockOrder(const double* x, std::size_t t)
         : x_(x),
           older_(t),
           newer_(t),
@@ -108,30 +112,51 @@ private:
 // between the closest ranks: at rank r = p / 100 (t - 1) of the values in
 // order from 0, v(floor r) + (r - floor r)(v(floor r + 1) - v(floor r)).
 // From bar t - 1; NaN where the window holds a NaN.
+struct Percentile {
+    std::size_t below;  // floor r
+    double fraction;    // r - floor r
+    double between(double low, double high) const {
+        return fraction > 0.0 ? low + fraction * (high - low) : low;
+    }
+};
+
+void short_percentiles(const double* x, std::size_t n, std::size_t t, Percentile p, double* out) {
+    kernels::slide_ranked(x, n, t, p.below, [&](std::size_t i, const kernels::RankedWindow& w) {
+        out[i] = w.nans() ? kNaN : p.between(w.low(), w.high());
+    });
+}
+
+// The same for long windows, in blocks of t bars.
+void long_percentiles(const double* x, std::size_t n, std::size_t t, Percentile p, double* out) {
+    BlockOrder window(x, t);
+    for (std::size_t s = t - 1; s < n; s += t) {
+        const std::size_t lo = s + 1 - t;
+        const std::size_t hi = std::min(s + 1 + t, n);
+        window.start(lo, s == t - 1 ? lo : s + 1, hi, s);
+        for (std::size_t i = s; i < std::min(s + t, n); ++i) {
+            window.take(i, 1);
+            if (i > s) window.take(i - t, -1);
+            if (window.has_nan()) {
+                out[i] = kNaN;
+                continue;
+            }
+            const std::size_t at = window.smallest(p.below);
+            const double low = window.value(at);
+            out[i] = p.fraction > 0.0 ? p.between(low, window.value(window.next(at))) : low;
+        }
+    }
+}
+
 std::size_t percentile(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     const double rank = params[1] / 100.0 * static_cast<double>(t - 1);
     const std::size_t below = std::min(static_cast<std::size_t>(rank), t - 1);
-    const double fraction = rank - static_cast<double>(below);
-    OrderWindow window(in.real, t);
-    for (std::size_t s = t - 1; s < in.n; s += t) {
-        const std::size_t lo = s + 1 - t;
-        const std::size_t hi = std::min(s + 1 + t, in.n);
-        window.start(lo, s == t - 1 ? lo : s + 1, hi, s);
-        for (std::size_t i = s; i < std::min(s + t, in.n); ++i) {
-            window.take(i, 1);
-            if (i > s) window.take(i - t, -1);
-            if (window.has_nan()) {
-                out[0][i] = kNaN;
-                continue;
-            }
-            const std::size_t at = window.smallest(below);
-            const double low = window.value(at);
-            out[0][i] =
-                fraction > 0.0 ? low + fraction * (window.value(window.next(at)) - low) : low;
-        }
-    }
+    const Percentile p{below, rank - static_cast<double>(below)};
+    if (t <= kernels::kShortWindow)
+        wide<short_percentiles, Build::kAvx2>(in.build, in.real, in.n, t, p, out[0]);
+    else
+        long_percentiles(in.real, in.n, t, p, out[0]);
     return t - 1;
 }
 

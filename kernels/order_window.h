@@ -70,16 +70,17 @@ public:
         std::int64_t* const keys = keys_.data();
         std::int64_t* const ranks = ranks_.data();
         const std::int64_t in = key(v), out = keys[next_];
-        std::int64_t before = 0, low = 0, high = 0;
+        std::int64_t above = 0, low = 0, high = 0;
         for (std::size_t k = 0; k < slots_; ++k) {
             const std::int64_t at = keys[k];
-            const std::int64_t rank = ranks[k] + (in < at) - (out <= at);
+            const bool up = in < at;
+            const std::int64_t rank = ranks[k] + up - (out <= at);
             ranks[k] = rank;
-            before += at <= in;
+            above += up;
             low ^= rank == asked_ ? at : 0;
             high ^= rank == asked_ + 1 ? at : 0;
         }
-        before -= out <= in;
+        const std::int64_t before = static_cast<std::int64_t>(slots_) - above - (out <= in);
         // The leaving value's rank moved too, and may have matched.
         const std::int64_t moved = ranks[next_];
         low = before == asked_ ? in : low ^ (moved == asked_ ? out : 0);
@@ -103,7 +104,7 @@ public:
 
 private:
     // Slots go side by side in runs of this many.
-    static constexpr std::size_t kLanes = 8;
+    static constexpr std::size_t kLanes = 4;
     static constexpr std::int64_t kNaNKey = 0x7ff8000000000000;
     static constexpr std::int64_t kIdleKey = std::numeric_limits<std::int64_t>::max();
     static constexpr std::int64_t kIdleRank = std::numeric_limits<std::int64_t>::min() / 2;

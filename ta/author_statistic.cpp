@@ -154,7 +154,7 @@ std::size_t percentile(const Inputs& in, const double* params, double* const* ou
     const std::size_t below = std::min(static_cast<std::size_t>(rank), t - 1);
     const Percentile p{below, rank - static_cast<double>(below)};
     if (t <= kernels::kShortWindow)
-        wide<short_percentiles, Build::kAvx2>(in.build, in.real, in.n, t, p, out[0]);
+        over_whole_windows<short_percentiles>(in.build, t, in.real, in.n, t, p, out[0]);
     else
         long_percentiles(in.real, in.n, t, p, out[0]);
     return t - 1;

@@ -204,6 +204,19 @@ std::size_t crossing(const Inputs& in, const double*, double* const* out) {
 
 inline constexpr Output kCrossed{"integer", OutputType::kInteger};
 
+// Loop(arguments...) over windows of t bars each looked at whole at every
+// bar (kernels/order_window.h): up to AVX2 for short windows, where wider
+// lanes do not pay for what they cost, and up to AVX-512 from
+// kWideWindow bars on.
+inline constexpr std::size_t kWideWindow = 64;
+template <auto Loop, typename... A>
+void over_whole_windows(Build build, std::size_t t, const A&... arguments) {
+    if (t < kWideWindow)
+        wide<Loop, Build::kAvx2>(build, arguments...);
+    else
+        wide<Loop>(build, arguments...);
+}
+
 // The row of a group's table with this name (which the table has).
 inline const Function& row_named(std::span<const Function> group, std::string_view name) {
     for (const Function& f : group)

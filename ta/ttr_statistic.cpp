@@ -47,7 +47,7 @@ std::size_t median(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     if (t <= kernels::kShortWindow) {
-        wide<short_medians, Build::kAvx2>(in.build, in.real, in.n, t, out[0]);
+        over_whole_windows<short_medians>(in.build, t, in.real, in.n, t, out[0]);
         return t - 1;
     }
     slide_order(in.real, in.n, t, [&](std::size_t i, const kernels::OrderWindow& window) {
@@ -73,7 +73,7 @@ std::size_t percentrank(const Inputs& in, const double* params, double* const* o
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     if (t <= kernels::kShortWindow) {
-        wide<short_ranks, Build::kAvx2>(in.build, in.real, in.n, t, out[0]);
+        over_whole_windows<short_ranks>(in.build, t, in.real, in.n, t, out[0]);
         return t - 1;
     }
     slide_order(in.real, in.n, t, [&](std::size_t i, const kernels::OrderWindow& window) {

@@ -6,9 +6,9 @@
 // a wide build: counted against a value (count_around), or each given its
 // rank among the others, which a bar going out and one coming in change by
 // at most one (RankedWindow).  A long window is a Fenwick tree of counts
-// over the ranks of the series' values, ranked once (OrderWindow, O(log N)
-// a bar whatever the window's length).  NaN ranks above every number, all
-// NaN as one value, so that any input has an order.
+// over the places of its values, sorted block by block (OrderWindow,
+// O(log t) a bar).  NaN ranks above every number, all NaN as one value, so
+// that any input has an order; -0 ranks before +0.
 #pragma once
 
 #include <algorithm>
@@ -17,13 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <vector>
 
 namespace kernels {
 
 // Up to this length a window is looked at whole at each bar; beyond it the
-// Fenwick tree is the faster.
+// blocks' Fenwick trees are the faster.
 inline constexpr std::size_t kShortWindow = 256;
 
 // The values of x[0, t) below v and those up to it; for a NaN v the numbers
@@ -128,8 +127,8 @@ private:
 };
 
 // answer(i, window) at each bar i from t - 1 on, the window holding the t
-// values of x up to it, for t up to kShortWindow and n at least t.
-// with the values of ranks k and k + 1 asked for.
+// values of x up to it and asked for the values of ranks k and k + 1, for
+// t up to kShortWindow and n at least t.
 template <class Answer>
 void slide_ranked(const double* x, std::size_t n, std::size_t t, std::size_t k, Answer answer) {
     RankedWindow window(t, k);
@@ -139,57 +138,145 @@ void slide_ranked(const double* x, std::size_t n, std::size_t t, std::size_t k, 
     }
 }
 
+// A window of t values for long windows, for the windows that end in one
+// block of t bars: the t bars before the block's last and the t after,
+// each run sorted once and the two merged, and a Fenwick tree over their
+// places counting those in the window (a NaN counted apart).  Taking a bar
+// in or out, finding the value of a rank and the place of a value are
+// O(log t) each, the sort O(t log t) per block: O(log t) a bar.
 class OrderWindow {
 public:
-    OrderWindow(const double* x, std::size_t n) : rank_(n) {
-        std::vector<std::uint32_t> order(n);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [x](std::uint32_t a, std::uint32_t b) { return before(x[a], x[b]); });
-        for (std::size_t k = 0; k < n; ++k) {
-            const double v = x[order[k]];
-            if (values_.empty() || before(values_.back(), v)) values_.push_back(v);
-            rank_[order[k]] = static_cast<std::uint32_t>(values_.size());
-        }
-        counts_.assign(values_.size() + 1, 0);
-        top_ = values_.empty() ? 0 : std::bit_floor(values_.size());
+    // For windows of t values of x, asked for the values of ranks k and
+    // k + 1.
+    OrderWindow(const double* x, std::size_t t, std::size_t k)
+        : x_(x),
+          t_(t),
+          asked_(k),
+          older_(t),
+          newer_(t),
+          sorted_(2 * t),
+          place_(2 * t),
+          in_(2 * t),
+          tree_(2 * t + 1) {}
+
+    // The bars [lo, hi) sorted, the run of [lo, mid) being the one sorted
+    // last time (or none when lo == mid), and those of [lo, first) taken in.
+    void start(std::size_t lo, std::size_t mid, std::size_t hi, std::size_t first) {
+        lo_ = lo;
+        m_ = hi - lo;
+        if (lo == mid) sort_run(lo, mid = std::min(lo + t_, hi), older_);
+        sort_run(mid, hi, newer_);
+        std::merge(older_.begin(), older_.begin() + (mid - lo), newer_.begin(),
+                   newer_.begin() + (hi - mid), sorted_.begin(), placed_before);
+        std::swap(older_, newer_);
+        for (std::size_t k = 0; k < m_; ++k) place_[sorted_[k].bar - lo] = k;
+        std::fill(tree_.begin(), tree_.begin() + m_ + 1, 0);
+        std::fill(in_.begin(), in_.begin() + m_, false);
+        nans_ = 0;
+        for (std::size_t i = lo; i < first; ++i) take(i, 1);
     }
-    // Bar i into the window, or out of it.
-    void add(std::size_t i) { change(rank_[i], 1); }
-    void remove(std::size_t i) { change(rank_[i], -1); }
-    // The values of the window below bar i's value, and those equal to it.
-    std::size_t below(std::size_t i) const { return up_to(rank_[i] - 1); }
-    std::size_t equal(std::size_t i) const { return up_to(rank_[i]) - up_to(rank_[i] - 1); }
-    // The value of rank k in the window, from 0 (its lowest).
-    double ranked(std::size_t k) const {
-        std::size_t at = 0;
-        for (std::size_t step = top_; step > 0; step >>= 1) {
-            const std::size_t next = at + step;
-            if (next < counts_.size() && static_cast<std::size_t>(counts_[next]) <= k) {
-                at = next;
-                k -= static_cast<std::size_t>(counts_[next]);
-            }
+    // Takes bar i in (+1) or out (-1).
+    void take(std::size_t i, int sign) {
+        if (std::isnan(x_[i])) {
+            nans_ += sign;
+            return;
         }
-        return values_[at];
+        const std::size_t at = place_[i - lo_];
+        in_[at] = sign > 0;
+        for (std::size_t k = at + 1; k <= m_; k += k & (~k + 1)) tree_[k] += sign;
+    }
+
+    // The NaNs of the window.
+    std::size_t nans() const { return static_cast<std::size_t>(nans_); }
+    // The values of ranks k and k + 1 in the window, from 0 (its lowest):
+    // NaN past its numbers.
+    double low() const { return asked_ < numbers() ? sorted_[smallest(asked_)].value : kNaN; }
+    double high() const {
+        return asked_ + 1 < numbers() ? sorted_[next(smallest(asked_))].value : kNaN;
+    }
+    // The values of the window below v and those up to it, as count_around
+    // counts them.
+    Around around(double v) const {
+        if (std::isnan(v)) return {numbers(), t_};
+        const auto first = sorted_.begin(), last = first + static_cast<std::ptrdiff_t>(m_);
+        const auto lower =
+            std::partition_point(first, last, [v](const Entry& e) { return e.value < v; });
+        const auto upper =
+            std::partition_point(lower, last, [v](const Entry& e) { return e.value <= v; });
+        return {up_to(static_cast<std::size_t>(lower - first)),
+                up_to(static_cast<std::size_t>(upper - first))};
     }
 
 private:
-    static bool before(double a, double b) {
-        return std::isnan(a) ? false : std::isnan(b) || a < b;
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Entry {
+        double value;
+        std::size_t bar;
+    };
+    // The order of the places: by value, -0 before +0, so that a rank's
+    // value is the window's whatever the blocks.
+    static bool placed_before(const Entry& a, const Entry& b) {
+        return a.value < b.value ||
+               (a.value == b.value && std::signbit(a.value) && !std::signbit(b.value));
     }
-    void change(std::size_t r, std::int32_t by) {
-        for (; r < counts_.size(); r += r & (~r + 1)) counts_[r] += by;
+    // Bars [from, to) in order into run.
+    void sort_run(std::size_t from, std::size_t to, std::vector<Entry>& run) const {
+        for (std::size_t i = from; i < to; ++i) {
+            // A NaN is never in the tree: its place does not matter.
+            run[i - from] = {std::isnan(x_[i]) ? HUGE_VAL : x_[i], i};
+        }
+        std::sort(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(to - from), placed_before);
     }
-    std::size_t up_to(std::size_t r) const {
-        std::int64_t sum = 0;
-        for (; r > 0; r &= r - 1) sum += counts_[r];
-        return static_cast<std::size_t>(sum);
+    std::size_t numbers() const { return t_ - nans(); }
+    // The place of the value of rank k of the window, from 0.
+    std::size_t smallest(std::size_t k) const {
+        std::size_t at = 0;
+        int left = static_cast<int>(k) + 1;
+        for (std::size_t step = std::bit_floor(m_); step > 0; step >>= 1) {
+            if (at + step <= m_ && tree_[at + step] < left) {
+                at += step;
+                left -= tree_[at];
+            }
+        }
+        return at;
+    }
+    // The place of the next value of the window after the one at `at`.
+    std::size_t next(std::size_t at) const {
+        do ++at;
+        while (!in_[at]);
+        return at;
+    }
+    // The values of the window at the places before `place`.
+    std::size_t up_to(std::size_t place) const {
+        int count = 0;
+        for (; place > 0; place &= place - 1) count += tree_[place];
+        return static_cast<std::size_t>(count);
     }
 
-    std::vector<std::uint32_t> rank_;  // each bar's value's rank, from 1
-    std::vector<double> values_;       // the distinct values, lowest first
-    std::vector<std::int32_t> counts_;
-    std::size_t top_ = 0;
+    const double* x_;
+    std::size_t t_, asked_;
+    std::vector<Entry> older_, newer_, sorted_;
+    std::vector<std::size_t> place_;
+    std::vector<char> in_;
+    std::vector<int> tree_;
+    std::size_t lo_ = 0, m_ = 0;
+    int nans_ = 0;
 };
+
+// The same over long windows.
+template <class Answer>
+void slide_ordered(const double* x, std::size_t n, std::size_t t, std::size_t k, Answer answer) {
+    OrderWindow window(x, t, k);
+    for (std::size_t s = t - 1; s < n; s += t) {
+        const std::size_t lo = s + 1 - t;
+        const std::size_t hi = std::min(s + 1 + t, n);
+        window.start(lo, s == t - 1 ? lo : s + 1, hi, s);
+        for (std::size_t i = s; i < std::min(s + t, n); ++i) {
+            window.take(i, 1);
+            if (i > s) window.take(i - t, -1);
+            answer(i, window);
+        }
+    }
+}
 
 }  // namespace kernels

@@ -43,9 +43,25 @@ inline Around count_around(const double* x, std::size_t t, double v) {
     return n;
 }
 
+// The key of a value, ordered as the numbers are, -0 before +0 and every
+// NaN as one key above them; and the value of a key.
+inline constexpr std::int64_t kNaNKey = 0x7ff8000000000000;
+inline std::int64_t order_key(double v) {
+    if (std::isnan(v)) return kNaNKey;
+    const std::int64_t bits = std::bit_cast<std::int64_t>(v);
+    return bits ^ ((bits >> 63) & std::numeric_limits<std::int64_t>::max());
+}
+inline double key_value(std::int64_t key) {
+    return std::bit_cast<double>(key ^ ((key >> 63) & std::numeric_limits<std::int64_t>::max()));
+}
+
+// The values of two ranks in a row of a window.
+struct Ranked {
+    double low, high;
+};
+
 // A window of up to kShortWindow values, each slot holding a value's key
-// (its bits, ordered as the numbers are, -0 before +0 and every NaN as one
-// key above them) and its rank: the values of the window before it, ties
+// (order_key) and its rank: the values of the window before it, ties
 // in the order they came.  A value going out (the oldest) and one coming in
 // change each other rank by -1, 0 or 1, all slots at once side by side, in
 // the same pass that finds the slots of the two ranks asked for.  A slot
@@ -68,7 +84,7 @@ public:
     void push(double v) {
         std::int64_t* const keys = keys_.data();
         std::int64_t* const ranks = ranks_.data();
-        const std::int64_t in = key(v), out = keys[next_];
+        const std::int64_t in = order_key(v), out = keys[next_];
         std::int64_t above = 0, low = 0, high = 0;
         for (std::size_t k = 0; k < slots_; ++k) {
             const std::int64_t at = keys[k];
@@ -89,8 +105,7 @@ public:
             keys[k] = k == next_ ? in : keys[k];
             ranks[k] = k == next_ ? before : ranks[k];
         }
-        low_ = value(low);
-        high_ = value(high);
+        ranked_ = {key_value(low), key_value(high)};
         nans_ += (in == kNaNKey) - (out == kNaNKey);
         if (++next_ == t_) next_ = 0;
     }
@@ -98,32 +113,20 @@ public:
     std::size_t nans() const { return static_cast<std::size_t>(nans_); }
     // The values of ranks k and k + 1 in the window, from 0 (its lowest):
     // 0 past the window.
-    double low() const { return low_; }
-    double high() const { return high_; }
+    Ranked ranked() const { return ranked_; }
 
 private:
     // Slots go side by side in runs of this many.
     static constexpr std::size_t kLanes = 4;
-    static constexpr std::int64_t kNaNKey = 0x7ff8000000000000;
     static constexpr std::int64_t kIdleKey = std::numeric_limits<std::int64_t>::max();
     static constexpr std::int64_t kIdleRank = std::numeric_limits<std::int64_t>::min() / 2;
-
-    static std::int64_t key(double v) {
-        if (std::isnan(v)) return kNaNKey;
-        const std::int64_t bits = std::bit_cast<std::int64_t>(v);
-        return bits ^ ((bits >> 63) & std::numeric_limits<std::int64_t>::max());
-    }
-    static double value(std::int64_t key) {
-        return std::bit_cast<double>(key ^
-                                     ((key >> 63) & std::numeric_limits<std::int64_t>::max()));
-    }
 
     std::size_t t_, slots_;
     std::int64_t asked_;
     std::vector<std::int64_t> keys_, ranks_;
     std::size_t next_ = 0;
     std::int64_t nans_ = 0;
-    double low_ = 0.0, high_ = 0.0;
+    Ranked ranked_{0.0, 0.0};
 };
 
 // answer(i, window) at each bar i from t - 1 on, the window holding the t
@@ -190,40 +193,48 @@ public:
     std::size_t nans() const { return static_cast<std::size_t>(nans_); }
     // The values of ranks k and k + 1 in the window, from 0 (its lowest):
     // NaN past its numbers.
-    double low() const { return asked_ < numbers() ? sorted_[smallest(asked_)].value : kNaN; }
-    double high() const {
-        return asked_ + 1 < numbers() ? sorted_[next(smallest(asked_))].value : kNaN;
+    Ranked ranked() const {
+        if (asked_ >= numbers()) return {kNaN, kNaN};
+        const std::size_t at = smallest(asked_);
+        return {value(at), asked_ + 1 < numbers() ? value(next(at)) : kNaN};
     }
-    // The values of the window below v and those up to it, as count_around
-    // counts them.
-    Around around(double v) const {
-        if (std::isnan(v)) return {numbers(), t_};
-        const auto first = sorted_.begin(), last = first + static_cast<std::ptrdiff_t>(m_);
-        const auto lower =
-            std::partition_point(first, last, [v](const Entry& e) { return e.value < v; });
-        const auto upper =
-            std::partition_point(lower, last, [v](const Entry& e) { return e.value <= v; });
-        return {up_to(static_cast<std::size_t>(lower - first)),
-                up_to(static_cast<std::size_t>(upper - first))};
+    // The values of the window below bar i's and those up to it, as
+    // count_around counts them.
+    Around around(std::size_t i) const {
+        if (std::isnan(x_[i])) return {numbers(), t_};
+        const double v = x_[i];
+        const auto first = sorted_.begin();
+        // The run of places of values equal to v, from bar i's outwards.
+        std::size_t lower = place_[i - lo_], upper = lower + 1;
+        if (lower > 0 && value(lower - 1) == v)
+            lower = static_cast<std::size_t>(
+                std::partition_point(first, first + static_cast<std::ptrdiff_t>(lower),
+                                     [v](const Entry& e) { return key_value(e.key) < v; }) -
+                first);
+        if (upper < m_ && value(upper) == v)
+            upper = static_cast<std::size_t>(
+                std::partition_point(first + static_cast<std::ptrdiff_t>(upper),
+                                     first + static_cast<std::ptrdiff_t>(m_),
+                                     [v](const Entry& e) { return key_value(e.key) <= v; }) -
+                first);
+        return {up_to(lower), up_to(upper)};
     }
 
 private:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     struct Entry {
-        double value;
+        std::int64_t key;
         std::size_t bar;
     };
-    // The order of the places: by value, -0 before +0, so that a rank's
-    // value is the window's whatever the blocks.
-    static bool placed_before(const Entry& a, const Entry& b) {
-        return a.value < b.value ||
-               (a.value == b.value && std::signbit(a.value) && !std::signbit(b.value));
-    }
+    // The order of the places: by key, so that a rank's value is the
+    // window's whatever the blocks.
+    static bool placed_before(const Entry& a, const Entry& b) { return a.key < b.key; }
+    double value(std::size_t at) const { return key_value(sorted_[at].key); }
     // Bars [from, to) in order into run.
     void sort_run(std::size_t from, std::size_t to, std::vector<Entry>& run) const {
         for (std::size_t i = from; i < to; ++i) {
             // A NaN is never in the tree: its place does not matter.
-            run[i - from] = {std::isnan(x_[i]) ? HUGE_VAL : x_[i], i};
+            run[i - from] = {order_key(x_[i]), i};
         }
         std::sort(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(to - from), placed_before);
     }

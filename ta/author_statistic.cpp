@@ -30,8 +30,8 @@ struct Percentiles {
             out[i] = kNaN;
             return;
         }
-        const double low = window.low();
-        out[i] = fraction > 0.0 ? low + fraction * (window.high() - low) : low;
+        const auto [low, high] = window.ranked();
+        out[i] = fraction > 0.0 ? low + fraction * (high - low) : low;
     }
 };
 

@@ -24,7 +24,8 @@ struct Medians {
     double* out;
     template <class Window>
     void operator()(std::size_t i, const Window& window) const {
-        out[i] = t % 2 ? window.low() : 0.5 * (window.low() + window.high());
+        const auto [low, high] = window.ranked();
+        out[i] = t % 2 ? low : 0.5 * (low + high);
     }
 };
 
@@ -63,7 +64,7 @@ std::size_t percentrank(const Inputs& in, const double* params, double* const* o
         over_whole_windows<short_ranks>(in.build, t, x, in.n, t, out[0]);
     else
         kernels::slide_ordered(x, in.n, t, 0, [&](std::size_t i, const kernels::OrderWindow& w) {
-            out[0][i] = share(w.around(x[i]), t);
+            out[0][i] = share(w.around(i), t);
         });
     return t - 1;
 }

@@ -55,26 +55,60 @@ inline double key_value(std::int64_t key) {
     return std::bit_cast<double>(key ^ ((key >> 63) & std::numeric_limits<std::int64_t>::max()));
 }
 
+// How a ranked window keys its values: any value by order_key, or whole
+// numbers within 31 bits (no -0, no NaN) as themselves, in lanes half as
+// wide.  Each keeps a key above every value's for the idle slots.
+struct AnyKeys {
+    using Key = std::int64_t;
+    static constexpr Key kNaN = kNaNKey;
+    static Key key(double v) { return order_key(v); }
+    static double value(Key key) { return key_value(key); }
+};
+struct WholeKeys {
+    using Key = std::int32_t;
+    static constexpr Key kNaN = std::numeric_limits<Key>::min();
+    static Key key(double v) { return static_cast<Key>(v); }
+    static double value(Key key) { return static_cast<double>(key); }
+};
+
+// Whether WholeKeys keys every value of x[0, n) exactly.
+inline bool whole_keys(const double* x, std::size_t n) {
+    constexpr double kBound = 0x1p31 - 1.0;
+    constexpr std::int64_t kMinusZero = std::numeric_limits<std::int64_t>::min();
+    bool whole = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = x[i];
+        const bool within = v > -kBound && v < kBound;
+        const double r = within ? v : 0.0;
+        whole &= within && static_cast<double>(static_cast<std::int32_t>(r)) == r &&
+                 std::bit_cast<std::int64_t>(v) != kMinusZero;
+    }
+    return whole;
+}
+
 // The values of two ranks in a row of a window.
 struct Ranked {
     double low, high;
 };
 
 // A window of up to kShortWindow values, each slot holding a value's key
-// (order_key) and its rank: the values of the window before it, ties
-// in the order they came.  A value going out (the oldest) and one coming in
+// (Keys) and its rank: the values of the window before it, ties in the
+// order they came.  A value going out (the oldest) and one coming in
 // change each other rank by -1, 0 or 1, all slots at once side by side, in
 // the same pass that finds the slots of the two ranks asked for.  A slot
 // not yet filled is idle: its key lies above every value's and its rank
 // below every rank, so that filling it is a value coming in and an idle
 // one going out.
+template <class Keys>
 class RankedWindow {
+    using Key = typename Keys::Key;
+
 public:
     // For windows of t values, asked for the values of ranks k and k + 1.
     RankedWindow(std::size_t t, std::size_t k)
         : t_(t),
           slots_((t + kLanes - 1) / kLanes * kLanes),
-          asked_(static_cast<std::int64_t>(k)),
+          asked_(static_cast<Key>(k)),
           keys_(slots_, kIdleKey),
           ranks_(slots_, kIdleRank) {}
 
@@ -82,22 +116,22 @@ public:
     // that changes hands is written with the run of slots it is in, so that
     // each pass over the slots reads them as whole runs were written.
     void push(double v) {
-        std::int64_t* const keys = keys_.data();
-        std::int64_t* const ranks = ranks_.data();
-        const std::int64_t in = order_key(v), out = keys[next_];
-        std::int64_t above = 0, low = 0, high = 0;
+        Key* const keys = keys_.data();
+        Key* const ranks = ranks_.data();
+        const Key in = Keys::key(v), out = keys[next_];
+        Key above = 0, low = 0, high = 0;
         for (std::size_t k = 0; k < slots_; ++k) {
-            const std::int64_t at = keys[k];
+            const Key at = keys[k];
             const bool up = in < at;
-            const std::int64_t rank = ranks[k] + up - (out <= at);
+            const Key rank = static_cast<Key>(ranks[k] + up - (out <= at));
             ranks[k] = rank;
-            above += up;
+            above = static_cast<Key>(above + up);
             low ^= rank == asked_ ? at : 0;
             high ^= rank == asked_ + 1 ? at : 0;
         }
-        const std::int64_t before = static_cast<std::int64_t>(slots_) - above - (out <= in);
+        const Key before = static_cast<Key>(static_cast<Key>(slots_) - above - (out <= in));
         // The leaving value's rank moved too, and may have matched.
-        const std::int64_t moved = ranks[next_];
+        const Key moved = ranks[next_];
         low = before == asked_ ? in : low ^ (moved == asked_ ? out : 0);
         high = before == asked_ + 1 ? in : high ^ (moved == asked_ + 1 ? out : 0);
         const std::size_t run = next_ / kLanes * kLanes;
@@ -105,8 +139,8 @@ public:
             keys[k] = k == next_ ? in : keys[k];
             ranks[k] = k == next_ ? before : ranks[k];
         }
-        ranked_ = {key_value(low), key_value(high)};
-        nans_ += (in == kNaNKey) - (out == kNaNKey);
+        ranked_ = {Keys::value(low), Keys::value(high)};
+        nans_ += (in == Keys::kNaN) - (out == Keys::kNaN);
         if (++next_ == t_) next_ = 0;
     }
     // The NaNs of the window.
@@ -117,28 +151,37 @@ public:
 
 private:
     // Slots go side by side in runs of this many.
-    static constexpr std::size_t kLanes = 4;
-    static constexpr std::int64_t kIdleKey = std::numeric_limits<std::int64_t>::max();
-    static constexpr std::int64_t kIdleRank = std::numeric_limits<std::int64_t>::min() / 2;
+    static constexpr std::size_t kLanes = 32 / sizeof(Key);
+    static constexpr Key kIdleKey = std::numeric_limits<Key>::max();
+    static constexpr Key kIdleRank = std::numeric_limits<Key>::min() / 2;
 
     std::size_t t_, slots_;
-    std::int64_t asked_;
-    std::vector<std::int64_t> keys_, ranks_;
+    Key asked_;
+    std::vector<Key> keys_, ranks_;
     std::size_t next_ = 0;
     std::int64_t nans_ = 0;
     Ranked ranked_{0.0, 0.0};
 };
 
+// From this length on whole keys pay for the look at every value they take.
+inline constexpr std::size_t kWholeKeysWindow = 64;
+
 // answer(i, window) at each bar i from t - 1 on, the window holding the t
 // values of x up to it and asked for the values of ranks k and k + 1, for
-// t up to kShortWindow and n at least t.
+// t up to kShortWindow and n at least t: in whole keys where the window is
+// long enough and they key every value.
 template <class Answer>
 void slide_ranked(const double* x, std::size_t n, std::size_t t, std::size_t k, Answer answer) {
-    RankedWindow window(t, k);
-    for (std::size_t i = 0; i < n; ++i) {
-        window.push(x[i]);
-        if (i + 1 >= t) answer(i, window);
-    }
+    const auto slide = [&]<class Keys>(RankedWindow<Keys> window) {
+        for (std::size_t i = 0; i < n; ++i) {
+            window.push(x[i]);
+            if (i + 1 >= t) answer(i, window);
+        }
+    };
+    if (t >= kWholeKeysWindow && whole_keys(x, n))
+        slide(RankedWindow<WholeKeys>(t, k));
+    else
+        slide(RankedWindow<AnyKeys>(t, k));
 }
 
 // A window of t values for long windows, for the windows that end in one

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace kernels {
@@ -24,24 +25,6 @@ namespace kernels {
 // Up to this length a window is looked at whole at each bar; beyond it the
 // blocks' Fenwick trees are the faster.
 inline constexpr std::size_t kShortWindow = 256;
-
-// The values of x[0, t) below v and those up to it; for a NaN v the numbers
-// and all of them (NaN ranking above every number, as one value).
-struct Around {
-    std::size_t below, up_to;
-};
-inline Around count_around(const double* x, std::size_t t, double v) {
-    Around n{0, 0};
-    if (std::isnan(v)) {
-        for (std::size_t k = 0; k < t; ++k) n.below += x[k] == x[k];
-        return {n.below, t};
-    }
-    for (std::size_t k = 0; k < t; ++k) {
-        n.below += x[k] < v;
-        n.up_to += x[k] <= v;
-    }
-    return n;
-}
 
 // The key of a value, ordered as the numbers are, -0 before +0 and every
 // NaN as one key above them; and the value of a key.
@@ -84,6 +67,50 @@ inline bool whole_keys(const double* x, std::size_t n) {
                  std::bit_cast<std::int64_t>(v) != kMinusZero;
     }
     return whole;
+}
+
+// From this length on whole keys pay for the look at every value they take.
+inline constexpr std::size_t kWholeKeysWindow = 64;
+
+// The values of x[0, t) below v and those up to it; for a NaN v the numbers
+// and all of them (NaN ranking above every number, as one value).  The
+// counts go in lanes as wide as the values.
+struct Around {
+    std::size_t below, up_to;
+};
+template <class T>
+Around count_around(const T* x, std::size_t t, T v) {
+    using Count = std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>;
+    Count below = 0, up_to = 0;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(v)) {
+            for (std::size_t k = 0; k < t; ++k) below = static_cast<Count>(below + (x[k] == x[k]));
+            return {static_cast<std::size_t>(below), t};
+        }
+    }
+    for (std::size_t k = 0; k < t; ++k) {
+        below = static_cast<Count>(below + (x[k] < v));
+        up_to = static_cast<Count>(up_to + (x[k] <= v));
+    }
+    return {static_cast<std::size_t>(below), static_cast<std::size_t>(up_to)};
+}
+
+// answer(i, around) at each bar i from t - 1 on, around counting the t
+// values of x up to bar i against bar i's (n at least t): in whole keys
+// where the window is long enough and they key every value.
+template <class Answer>
+void slide_counted(const double* x, std::size_t n, std::size_t t, Answer answer) {
+    const auto slide = [&]<class T>(const T* values) {
+        for (std::size_t i = t - 1; i < n; ++i)
+            answer(i, count_around(values + i + 1 - t, t, values[i]));
+    };
+    if (t >= kWholeKeysWindow && whole_keys(x, n)) {
+        std::vector<WholeKeys::Key> keys(n);
+        for (std::size_t i = 0; i < n; ++i) keys[i] = WholeKeys::key(x[i]);
+        slide(keys.data());
+    } else {
+        slide(x);
+    }
 }
 
 // The values of two ranks in a row of a window.
@@ -162,9 +189,6 @@ private:
     std::int64_t nans_ = 0;
     Ranked ranked_{0.0, 0.0};
 };
-
-// From this length on whole keys pay for the look at every value they take.
-inline constexpr std::size_t kWholeKeysWindow = 64;
 
 // answer(i, window) at each bar i from t - 1 on, the window holding the t
 // values of x up to it and asked for the values of ranks k and k + 1, for

@@ -52,8 +52,8 @@ double share(kernels::Around around, std::size_t t) {
 }
 
 void short_ranks(const double* x, std::size_t n, std::size_t t, double* out) {
-    for (std::size_t i = t - 1; i < n; ++i)
-        out[i] = share(kernels::count_around(x + i + 1 - t, t, x[i]), t);
+    kernels::slide_counted(
+        x, n, t, [&](std::size_t i, kernels::Around around) { out[i] = share(around, t); });
 }
 
 std::size_t percentrank(const Inputs& in, const double* params, double* const* out) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -43,12 +44,14 @@ inline double key_value(std::int64_t key) {
 // wide.  Each keeps a key above every value's for the idle slots.
 struct AnyKeys {
     using Key = std::int64_t;
+    using Run = Key __attribute__((vector_size(32)));
     static constexpr Key kNaN = kNaNKey;
     static Key key(double v) { return order_key(v); }
     static double value(Key key) { return key_value(key); }
 };
 struct WholeKeys {
     using Key = std::int32_t;
+    using Run = Key __attribute__((vector_size(32)));
     static constexpr Key kNaN = std::numeric_limits<Key>::min();
     static Key key(double v) { return static_cast<Key>(v); }
     static double value(Key key) { return static_cast<double>(key); }
@@ -95,16 +98,22 @@ Around count_around(const T* x, std::size_t t, T v) {
     return {static_cast<std::size_t>(below), static_cast<std::size_t>(up_to)};
 }
 
+// Whether windows of t of the n values of x go in whole keys: long enough
+// windows of values that whole keys key.
+inline bool whole_keyed(const double* x, std::size_t n, std::size_t t) {
+    return t >= kWholeKeysWindow && whole_keys(x, n);
+}
+
 // answer(i, around) at each bar i from t - 1 on, around counting the t
-// values of x up to bar i against bar i's (n at least t): in whole keys
-// where the window is long enough and they key every value.
+// values of x up to bar i against bar i's (n at least t), in whole keys if
+// whole (whole_keyed).
 template <class Answer>
-void slide_counted(const double* x, std::size_t n, std::size_t t, Answer answer) {
+void slide_counted(const double* x, std::size_t n, std::size_t t, bool whole, Answer answer) {
     const auto slide = [&]<class T>(const T* values) {
         for (std::size_t i = t - 1; i < n; ++i)
             answer(i, count_around(values + i + 1 - t, t, values[i]));
     };
-    if (t >= kWholeKeysWindow && whole_keys(x, n)) {
+    if (whole) {
         std::vector<WholeKeys::Key> keys(n);
         for (std::size_t i = 0; i < n; ++i) keys[i] = WholeKeys::key(x[i]);
         slide(keys.data());
@@ -157,15 +166,13 @@ public:
             high ^= rank == asked_ + 1 ? at : 0;
         }
         const Key before = static_cast<Key>(static_cast<Key>(slots_) - above - (out <= in));
-        // The leaving value's rank moved too, and may have matched.
+        // The leaving value's rank moved too, and may have matched; the
+        // choices are masks, which no branch can guess wrong.
         const Key moved = ranks[next_];
-        low = before == asked_ ? in : low ^ (moved == asked_ ? out : 0);
-        high = before == asked_ + 1 ? in : high ^ (moved == asked_ + 1 ? out : 0);
-        const std::size_t run = next_ / kLanes * kLanes;
-        for (std::size_t k = run; k < run + kLanes; ++k) {
-            keys[k] = k == next_ ? in : keys[k];
-            ranks[k] = k == next_ ? before : ranks[k];
-        }
+        low = pick(before == asked_, in, low ^ (out & mask(moved == asked_)));
+        high = pick(before == asked_ + 1, in, high ^ (out & mask(moved == asked_ + 1)));
+        write_lane(keys, in);
+        write_lane(ranks, before);
         ranked_ = {Keys::value(low), Keys::value(high)};
         nans_ += (in == Keys::kNaN) - (out == Keys::kNaN);
         if (++next_ == t_) next_ = 0;
@@ -179,6 +186,20 @@ public:
 private:
     // Slots go side by side in runs of this many.
     static constexpr std::size_t kLanes = 32 / sizeof(Key);
+    static Key mask(bool c) { return static_cast<Key>(-static_cast<Key>(c)); }
+    static Key pick(bool c, Key a, Key b) { return (a & mask(c)) | (b & ~mask(c)); }
+    // v into the slot that changes hands, its whole run read and written
+    // at once, so that the next pass reads the run as it was written.
+    using Run = typename Keys::Run;
+    void write_lane(Key* slots, Key v) const {
+        Key* const at = slots + next_ / kLanes * kLanes;
+        Run run, lanes;
+        for (std::size_t k = 0; k < kLanes; ++k) lanes[k] = static_cast<Key>(k);
+        std::memcpy(&run, at, sizeof run);
+        const Run chosen = lanes == static_cast<Key>(next_ % kLanes);
+        run = (run & ~chosen) | (v & chosen);
+        std::memcpy(at, &run, sizeof run);
+    }
     static constexpr Key kIdleKey = std::numeric_limits<Key>::max();
     static constexpr Key kIdleRank = std::numeric_limits<Key>::min() / 2;
 
@@ -192,17 +213,18 @@ private:
 
 // answer(i, window) at each bar i from t - 1 on, the window holding the t
 // values of x up to it and asked for the values of ranks k and k + 1, for
-// t up to kShortWindow and n at least t: in whole keys where the window is
-// long enough and they key every value.
+// t up to kShortWindow and n at least t, in whole keys if whole
+// (whole_keyed).
 template <class Answer>
-void slide_ranked(const double* x, std::size_t n, std::size_t t, std::size_t k, Answer answer) {
+void slide_ranked(const double* x, std::size_t n, std::size_t t, std::size_t k, bool whole,
+                  Answer answer) {
     const auto slide = [&]<class Keys>(RankedWindow<Keys> window) {
         for (std::size_t i = 0; i < n; ++i) {
             window.push(x[i]);
             if (i + 1 >= t) answer(i, window);
         }
     };
-    if (t >= kWholeKeysWindow && whole_keys(x, n))
+    if (whole)
         slide(RankedWindow<WholeKeys>(t, k));
     else
         slide(RankedWindow<AnyKeys>(t, k));

@@ -275,7 +275,7 @@ void counted_below(const double* x, std::size_t from, std::size_t n, std::size_t
 void percent_rank_before(const double* x, std::size_t from, std::size_t n, std::size_t t,
                          Build build, double* out) {
     if (t <= kernels::kShortWindow)
-        over_whole_windows<counted_below>(build, t, x, from, n, t, out);
+        over_whole_windows<counted_below>(build, t, false, x, from, n, t, out);
     else
         ranked_below(x, from, n, t, out);
 }

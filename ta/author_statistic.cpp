@@ -35,9 +35,9 @@ struct Percentiles {
     }
 };
 
-void short_percentiles(const double* x, std::size_t n, std::size_t t, std::size_t below,
+void short_percentiles(const double* x, std::size_t n, std::size_t t, std::size_t below, bool keyed,
                        Percentiles answer) {
-    kernels::slide_ranked(x, n, t, below, answer);
+    kernels::slide_ranked(x, n, t, below, keyed, answer);
 }
 
 std::size_t percentile(const Inputs& in, const double* params, double* const* out) {
@@ -46,10 +46,13 @@ std::size_t percentile(const Inputs& in, const double* params, double* const* ou
     const double rank = params[1] / 100.0 * static_cast<double>(t - 1);
     const std::size_t below = std::min(static_cast<std::size_t>(rank), t - 1);
     const Percentiles answer{rank - static_cast<double>(below), out[0]};
-    if (t <= kernels::kShortWindow)
-        over_whole_windows<short_percentiles>(in.build, t, in.real, in.n, t, below, answer);
-    else
+    if (t <= kernels::kShortWindow) {
+        const bool keyed = kernels::whole_keyed(in.real, in.n, t);
+        over_whole_windows<short_percentiles>(in.build, t, keyed, in.real, in.n, t, below, keyed,
+                                              answer);
+    } else {
         kernels::slide_ordered(in.real, in.n, t, below, answer);
+    }
     return t - 1;
 }
 

@@ -205,16 +205,16 @@ std::size_t crossing(const Inputs& in, const double*, double* const* out) {
 inline constexpr Output kCrossed{"integer", OutputType::kInteger};
 
 // Loop(arguments...) over windows of t bars each looked at whole at every
-// bar (kernels/order_window.h): up to AVX2 for short windows, where wider
-// lanes do not pay for what they cost, and up to AVX-512 from
-// kWideWindow bars on.
+// bar (kernels/order_window.h): up to AVX2, and up to AVX-512 for windows of
+// kWideWindow bars and more whose values go in lanes of 64 bits (not in
+// whole keys), where its wider lanes pay for what they cost.
 inline constexpr std::size_t kWideWindow = 64;
 template <auto Loop, typename... A>
-void over_whole_windows(Build build, std::size_t t, const A&... arguments) {
-    if (t < kWideWindow)
-        wide<Loop, Build::kAvx2>(build, arguments...);
-    else
+void over_whole_windows(Build build, std::size_t t, bool whole_keys, const A&... arguments) {
+    if (t >= kWideWindow && !whole_keys)
         wide<Loop>(build, arguments...);
+    else
+        wide<Loop, Build::kAvx2>(build, arguments...);
 }
 
 // The row of a group's table with this name (which the table has).

@@ -29,17 +29,19 @@ struct Medians {
     }
 };
 
-void short_medians(const double* x, std::size_t n, std::size_t t, double* out) {
-    kernels::slide_ranked(x, n, t, (t - 1) / 2, Medians{t, out});
+void short_medians(const double* x, std::size_t n, std::size_t t, bool keyed, double* out) {
+    kernels::slide_ranked(x, n, t, (t - 1) / 2, keyed, Medians{t, out});
 }
 
 std::size_t median(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
-    if (t <= kernels::kShortWindow)
-        over_whole_windows<short_medians>(in.build, t, in.real, in.n, t, out[0]);
-    else
+    if (t <= kernels::kShortWindow) {
+        const bool keyed = kernels::whole_keyed(in.real, in.n, t);
+        over_whole_windows<short_medians>(in.build, t, keyed, in.real, in.n, t, keyed, out[0]);
+    } else {
         kernels::slide_ordered(in.real, in.n, t, (t - 1) / 2, Medians{t, out[0]});
+    }
     return t - 1;
 }
 
@@ -51,21 +53,23 @@ double share(kernels::Around around, std::size_t t) {
            static_cast<double>(t);
 }
 
-void short_ranks(const double* x, std::size_t n, std::size_t t, double* out) {
+void short_ranks(const double* x, std::size_t n, std::size_t t, bool keyed, double* out) {
     kernels::slide_counted(
-        x, n, t, [&](std::size_t i, kernels::Around around) { out[i] = share(around, t); });
+        x, n, t, keyed, [&](std::size_t i, kernels::Around around) { out[i] = share(around, t); });
 }
 
 std::size_t percentrank(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     const double* x = in.real;
-    if (t <= kernels::kShortWindow)
-        over_whole_windows<short_ranks>(in.build, t, x, in.n, t, out[0]);
-    else
+    if (t <= kernels::kShortWindow) {
+        const bool keyed = kernels::whole_keyed(x, in.n, t);
+        over_whole_windows<short_ranks>(in.build, t, keyed, x, in.n, t, keyed, out[0]);
+    } else {
         kernels::slide_ordered(x, in.n, t, 0, [&](std::size_t i, const kernels::OrderWindow& w) {
             out[0][i] = share(w.around(i), t);
         });
+    }
     return t - 1;
 }
 

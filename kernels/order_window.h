@@ -5,10 +5,12 @@
 // A short window is looked at whole at each bar, its values side by side in
 // a wide build: counted against a value (count_around), or each given its
 // rank among the others, which a bar going out and one coming in change by
-// at most one (RankedWindow).  A long window is a Fenwick tree of counts
-// over the places of its values, sorted block by block (OrderWindow,
-// O(log t) a bar).  NaN ranks above every number, all NaN as one value, so
-// that any input has an order; -0 ranks before +0.
+// at most one (RankedWindow); in keys of 32 bits where the window is long
+// and its series whole numbers that fit them (WholeKeys), twice as many to
+// a lane.  A long window is a Fenwick tree of counts over the places of its
+// values, sorted block by block (OrderWindow, O(log t) a bar).  NaN ranks
+// above every number, all NaN as one value, so that any input has an
+// order; -0 ranks before +0.
 #pragma once
 
 #include <algorithm>
@@ -39,9 +41,9 @@ inline double key_value(std::int64_t key) {
     return std::bit_cast<double>(key ^ ((key >> 63) & std::numeric_limits<std::int64_t>::max()));
 }
 
-// How a ranked window keys its values: any value by order_key, or whole
-// numbers within 31 bits (no -0, no NaN) as themselves, in lanes half as
-// wide.  Each keeps a key above every value's for the idle slots.
+// How a window keys its values: any value by order_key, or whole numbers
+// of magnitude below 2^31 - 1 (no -0, no NaN) as themselves, in lanes half
+// as wide.  Each leaves a key above every value's for the idle slots.
 struct AnyKeys {
     using Key = std::int64_t;
     using Run = Key __attribute__((vector_size(32)));
@@ -184,7 +186,7 @@ public:
     Ranked ranked() const { return ranked_; }
 
 private:
-    // Slots go side by side in runs of this many.
+    // Slots go side by side in runs of this many, 256 bits.
     static constexpr std::size_t kLanes = 32 / sizeof(Key);
     static Key mask(bool c) { return static_cast<Key>(-static_cast<Key>(c)); }
     static Key pick(bool c, Key a, Key b) { return (a & mask(c)) | (b & ~mask(c)); }

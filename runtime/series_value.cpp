@@ -383,10 +383,17 @@ Tcl_Obj* SeriesBuilder::value() {
     Tcl_IncrRefCount(null);
     Tcl_IncrRefCount(nan);
     for (std::size_t i = 0; i < b.size; ++i) {
+        if (b.is_null(i)) {
+            elements[i] = null;
+            continue;
+        }
+        if (b.kind == SeriesKind::kReal && !b.has_nan_text) {
+            elements[i] = Tcl_NewDoubleObj(b.cells[i].real);
+            continue;
+        }
         double real = 0.0;
         std::int64_t integer = 0;
         switch (shown_as(b, i, &real, &integer)) {
-        case Shown::kNull: elements[i] = null; break;
         case Shown::kNanText: elements[i] = nan; break;
         case Shown::kInteger: elements[i] = Tcl_NewWideIntObj(integer); break;
         default: elements[i] = Tcl_NewDoubleObj(real); break;

@@ -299,4 +299,14 @@ std::size_t window_extremes(const double* high, const double* low, std::size_t f
     return slide_extremes(from, n, t, answer, highest, lowest);
 }
 
+// The extremes of window_extremes by values, the oldest of equal extremes
+// standing where the series are known to be whole numbers (no NaN, no -0),
+// which gives the same values without a branch on them.
+template <typename Answer>
+std::size_t value_extremes(const double* high, const double* low, bool whole, std::size_t from,
+                           std::size_t n, std::size_t t, Answer answer) {
+    if (whole) return window_extremes<double, Ties::kOldest>(high, low, from, n, t, answer);
+    return window_extremes<double>(high, low, from, n, t, answer);
+}
+
 }  // namespace kernels

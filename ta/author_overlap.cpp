@@ -3,9 +3,9 @@
 // Williams' fractals and the pivot levels.
 #include "kernels/logarithms.h"
 #include "kernels/reused.h"
+#include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/volatility.h"
 #include "ta/wide.h"
 #include "ta/window_extremes.h"
 
@@ -35,32 +35,42 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
                        std::size_t from) {
     const std::size_t t = whole(params[0]);
     const double m = params[1];
+    if (in.n <= t) return in.n;
     double* atr = out[2];
-    const std::size_t begin = average_true_range(in, t, atr, from);
+    // ATR in the same loop: the bands' choices run beside its chain.
+    kernels::WilderStage average(t);
     double upper = 0.0, lower = 0.0;
     bool up = false;
-    std::size_t i = begin;
-    if (from > begin) {
+    std::size_t i = 1;
+    if (from > t) {
+        average.resume(atr[from - 1]);
         upper = out[3][from - 1];
         lower = out[4][from - 1];
         up = out[1][from - 1] > 0.0;
         i = from;
     }
+    for (; i < t; ++i) average.feed(true_range(in, i));
     for (; i < in.n; ++i) {
+        average.feed(true_range(in, i));
+        atr[i] = average.value();
         const double middle = (in.high[i] + in.low[i]) / 2.0;
         const double basic_upper = middle + m * atr[i];
         const double basic_lower = middle - m * atr[i];
         const double before = in.close[i - 1];
-        const bool first = i == begin;
-        upper = first || basic_upper < upper || before > upper ? basic_upper : upper;
-        lower = first || basic_lower > lower || before < lower ? basic_lower : lower;
-        up = up ? !(in.close[i] < lower) : in.close[i] > upper;
+        // Each band a minimum or maximum and a choice, without a branch:
+        // a band moves or stays as likely as not.
+        const bool first = i == t;
+        const double tighter_upper = basic_upper < upper ? basic_upper : upper;
+        const double tighter_lower = basic_lower > lower ? basic_lower : lower;
+        upper = first | (before > upper) ? basic_upper : tighter_upper;
+        lower = first | (before < lower) ? basic_lower : tighter_lower;
+        up = (up & !(in.close[i] < lower)) | (!up & (in.close[i] > upper));
         out[0][i] = up ? lower : upper;
         out[1][i] = up ? 1.0 : -1.0;
         out[3][i] = upper;
         out[4][i] = lower;
     }
-    return begin;
+    return t;
 }
 
 // The range (highest high - lowest low) of the t bars ending at each bar
@@ -171,15 +181,24 @@ std::size_t cksp(const Inputs& in, const double* params, double* const* out, std
     double* atr = out[2];
     double* high = out[3];
     double* low = out[4];
-    average_true_range(in, p, atr, from);
-    // The first stops from bar max(from, p) on, the stops from max(from, begin).
+    // The first stops from bar max(from, p) on, the stops from max(from,
+    // begin); ATR in the same loop as the first stops, beside its chain.
     const std::size_t first = std::max(from, p);
-    window_extremes<double>(in.high, in.low, first + 1 - p, in.n, p,
+    kernels::WilderStage average(p);
+    if (from > 0) {
+        average.resume(atr[from - 1]);
+    } else {
+        for (std::size_t i = 1; i < p; ++i) average.feed(true_range(in, i));
+    }
+    kernels::value_extremes(in.high, in.low, in.whole, first + 1 - p, in.n, p,
                             [&](std::size_t i, double highest, double lowest) {
+                                average.feed(true_range(in, i));
+                                atr[i] = average.value();
                                 high[i] = highest - x * atr[i];
                                 low[i] = lowest + x * atr[i];
                             });
-    window_extremes<double>(high, low, std::max(from, begin) + 1 - q, in.n, q,
+    // Over whole prices the first stops hold no NaN or -0 either.
+    kernels::value_extremes(high, low, in.whole, std::max(from, begin) + 1 - q, in.n, q,
                             [&](std::size_t i, double highest, double lowest) {
                                 out[0][i] = highest;
                                 out[1][i] = lowest;
@@ -190,24 +209,32 @@ std::size_t cksp(const Inputs& in, const double* params, double* const* out, std
 // Bar c = i - p is an up fractal where its high is above the highs of the p
 // bars on each side (a down fractal: its low below their lows), written at
 // bar i, which confirms it: the high (the low) there, no value elsewhere;
-// from bar 2p.
+// from bar 2p.  One pass: the extremes of the p bars before c are those of
+// the window that ended p + 1 bars before i, kept in a ring of p + 1.
 std::size_t fractal(const Inputs& in, const double* params, double* const* out) {
     const std::size_t p = whole(params[0]);
     if (in.n <= 2 * p) return in.n;
-    std::vector<double> highest(in.n), lowest(in.n);
-    window_extremes<double>(in.high, in.low, 0, in.n, p,
-                            [&](std::size_t i, double high, double low) {
-                                highest[i] = high;
-                                lowest[i] = low;
-                            });
-    for (std::size_t i = 2 * p; i < in.n; ++i) {
-        const std::size_t c = i - p;
-        const double high = in.high[c], low = in.low[c];
-        const bool up = high > highest[c - 1] && high > highest[i];
-        const bool down = low < lowest[c - 1] && low < lowest[i];
-        out[0][i] = up ? high : kAbsent;
-        out[1][i] = down ? low : kAbsent;
-    }
+    kernels::Reused<double> ring;
+    ring->resize(2 * (p + 1));
+    double* highest = ring->data();
+    double* lowest = highest + (p + 1);
+    std::size_t slot = 0;  // the ring's slot of the window ending p + 1 bars before
+    kernels::value_extremes(
+        in.high, in.low, in.whole, 0, in.n, p,
+        [&](std::size_t i, double high_after, double low_after) {
+            if (i >= 2 * p) {
+                // Without a branch: a fractal is as rare as it is unforeseen.
+                const std::size_t c = i - p;
+                const double high = in.high[c], low = in.low[c];
+                const bool up = (high > highest[slot]) & (high > high_after);
+                const bool down = (low < lowest[slot]) & (low < low_after);
+                out[0][i] = choose(up, high, kAbsent);
+                out[1][i] = choose(down, low, kAbsent);
+            }
+            highest[slot] = high_after;
+            lowest[slot] = low_after;
+            slot = slot == p ? 0 : slot + 1;
+        });
     return 2 * p;
 }
 

@@ -72,59 +72,90 @@ std::size_t ulcer(const Inputs& in, const double* params, double* const* out, st
     return begin;
 }
 
-// SMA(high - low, t).
+// SMA(high - low, t).  Over whole numbers the window's sum slides exactly
+// in doubles (t ranges of 32 bits stay below 2^53), as window_sum sums it.
 std::size_t adr(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
-    const std::vector<double> range =
-        series(in.n, 0, [&](std::size_t i) { return in.high[i] - in.low[i]; });
-    const std::size_t begin = window_sum(range.data(), false, in.n, t, out[0]);
+    if (in.n < t) return in.n;
     const double w = static_cast<double>(t);
+    const auto range = [&](std::size_t i) { return in.high[i] - in.low[i]; };
+    if (in.whole) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i + 1 < t; ++i) sum += range(i);
+        for (std::size_t i = t - 1; i < in.n; ++i) {
+            sum += range(i);
+            out[0][i] = sum / w;
+            sum -= range(i + 1 - t);
+        }
+        return t - 1;
+    }
+    const std::vector<double> ranges = series(in.n, 0, range);
+    const std::size_t begin = window_sum(ranges.data(), false, in.n, t, out[0]);
     for (std::size_t i = begin; i < in.n; ++i) out[0][i] /= w;
     return begin;
 }
 
-// The SMA of the t bars ending at each bar and nbdev population deviations
-// of them, the bands of bbands over an SMA: (the middle, the distance of
-// the bands from it) at bar i >= t - 1, then f(i, middle, distance) into
-// out.  From bar t - 1.
-template <class F>
-std::size_t bands(const Inputs& in, const double* params, double* out, F f) {
-    const std::size_t t = whole(params[0]);
-    std::vector<double> sum(in.n);
-    window_sum(in.real, in.whole, in.n, t, sum.data());
+// What is answered of a window's mean and dispersion.
+enum class Answer { kPercentB, kBandWidth, kZScore };
+
+// a / b, NaN where b is 0, in a form that goes wide.
+inline double wide_quotient(double a, double b) {
+    const double q = a / b;
+    return b != 0.0 ? q : kNaN;
+}
+
+// The answers at bars [from, n) from the window sums in sum and t Sxx - Sx^2
+// in out, written in its place: the bands of bbands over an SMA, the SMA
+// and k = nbdev / t times the root of the dispersion away from it, or the
+// z-score.  One pass of many bars side by side.
+template <Answer A>
+void window_answers(const double* x, const double* sum, double* out, std::size_t from,
+                    std::size_t n, double w, double k) {
+    for (std::size_t i = from; i < n; ++i) {
+        const double root = std::sqrt(out[i]);
+        if constexpr (A == Answer::kZScore) {
+            out[i] = wide_quotient(w * x[i] - sum[i], root);
+        } else {
+            const double middle = sum[i] / w;
+            const double distance = k * root;
+            out[i] = A == Answer::kPercentB
+                         ? wide_quotient(x[i] - (middle - distance), 2.0 * distance)
+                         : wide_quotient(2.0 * distance, middle);
+        }
+    }
+}
+
+// The window sums and dispersions of the t bars ending at each bar from bar
+// t - 1 on, then the answers: k is nbdev / t for the bands.
+template <Answer A>
+std::size_t window_statistic(const Inputs& in, std::size_t t, double k, double* out) {
+    if (in.n < t) return in.n;
+    kernels::Reused<double> sum;
+    sum->resize(in.n);
+    window_sum(in.real, in.whole, in.n, t, sum->data());
     const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out);
-    const double w = static_cast<double>(t);
-    const double k = params[1] / w;
-    for (std::size_t i = begin; i < in.n; ++i) out[i] = f(i, sum[i] / w, k * std::sqrt(out[i]));
+    wide<window_answers<A>>(in.build, in.real, static_cast<const double*>(sum->data()), out,
+                            begin, in.n, static_cast<double>(t), k);
     return begin;
 }
 
 // (x - lower) / (upper - lower): 1 at the upper band, 0 at the lower; NaN
 // where the bands meet.
 std::size_t percentb(const Inputs& in, const double* params, double* const* out) {
-    return bands(in, params, out[0], [&](std::size_t i, double middle, double distance) {
-        return quotient(in.real[i] - (middle - distance), 2.0 * distance);
-    });
+    const double t = params[0];
+    return window_statistic<Answer::kPercentB>(in, whole(t), params[1] / t, out[0]);
 }
 
 // (upper - lower) / middle; NaN where the middle is 0.
 std::size_t bbw(const Inputs& in, const double* params, double* const* out) {
-    return bands(in, params, out[0], [](std::size_t, double middle, double distance) {
-        return quotient(2.0 * distance, middle);
-    });
+    const double t = params[0];
+    return window_statistic<Answer::kBandWidth>(in, whole(t), params[1] / t, out[0]);
 }
 
 // (x - SMA(x, t)) / the population deviation of the t bars, as
 // (t x - Sx) / sqrt(t Sxx - Sx^2): NaN for a flat window.
 std::size_t zscore(const Inputs& in, const double* params, double* const* out) {
-    const std::size_t t = whole(params[0]);
-    std::vector<double> sum(in.n);
-    window_sum(in.real, in.whole, in.n, t, sum.data());
-    const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out[0]);
-    const double w = static_cast<double>(t);
-    for (std::size_t i = begin; i < in.n; ++i)
-        out[0][i] = quotient(w * in.real[i] - sum[i], std::sqrt(out[0][i]));
-    return begin;
+    return window_statistic<Answer::kZScore>(in, whole(params[0]), 0.0, out[0]);
 }
 
 constexpr Param kDeviations{"nbdev", ParamType::kReal, 2.0, 0, kMaxPeriod};

@@ -1,8 +1,8 @@
 // Overlays that the technicalindicators library draws over the prices:
 // Heikin-Ashi's bars, Hosoda's Ichimoku cloud and LeBeau's chandelier exits.
+#include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/volatility.h"
 #include "ta/window_extremes.h"
 
 #include <algorithm>
@@ -41,8 +41,8 @@ std::size_t ha(const Inputs& in, const double*, double* const* out, std::size_t 
 // lowest low) / 2, into out from the later of bar t - 1 and `from`.
 void middle_of_range(const Inputs& in, std::size_t t, double* out, std::size_t from) {
     const std::size_t start = std::max(t - 1, from);
-    window_extremes<double>(
-        in.high, in.low, start + 1 - t, in.n, t,
+    kernels::value_extremes(
+        in.high, in.low, in.whole, start + 1 - t, in.n, t,
         [&](std::size_t i, double highest, double lowest) { out[i] = (highest + lowest) / 2.0; });
 }
 
@@ -96,16 +96,24 @@ std::size_t ichimoku(const Inputs& in, const double* params, double* const* out,
 std::size_t ce(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     const double m = params[1];
+    if (in.n <= t) return in.n;
     double* atr = out[2];
-    const std::size_t begin = average_true_range(in, t, atr, from);
-    if (begin >= in.n) return in.n;
-    const std::size_t start = from > begin ? from : begin;
-    window_extremes<double>(in.high, in.low, start + 1 - t, in.n, t,
+    // ATR in the same loop as the exits, beside its chain.
+    kernels::WilderStage average(t);
+    if (from > t) {
+        average.resume(atr[from - 1]);
+    } else {
+        for (std::size_t i = 1; i < t; ++i) average.feed(true_range(in, i));
+    }
+    const std::size_t start = std::max(from, t);
+    kernels::value_extremes(in.high, in.low, in.whole, start + 1 - t, in.n, t,
                             [&](std::size_t i, double highest, double lowest) {
+                                average.feed(true_range(in, i));
+                                atr[i] = average.value();
                                 out[0][i] = highest - m * atr[i];
                                 out[1][i] = lowest + m * atr[i];
                             });
-    return begin;
+    return t;
 }
 
 constexpr Function ichimoku_row() {

@@ -4,7 +4,7 @@
 // the zig zag.
 #include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/volatility.h"
+#include "ta/bar_quantities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,14 +69,20 @@ std::size_t kc(const Inputs& in, const double* params, double* const* out, std::
     EmaChain<1> average{{EmaStage(static_cast<int>(t))}};
     std::size_t start = 0;
     if (from > t - 1 && average.resume(state, from - 1)) start = from;
+    // ATR in the same loop, its chain beside the average's.
+    kernels::WilderStage range(t);
+    if (start > t) {
+        range.resume(atr[start - 1]);
+    } else {
+        for (std::size_t i = 1; i < start; ++i) range.feed(true_range(in, i));
+    }
     for (std::size_t i = start; i < in.n; ++i) {
         const double typical = (in.high[i] + in.low[i] + in.close[i]) / 3.0;
         const double middle = ema_step(average.stage[0], typical);
         if (i >= t - 1) out[1][i] = middle;
         average.keep(state, i);
-    }
-    const std::size_t first = average_true_range(in, t, atr, start);
-    for (std::size_t i = first > start ? first : start; i < in.n; ++i) {
+        if (i == 0 || !range.feed(true_range(in, i))) continue;
+        atr[i] = range.value();
         out[0][i] = out[1][i] + m * atr[i];
         out[2][i] = out[1][i] - m * atr[i];
     }

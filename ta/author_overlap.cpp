@@ -143,18 +143,21 @@ std::size_t frama(const Inputs& in, const double* params, double* const* out, st
 }
 
 // M + (x - M) / (k t (x / M)^4), M the value before, from x at bar 0; NaN
-// where M or x is 0, the dynamic going on from its value before, which is
-// its state column.
+// where M or x is 0 or the step is not finite, the dynamic going on from
+// its value before, which is its state column.  The step is taken as
+// ((x - M) / (k t)) (M / x)^4 with the reciprocals off the chain from bar to
+// bar: four products and a sum on it, where two quotients stood.
 std::size_t mcgd(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     if (in.n == 0) return 0;
-    const double kt = params[1] * params[0];
+    const double per_kt = 1.0 / (params[1] * params[0]);
     const double* x = in.real;
     double dynamic = from > 0 ? out[1][from - 1] : x[0];
     for (std::size_t i = from; i < in.n; ++i) {
         if (i > 0) {
-            const double ratio = quotient(x[i], dynamic);
-            const double step = quotient(x[i] - dynamic, kt * ratio * ratio * ratio * ratio);
-            if (std::isnan(step)) {
+            const double q = dynamic * (1.0 / x[i]);
+            const double q2 = q * q;
+            const double step = ((x[i] - dynamic) * per_kt) * (q2 * q2);
+            if (x[i] == 0.0 || dynamic == 0.0 || !std::isfinite(step)) {
                 out[0][i] = kNaN;
                 out[1][i] = dynamic;
                 continue;

@@ -99,11 +99,55 @@ std::size_t vidya(const Inputs& in, const double* params, double* const* out, st
     return begin;
 }
 
+// vwma's plain double sums of whole prices and volumes from bar i on,
+// going on from sums without an error that are those of the bars before
+// (the t - 1 newest once the window is full): false, with nothing to go
+// on from, where they are not those or a product, or t of them, passes
+// 2^52.  Where it is true the compensated sums would have added exactly
+// (each error staying as it is), and these are their bits; each slides by
+// the difference of its newest and oldest terms, one addition a bar on its
+// chain.
+bool exact_vwma(const Inputs& in, std::size_t t, std::size_t i, double* const* out) {
+    const auto product = [&](std::size_t j) { return in.close[j] * in.volume[j]; };
+    double sum = 0.0, volumes = 0.0, largest = 0.0;
+    for (std::size_t j = i >= t ? i + 1 - t : 0; j < i; ++j) {
+        sum += product(j);
+        volumes += in.volume[j];
+        largest = std::max(largest, std::fabs(product(j)));
+    }
+    if (i > 0 && !(out[2][i - 1] == 0.0 && out[4][i - 1] == 0.0 && sum == out[1][i - 1] &&
+                   volumes == out[3][i - 1]))
+        return false;
+    const std::size_t from = i;
+    for (; i + 1 < t; ++i) {
+        sum += product(i);
+        volumes += in.volume[i];
+        largest = std::max(largest, std::fabs(product(i)));
+        out[1][i] = sum;
+        out[3][i] = volumes;
+    }
+    for (; i < in.n; ++i) {
+        const std::size_t oldest = i + 1 - t;
+        const double newest = product(i);
+        out[0][i] = quotient(sum + newest + 0.0, volumes + in.volume[i] + 0.0);
+        sum += newest - product(oldest);
+        volumes += in.volume[i] - in.volume[oldest];
+        largest = std::max(largest, std::fabs(newest));
+        out[1][i] = sum;
+        out[3][i] = volumes;
+    }
+    if (!(largest * static_cast<double>(t) <= 0x1p52)) return false;
+    std::fill(out[2] + from, out[2] + in.n, 0.0);
+    std::fill(out[4] + from, out[4] + in.n, 0.0);
+    return true;
+}
+
 // The sum of close x volume over the sum of volume; NaN without volume.
 // The two compensated sums after each bar are its state columns.
 std::size_t vwma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
+    if (in.whole && exact_vwma(in, t, from, out)) return t - 1;
     CompensatedSum traded, volume;
     std::size_t i = 0;
     if (from > 0) {

@@ -46,6 +46,28 @@ std::size_t chop(const Inputs& in, const double* params, double* const* out) {
     return t;
 }
 
+// a / b, NaN where b is 0, in a form that goes wide.
+inline double wide_quotient(double a, double b) {
+    const double q = a / b;
+    return b != 0.0 ? q : kNaN;
+}
+
+// The squares of the drawdowns in percent of x from its highest at bars
+// [from, n), NaN after a highest of 0: a pass that goes wide.
+void drawdown_squares(const double* x, const double* highest, double* square, std::size_t from,
+                      std::size_t n) {
+    for (std::size_t i = from; i < n; ++i) {
+        const double drawdown = 100.0 * wide_quotient(x[i] - highest[i], highest[i]);
+        square[i] = drawdown * drawdown;
+    }
+}
+
+// The roots of the sums at bars [from, n) over w, in place: a pass that
+// goes wide.
+void roots_of_means(double* sum, std::size_t from, std::size_t n, double w) {
+    for (std::size_t i = from; i < n; ++i) sum[i] = std::sqrt(sum[i] / w);
+}
+
 // The root of the mean over t bars of the squared drawdown in percent,
 // 100 (x - highest) / highest, the highest of the t bars ending at each:
 // from bar 2 (t - 1), NaN after a highest of 0.  The highest, the squares
@@ -60,15 +82,12 @@ std::size_t ulcer(const Inputs& in, const double* params, double* const* out, st
     // The highest of each window is its own: only the new bars' are taken.
     const std::size_t start = std::max(first, from), skip = start - first;
     window_extreme_values(in.real + skip, in.n - skip, t, Extreme::kHighest, highest + skip);
-    for (std::size_t i = start; i < in.n; ++i) {
-        const double drawdown = 100.0 * quotient(in.real[i] - highest[i], highest[i]);
-        square[i] = drawdown * drawdown;
-    }
+    wide<drawdown_squares>(in.build, in.real, static_cast<const double*>(highest), square, start,
+                           in.n);
     double* state[] = {out[3] + first, out[4] + first, out[5] + first};
     window_sum(square + first, false, in.n - first, t, out[0] + first, state,
                from > first ? from - first : 0);
-    const double w = static_cast<double>(t);
-    for (std::size_t i = std::max(begin, from); i < in.n; ++i) out[0][i] = std::sqrt(out[0][i] / w);
+    wide<roots_of_means>(in.build, out[0], std::max(begin, from), in.n, static_cast<double>(t));
     return begin;
 }
 
@@ -97,12 +116,6 @@ std::size_t adr(const Inputs& in, const double* params, double* const* out) {
 
 // What is answered of a window's mean and dispersion.
 enum class Answer { kPercentB, kBandWidth, kZScore };
-
-// a / b, NaN where b is 0, in a form that goes wide.
-inline double wide_quotient(double a, double b) {
-    const double q = a / b;
-    return b != 0.0 ? q : kNaN;
-}
 
 // The answers at bars [from, n) from the window sums in sum and t Sxx - Sx^2
 // in out, written in its place: the bands of bbands over an SMA, the SMA

@@ -55,6 +55,17 @@ std::size_t hma(const Inputs& in, const double* params, double* const* out, std:
     return begin;
 }
 
+// vidya's constants k of n bars, the root of the short window's dispersion
+// times scale2 over the long one's, in place of the first: a pass that goes
+// wide.
+void smoothing_ratios(double* dispersion, const double* long_dispersion, std::size_t n,
+                      double scale2) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double q = dispersion[i] * scale2 / long_dispersion[i];
+        dispersion[i] = std::sqrt(long_dispersion[i] != 0.0 ? q : kNaN);
+    }
+}
+
 // Seeded with the value at bar L - 2 (L the longer period), then at each
 // bar (1 - k) previous + k x with k = alpha x the standard deviation over
 // the short period over that over the long one.  A flat long window
@@ -76,13 +87,17 @@ std::size_t vidya(const Inputs& in, const double* params, double* const* out, st
     const std::size_t short_skip = skip(s), long_skip = skip(l);
     // The long window's dispersion goes to the output, each element read
     // before the average takes its place.
-    std::vector<double> short_dispersion(in.n - short_skip);
+    kernels::Reused<double> short_dispersion;
+    short_dispersion->resize(in.n - short_skip);
+    double* ratio = short_dispersion->data();  // bar i at element i - short_skip
     double* long_dispersion = out[0];
-    dispersion(in.real + short_skip, in.whole, in.n - short_skip, s, short_dispersion.data());
+    dispersion(in.real + short_skip, in.whole, in.n - short_skip, s, ratio);
     dispersion(in.real + long_skip, in.whole, in.n - long_skip, l, long_dispersion + long_skip);
     // The deviations' ratio is sqrt(Ds) / s over sqrt(Dl) / l.
     const double scale = alpha * static_cast<double>(l) / static_cast<double>(s);
-    const double scale2 = scale * scale;
+    wide<smoothing_ratios>(in.build, ratio + (start - short_skip),
+                           static_cast<const double*>(long_dispersion + start), in.n - start,
+                           scale * scale);
     double average = in.real[begin];
     if (start > begin + 1) {
         average = averages[start - 1];
@@ -90,8 +105,7 @@ std::size_t vidya(const Inputs& in, const double* params, double* const* out, st
         out[0][begin] = averages[begin] = average;
     }
     for (std::size_t i = start; i < in.n; ++i) {
-        const double k =
-            std::sqrt(quotient(short_dispersion[i - short_skip] * scale2, long_dispersion[i]));
+        const double k = ratio[i - short_skip];
         if (!std::isnan(k)) average = (1.0 - k) * average + k * in.real[i];
         out[0][i] = std::isnan(k) ? kNaN : average;
         averages[i] = average;

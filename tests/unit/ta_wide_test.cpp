@@ -1,6 +1,7 @@
 // The builds of the loops that go wide, for the machine's baseline, for AVX2
-// and for AVX-512: every function answers the same bits in each, under each
-// of its choices, over a store's whole bars and over other doubles.
+// and for AVX-512: every function of every group answers the same bits in
+// each, under each of its choices, over a store's whole bars and over other
+// doubles.
 #include "ta/candle.h"
 #include "ta/function.h"
 #include "ta/wide.h"
@@ -73,12 +74,33 @@ TEST(TaWide, EveryFunctionAnswersTheSameBitsInEveryBuild) {
     if (widest == ta::Build::kBaseline) GTEST_SKIP() << "no wider build here";
     for (bool whole : {true, false}) {
         const Series s = walk(3000, whole);
-        for (auto table : {ta::kOverlapFunctions, ta::kMomentumFunctions, ta::kVolumeFunctions,
-                           ta::kVolatilityFunctions, ta::kPriceFunctions, ta::kCycleFunctions,
-                           ta::kStatisticFunctions, ta::kMathFunctions, ta::kPatternFunctions,
-                           ta::kTulipMomentumFunctions, ta::kTulipVolatilityFunctions,
-                           ta::kAuthorOverlapFunctions, ta::kAuthorVolatilityFunctions,
-                           ta::kTtrVolatilityFunctions})
+        for (auto table : {ta::kOverlapFunctions,
+                           ta::kMomentumFunctions,
+                           ta::kVolumeFunctions,
+                           ta::kVolatilityFunctions,
+                           ta::kPriceFunctions,
+                           ta::kCycleFunctions,
+                           ta::kStatisticFunctions,
+                           ta::kMathFunctions,
+                           ta::kPatternFunctions,
+                           ta::kTulipOverlapFunctions,
+                           ta::kTulipMomentumFunctions,
+                           ta::kTulipVolumeFunctions,
+                           ta::kTulipVolatilityFunctions,
+                           ta::kTulipMathFunctions,
+                           ta::kTechnicalOverlapFunctions,
+                           ta::kTechnicalVolumeFunctions,
+                           ta::kAuthorOverlapFunctions,
+                           ta::kAuthorMomentumFunctions,
+                           ta::kAuthorVolumeFunctions,
+                           ta::kAuthorVolatilityFunctions,
+                           ta::kAuthorStatisticFunctions,
+                           ta::kAuthorMathFunctions,
+                           ta::kTtrOverlapFunctions,
+                           ta::kTtrMomentumFunctions,
+                           ta::kTtrVolumeFunctions,
+                           ta::kTtrVolatilityFunctions,
+                           ta::kTtrStatisticFunctions})
             for (const auto& f : table)
                 for (int choice = 0; choice == 0 || (f.choice.name && f.choice.values[choice]);
                      ++choice) {

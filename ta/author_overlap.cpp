@@ -222,22 +222,21 @@ std::size_t fractal(const Inputs& in, const double* params, double* const* out) 
     double* highest = ring->data();
     double* lowest = highest + (p + 1);
     std::size_t slot = 0;  // the ring's slot of the window ending p + 1 bars before
-    kernels::value_extremes(
-        in.high, in.low, in.whole, 0, in.n, p,
-        [&](std::size_t i, double high_after, double low_after) {
-            if (i >= 2 * p) {
-                // Without a branch: a fractal is as rare as it is unforeseen.
-                const std::size_t c = i - p;
-                const double high = in.high[c], low = in.low[c];
-                const bool up = (high > highest[slot]) & (high > high_after);
-                const bool down = (low < lowest[slot]) & (low < low_after);
-                out[0][i] = choose(up, high, kAbsent);
-                out[1][i] = choose(down, low, kAbsent);
-            }
-            highest[slot] = high_after;
-            lowest[slot] = low_after;
-            slot = slot == p ? 0 : slot + 1;
-        });
+    kernels::value_extremes(in.high, in.low, in.whole, 0, in.n, p,
+                            [&](std::size_t i, double high_after, double low_after) {
+                                if (i >= 2 * p) {
+                                    // Without a branch on the prices.
+                                    const std::size_t c = i - p;
+                                    const double high = in.high[c], low = in.low[c];
+                                    const bool up = (high > highest[slot]) & (high > high_after);
+                                    const bool down = (low < lowest[slot]) & (low < low_after);
+                                    out[0][i] = choose(up, high, kAbsent);
+                                    out[1][i] = choose(down, low, kAbsent);
+                                }
+                                highest[slot] = high_after;
+                                lowest[slot] = low_after;
+                                slot = slot == p ? 0 : slot + 1;
+                            });
     return 2 * p;
 }
 

@@ -2,6 +2,7 @@
 // index, Martin's ulcer index, the average daily range, Bollinger's %B and
 // band width, and the z-score of a window.
 #include "kernels/logarithms.h"
+#include "kernels/whole_sums.h"
 #include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
@@ -91,21 +92,17 @@ std::size_t ulcer(const Inputs& in, const double* params, double* const* out, st
     return begin;
 }
 
-// SMA(high - low, t).  Over whole numbers the window's sum slides exactly
-// in doubles (t ranges of 32 bits stay below 2^53), as window_sum sums it.
+// SMA(high - low, t); over whole numbers the sums slide exactly, as
+// window_sum sums them.
 std::size_t adr(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     const double w = static_cast<double>(t);
     const auto range = [&](std::size_t i) { return in.high[i] - in.low[i]; };
     if (in.whole) {
-        double sum = 0.0;
-        for (std::size_t i = 0; i + 1 < t; ++i) sum += range(i);
-        for (std::size_t i = t - 1; i < in.n; ++i) {
-            sum += range(i);
-            out[0][i] = sum / w;
-            sum -= range(i + 1 - t);
-        }
+        kernels::whole_window_sums<1>(
+            t - 1, in.n, {t}, range,
+            [&](std::size_t i, const double* sum) { out[0][i] = sum[0] / w; });
         return t - 1;
     }
     const std::vector<double> ranges = series(in.n, 0, range);
@@ -147,8 +144,8 @@ std::size_t window_statistic(const Inputs& in, std::size_t t, double k, double* 
     sum->resize(in.n);
     window_sum(in.real, in.whole, in.n, t, sum->data());
     const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out);
-    wide<window_answers<A>>(in.build, in.real, static_cast<const double*>(sum->data()), out,
-                            begin, in.n, static_cast<double>(t), k);
+    wide<window_answers<A>>(in.build, in.real, static_cast<const double*>(sum->data()), out, begin,
+                            in.n, static_cast<double>(t), k);
     return begin;
 }
 

@@ -2,9 +2,9 @@
 // TA-Lib's classic set: Arnaud Legoux's moving average, Donchian's and
 // Keltner's channels, the volume-weighted average price over a window and
 // the zig zag.
+#include "ta/bar_quantities.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
-#include "ta/bar_quantities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 // transform, the forecast oscillator, the Q stick, the vertical horizontal
 // filter and the MESA sine wave.
 #include "kernels/logarithms.h"
+#include "kernels/whole_sums.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
@@ -21,12 +22,17 @@ std::size_t beyond::awesome_oscillator(const Inputs& in, std::size_t fast, std::
     const std::size_t begin = std::max(fast, slow) - 1;
     if (in.n <= begin) return in.n;
     const double f = 0.5 / static_cast<double>(fast), s = 0.5 / static_cast<double>(slow);
-    // The first bar of the windows summed.
-    const std::size_t start = in.whole && from > begin ? from - begin : 0;
-    window_sums<2, 2>({in.high, in.low}, {fast, slow}, start, in.n,
+    if (in.whole) {
+        // The sums of high + low, exact as those of each.
+        kernels::whole_window_sums<2>(
+            std::max(from, begin), in.n, {fast, slow},
+            [&](std::size_t i) { return in.high[i] + in.low[i]; },
+            [&](std::size_t i, const double* sum) { out[i] = sum[0] * f - sum[1] * s; });
+        return begin;
+    }
+    window_sums<2, 2>({in.high, in.low}, {fast, slow}, 0, in.n,
                       [&](std::size_t i, const double* sum) {
-                          if (i >= start + begin)
-                              out[i] = (sum[0] + sum[2]) * f - (sum[1] + sum[3]) * s;
+                          if (i >= begin) out[i] = (sum[0] + sum[2]) * f - (sum[1] + sum[3]) * s;
                       });
     return begin;
 }
@@ -135,6 +141,13 @@ std::size_t qstick(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
     const double w = static_cast<double>(t);
+    if (in.whole) {
+        // The sums of close - open, exact as those of each.
+        kernels::whole_window_sums<1>(
+            t - 1, in.n, {t}, [&](std::size_t i) { return in.close[i] - in.open[i]; },
+            [&](std::size_t i, const double* sum) { out[0][i] = sum[0] / w; });
+        return t - 1;
+    }
     window_sums<2, 1>({in.close, in.open}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
         if (i + 1 >= t) out[0][i] = (sum[0] - sum[1]) / w;
     });
@@ -156,12 +169,13 @@ std::size_t vhf(const Inputs& in, const double* params, double* const* out) {
         moves += move(i);
         if (move(i) != 0.0) after_move = i + 1;
     }
-    window_extremes<double>(x, x, 1, in.n, t, [&](std::size_t i, double highest, double lowest) {
-        if (move(i) != 0.0) after_move = i + 1;
-        moves += i > t ? move(i) - move(i - t) : move(i);
-        const double sum = after_move + t > i + 1 ? moves : 0.0;
-        out[0][i] = quotient(highest - lowest, sum);
-    });
+    kernels::value_extremes(x, x, in.whole, 1, in.n, t,
+                            [&](std::size_t i, double highest, double lowest) {
+                                if (move(i) != 0.0) after_move = i + 1;
+                                moves += i > t ? move(i) - move(i - t) : move(i);
+                                const double sum = after_move + t > i + 1 ? moves : 0.0;
+                                out[0][i] = quotient(highest - lowest, sum);
+                            });
     return t;
 }
 

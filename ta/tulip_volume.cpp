@@ -17,15 +17,24 @@ using namespace beyond;
 
 constexpr const char* kGroup = "Volume Indicators";
 
-// The move of the median price over the box ratio, (volume / 10000) / range:
-// NaN for a bar without volume or without range.
+// The move of the median price over the box ratio, (volume / 10000) / range,
+// at bars [1, n): NaN for a bar without volume or without range.  A pass
+// that goes wide: each quotient taken, and NaN chosen where it is undefined.
+void ease_of_movement(const double* high, const double* low, const double* volume, double* out,
+                      std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+        const double move = 0.5 * ((high[i] + low[i]) - (high[i - 1] + low[i - 1]));
+        const double range = high[i] - low[i];
+        const double ratio = volume[i] / 10000.0 / range;
+        const double box = range != 0.0 ? ratio : kNaN;
+        const double value = move / box;
+        out[i] = box != 0.0 ? value : kNaN;
+    }
+}
+
 std::size_t emv(const Inputs& in, const double*, double* const* out) {
     if (in.n < 2) return in.n;
-    for (std::size_t i = 1; i < in.n; ++i) {
-        const double move = 0.5 * ((in.high[i] + in.low[i]) - (in.high[i - 1] + in.low[i - 1]));
-        const double box = quotient(in.volume[i] / 10000.0, in.high[i] - in.low[i]);
-        out[0][i] = box != 0.0 ? move / box : kNaN;
-    }
+    wide<ease_of_movement>(in.build, in.high, in.low, in.volume, out[0], in.n);
     return 1;
 }
 

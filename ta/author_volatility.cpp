@@ -114,14 +114,14 @@ std::size_t adr(const Inputs& in, const double* params, double* const* out) {
 // What is answered of a window's mean and dispersion.
 enum class Answer { kPercentB, kBandWidth, kZScore };
 
-// The answers at bars [from, n) from the window sums in sum and t Sxx - Sx^2
-// in out, written in its place: the bands of bbands over an SMA, the SMA
-// and k = nbdev / t times the root of the dispersion away from it, or the
-// z-score.  One pass of many bars side by side.
+// The answers of n bars from their window sums and t Sxx - Sx^2 in out,
+// written in its place: the bands of bbands over an SMA, the SMA and k =
+// nbdev / t times the root of the dispersion away from it, or the z-score.
+// One pass of many bars side by side.
 template <Answer A>
-void window_answers(const double* x, const double* sum, double* out, std::size_t from,
-                    std::size_t n, double w, double k) {
-    for (std::size_t i = from; i < n; ++i) {
+void window_answers(const double* x, const double* sum, double* out, std::size_t n, double w,
+                    double k) {
+    for (std::size_t i = 0; i < n; ++i) {
         const double root = std::sqrt(out[i]);
         if constexpr (A == Answer::kZScore) {
             out[i] = wide_quotient(w * x[i] - sum[i], root);
@@ -136,16 +136,38 @@ void window_answers(const double* x, const double* sum, double* out, std::size_t
 }
 
 // The window sums and dispersions of the t bars ending at each bar from bar
-// t - 1 on, then the answers: k is nbdev / t for the bands.
+// t - 1 on, then the answers: k is nbdev / t for the bands.  Over whole
+// numbers whose moments fit, both in one pass, exactly as apart, and the
+// answers a block of bars at a time.
 template <Answer A>
 std::size_t window_statistic(const Inputs& in, std::size_t t, double k, double* out) {
     if (in.n < t) return in.n;
+    const std::size_t begin = t - 1;
+    const double w = static_cast<double>(t);
+    const auto answer = [&](const double* sum, std::size_t from, std::size_t to) {
+        wide<window_answers<A>>(in.build, in.real + from, sum, out + from, to - from, w, k);
+    };
+    if (in.whole && kernels::whole_moments_fit(in.real, in.n, t)) {
+        constexpr std::size_t kBlock = 512;
+        double sum[kBlock];
+        std::size_t block = begin;  // the first bar of the block
+        kernels::whole_window_moments<1>(
+            in.real, begin, in.n, {t},
+            [&](std::size_t i, const double* sx, const double* dispersion) {
+                sum[i - block] = sx[0];
+                out[i] = dispersion[0];
+                if (i + 1 - block < kBlock) return;
+                answer(sum, block, i + 1);
+                block = i + 1;
+            });
+        answer(sum, block, in.n);
+        return begin;
+    }
     kernels::Reused<double> sum;
     sum->resize(in.n);
     window_sum(in.real, in.whole, in.n, t, sum->data());
-    const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out);
-    wide<window_answers<A>>(in.build, in.real, static_cast<const double*>(sum->data()), out, begin,
-                            in.n, static_cast<double>(t), k);
+    dispersion(in.real, in.whole, in.n, t, out);
+    answer(sum->data() + begin, begin, in.n);
     return begin;
 }
 

@@ -1,6 +1,7 @@
 // Averages that Tulip Indicators draws over the prices: Hull's, Chande's
 // variable index dynamic average, the volume-weighted average, Wilder's
 // average and the zero-lag exponential average.
+#include "kernels/whole_sums.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
@@ -91,8 +92,19 @@ std::size_t vidya(const Inputs& in, const double* params, double* const* out, st
     short_dispersion->resize(in.n - short_skip);
     double* ratio = short_dispersion->data();  // bar i at element i - short_skip
     double* long_dispersion = out[0];
-    dispersion(in.real + short_skip, in.whole, in.n - short_skip, s, ratio);
-    dispersion(in.real + long_skip, in.whole, in.n - long_skip, l, long_dispersion + long_skip);
+    // Over whole numbers whose moments fit, both windows in one pass.
+    const std::size_t base = start + 1 - longest;
+    if (in.whole && kernels::whole_moments_fit(in.real + base, in.n - base, longest)) {
+        kernels::whole_window_moments<2>(
+            in.real + base, longest - 1, in.n - base, {s, l},
+            [&](std::size_t k, const double*, const double* dispersions) {
+                ratio[k + base - short_skip] = dispersions[0];
+                long_dispersion[k + base] = dispersions[1];
+            });
+    } else {
+        dispersion(in.real + short_skip, in.whole, in.n - short_skip, s, ratio);
+        dispersion(in.real + long_skip, in.whole, in.n - long_skip, l, long_dispersion + long_skip);
+    }
     // The deviations' ratio is sqrt(Ds) / s over sqrt(Dl) / l.
     const double scale = alpha * static_cast<double>(l) / static_cast<double>(s);
     wide<smoothing_ratios>(in.build, ratio + (start - short_skip),

@@ -97,12 +97,18 @@ public:
             weighted_ += (static_cast<double>(seen_) + 1.0) * x;
             sum_ += x;
         } else {
-            weighted_ += static_cast<double>(w_) * x - sum_;
-            sum_ += x - oldest;
+            slide(x, oldest);
         }
         return ++seen_ >= w_;
     }
+    // feed once w values are in: the branch-free step of a window that
+    // slides.
+    void slide(double x, double oldest) {
+        weighted_ += static_cast<double>(w_) * x - sum_;
+        sum_ += x - oldest;
+    }
     double value() const { return weighted_ / divisor_; }
+    double divisor() const { return divisor_; }
     // Its two sums, and going on from those it had once w values were in.
     double weighted() const { return weighted_; }
     double sum() const { return sum_; }

@@ -18,10 +18,24 @@ using namespace beyond;
 
 constexpr const char* kGroup = "Overlap Studies";
 
-// WMA(2 WMA(x, t / 2) - WMA(x, t), floor(sqrt t)), the three averages fed
-// side by side: the first value at bar t - 1 + floor(sqrt t) - 1.  The
-// averages' sums and the last one's inputs after each bar are its state
-// columns.
+// hma's inputs of n bars, 2 WMA(x, t / 2) - WMA(x, t), from the weighted
+// sums of the two averages over their divisors: a pass that goes wide.
+void hull_inputs(const double* half, const double* full, double* inputs, std::size_t n,
+                 double half_divisor, double full_divisor) {
+    for (std::size_t i = 0; i < n; ++i)
+        inputs[i] = 2.0 * (half[i] / half_divisor) - full[i] / full_divisor;
+}
+
+// The weighted sums of n bars over the divisor: a pass that goes wide.
+void divided(const double* weighted, double* out, std::size_t n, double divisor) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = weighted[i] / divisor;
+}
+
+// WMA(2 WMA(x, t / 2) - WMA(x, t), floor(sqrt t)): the first value at bar
+// t - 1 + floor(sqrt t) - 1.  The averages' sums and the last one's inputs
+// after each bar are its state columns: the first two averages slide in one
+// pass, their values and the last one's in passes that go wide, its sums
+// in one between.
 std::size_t hma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     const std::size_t h = t / 2;
@@ -29,30 +43,51 @@ std::size_t hma(const Inputs& in, const double* params, double* const* out, std:
     const std::size_t begin = t + root - 2;
     if (in.n <= begin) return in.n;
     const double* x = in.real;
-    WeightedAverage averages[] = {WeightedAverage(h), WeightedAverage(t), WeightedAverage(root)};
-    WeightedAverage& half = averages[0];
-    WeightedAverage& full = averages[1];
-    WeightedAverage& hull = averages[2];
+    WeightedAverage half(h), full(t), hull(root);
     double* inputs = out[7];
-    std::size_t i = 0;
+    std::size_t start = 0;
     if (from > begin) {
-        for (int k = 0; k < 3; ++k)
-            averages[k].resume(out[1 + 2 * k][from - 1], out[2 + 2 * k][from - 1]);
-        i = from;
+        half.resume(out[1][from - 1], out[2][from - 1]);
+        full.resume(out[3][from - 1], out[4][from - 1]);
+        hull.resume(out[5][from - 1], out[6][from - 1]);
+        start = from;
+    }
+    const auto keep = [&](std::size_t i) {
+        out[1][i] = half.weighted();
+        out[2][i] = half.sum();
+        out[3][i] = full.weighted();
+        out[4][i] = full.sum();
+    };
+    std::size_t i = start;
+    for (; i < std::min(t, in.n); ++i) {
+        half.feed(x[i], i >= h ? x[i - h] : 0.0);
+        full.feed(x[i], 0.0);
+        keep(i);
     }
     for (; i < in.n; ++i) {
-        half.feed(x[i], i >= h ? x[i - h] : 0.0);
-        if (full.feed(x[i], i >= t ? x[i - t] : 0.0)) {
-            inputs[i] = 2.0 * half.value() - full.value();
-            // The input root bars before leaves (none while there is none).
-            const double oldest = i >= t - 1 + root ? inputs[i - root] : 0.0;
-            if (hull.feed(inputs[i], oldest)) out[0][i] = hull.value();
-        }
-        for (int k = 0; k < 3; ++k) {
-            out[1 + 2 * k][i] = averages[k].weighted();
-            out[2 + 2 * k][i] = averages[k].sum();
-        }
+        half.slide(x[i], x[i - h]);
+        full.slide(x[i], x[i - t]);
+        keep(i);
     }
+    // The hull's inputs from the bar the full average is first defined.
+    const std::size_t first = std::max(start, t - 1);
+    wide<hull_inputs>(in.build, static_cast<const double*>(out[1] + first),
+                      static_cast<const double*>(out[3] + first), inputs + first, in.n - first,
+                      half.divisor(), full.divisor());
+    std::fill(out[5] + start, out[5] + first, 0.0);
+    std::fill(out[6] + start, out[6] + first, 0.0);
+    for (i = first; i < in.n; ++i) {
+        // The input root bars before leaves (none while there is none).
+        if (i >= t - 1 + root)
+            hull.slide(inputs[i], inputs[i - root]);
+        else
+            hull.feed(inputs[i], 0.0);
+        out[5][i] = hull.weighted();
+        out[6][i] = hull.sum();
+    }
+    const std::size_t answered = std::max(start, begin);
+    wide<divided>(in.build, static_cast<const double*>(out[5] + answered), out[0] + answered,
+                  in.n - answered, hull.divisor());
     return begin;
 }
 

@@ -123,6 +123,15 @@ std::size_t fisher(const Inputs& in, const double* params, double* const* column
     return t - 1;
 }
 
+// 100 (x - forecast) / x of n bars, the forecast that of the bar before;
+// NaN at a zero x: a pass that goes wide.
+void forecast_shares(const double* x, const double* forecast, double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double share = 100.0 * (x[i] - forecast[i]) / x[i];
+        out[i] = x[i] != 0.0 ? share : kNaN;
+    }
+}
+
 // 100 (x - the forecast of the t bars before) / x, NaN at a zero x.
 std::size_t fosc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
@@ -131,8 +140,10 @@ std::size_t fosc(const Inputs& in, const double* params, double* const* out, std
     double* forecast = out[1];
     const std::size_t start = from > t ? from : 0;
     regression(in.real, in.whole, in.n, t, Fit::kForecast, forecast, start);
-    for (std::size_t i = std::max(start, t); i < in.n; ++i)
-        out[0][i] = quotient(100.0 * (in.real[i] - forecast[i - 1]), in.real[i]);
+    const std::size_t first = std::max(start, t);
+    wide<forecast_shares>(in.build, in.real + first,
+                          static_cast<const double*>(forecast + first - 1), out[0] + first,
+                          in.n - first);
     return t;
 }
 
@@ -209,6 +220,11 @@ void phase_answer(double rp, double ip, double* sine, double* lead) {
     *lead = std::sin(phase + pi / 4.0);
 }
 
+// 1 / |S| of the sums rp + i ip of n bars: a pass that goes wide.
+void reciprocal_norms(const double* rp, const double* ip, double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = 1.0 / std::sqrt(rp[i] * rp[i] + ip[i] * ip[i]);
+}
+
 // The phase of the cycle of t bars in the prices: the real and imaginary
 // parts of x's Fourier sum at that period over the t bars ending at each
 // bar, rp = sum cos(2 pi j / t) x[i - j] and ip = sum sin(...) x[i - j],
@@ -233,7 +249,6 @@ std::size_t msw(const Inputs& in, const double* params, double* const* columns, 
         cosine[j] = std::cos(step * static_cast<double>(j));
         sine[j] = std::sin(step * static_cast<double>(j));
     }
-    const Turn rising(kPi / 2.0), falling(kPi + kPi / 2.0);
     double rp = 0.0, ip = 0.0;
     std::size_t slid = 0;  // the bars since the sums were summed afresh
     if (from > t) {
@@ -243,13 +258,7 @@ std::size_t msw(const Inputs& in, const double* params, double* const* columns, 
     } else {
         from = t;
     }
-    // The bar after the newest move: a window is flat where it is no later
-    // than the window's second bar.
-    std::size_t after_move = 0;
-    for (std::size_t i = from > t ? from - t : 1; i < from; ++i)
-        if (x[i] != x[i - 1]) after_move = i + 1;
     for (std::size_t i = from; i < in.n; ++i) {
-        if (x[i] != x[i - 1]) after_move = i + 1;
         if (slid == 0) {
             rp = ip = 0.0;
             for (std::size_t j = 0; j < t; ++j) {
@@ -266,15 +275,33 @@ std::size_t msw(const Inputs& in, const double* params, double* const* columns, 
         slid = slid + 1 == t ? 0 : slid + 1;
         state[0][i] = rp;
         state[1][i] = ip;
+    }
+    // The answers apart from the sums' chain: the reciprocals of |S| in a
+    // pass that goes wide, then the sines.
+    double* inverse = out[0];
+    wide<reciprocal_norms>(in.build, static_cast<const double*>(state[0] + from),
+                           static_cast<const double*>(state[1] + from), inverse + from,
+                           in.n - from);
+    // The bar after the newest move: a window is flat where it is no later
+    // than the window's second bar.
+    std::size_t after_move = 0;
+    for (std::size_t i = from > t ? from - t : 1; i < from; ++i)
+        if (x[i] != x[i - 1]) after_move = i + 1;
+    const Turn turns[] = {Turn(kPi / 2.0), Turn(kPi + kPi / 2.0)};
+    for (std::size_t i = from; i < in.n; ++i) {
+        if (x[i] != x[i - 1]) after_move = i + 1;
+        const double r = state[0][i], p = state[1][i];
         if (after_move + t < i + 3) {
             out[0][i] = out[1][i] = kNaN;
-        } else if (std::fabs(rp) > 0.001 && std::fabs(ip) < 1e7 * std::fabs(rp)) {
-            const double inverse = 1.0 / std::sqrt(rp * rp + ip * ip);
-            (rp < 0.0 ? falling : rising)
-                .answer((rp < 0.0 ? -ip : ip) * inverse, std::fabs(rp) * inverse, &out[0][i],
-                        &out[1][i]);
+        } else if (std::fabs(r) > 0.001 && std::fabs(p) < 1e7 * std::fabs(r)) {
+            // Rising or falling without a branch: the sign of rp turns with
+            // the cycle.
+            const bool falling = r < 0.0;
+            const double scale = inverse[i];
+            turns[falling].answer(choose(falling, -p, p) * scale, std::fabs(r) * scale, &out[0][i],
+                                  &out[1][i]);
         } else {
-            phase_answer(rp, ip, &out[0][i], &out[1][i]);
+            phase_answer(r, p, &out[0][i], &out[1][i]);
         }
     }
     return t;

@@ -148,19 +148,16 @@ std::size_t window_statistic(const Inputs& in, std::size_t t, double k, double* 
         wide<window_answers<A>>(in.build, in.real + from, sum, out + from, to - from, w, k);
     };
     if (in.whole && kernels::whole_moments_fit(in.real, in.n, t)) {
-        constexpr std::size_t kBlock = 512;
-        double sum[kBlock];
-        std::size_t block = begin;  // the first bar of the block
+        Blocks sums(begin, [&](std::size_t from, std::size_t to, const double* sum) {
+            answer(sum, from, to);
+        });
         kernels::whole_window_moments<1>(
             in.real, begin, in.n, {t},
             [&](std::size_t i, const double* sx, const double* dispersion) {
-                sum[i - block] = sx[0];
                 out[i] = dispersion[0];
-                if (i + 1 - block < kBlock) return;
-                answer(sum, block, i + 1);
-                block = i + 1;
+                sums.put(i, sx[0]);
             });
-        answer(sum, block, in.n);
+        sums.end(in.n);
         return begin;
     }
     kernels::Reused<double> sum;

@@ -126,6 +126,31 @@ private:
     double sum_ = 0.0;
 };
 
+// Values made bar by bar from bar `first` on, kept a block of bars at a
+// time: finish(from, to, values) takes each block, values[k] that of bar
+// from + k, so that a pass over it may go wide without a buffer of the
+// series' length.  put(i, v) for every bar in order, then end(n).
+template <class Finish>
+class Blocks {
+public:
+    Blocks(std::size_t first, Finish finish) : from_(first), finish_(finish) {}
+    void put(std::size_t i, double v) {
+        values_[i - from_] = v;
+        if (i + 1 - from_ < kBlock) return;
+        finish_(from_, i + 1, static_cast<const double*>(values_));
+        from_ = i + 1;
+    }
+    void end(std::size_t n) {
+        if (n > from_) finish_(from_, n, static_cast<const double*>(values_));
+    }
+
+private:
+    static constexpr std::size_t kBlock = 512;
+    std::size_t from_;
+    Finish finish_;
+    double values_[kBlock];
+};
+
 // A series of n elements computed from each bar: f(i) for every bar i from
 // `from` on, the elements before it 0.
 template <class F>

@@ -165,6 +165,15 @@ std::size_t qstick(const Inputs& in, const double* params, double* const* out) {
     return t - 1;
 }
 
+// The quotients of n values by the divisors, in their place; NaN where a
+// divisor is 0: a pass that goes wide.
+void quotients(const double* divisor, double* value, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double q = value[i] / divisor[i];
+        value[i] = divisor[i] != 0.0 ? q : kNaN;
+    }
+}
+
 // (highest - lowest of the t bars) / the sum of the t moves into them; NaN
 // where none moved.
 std::size_t vhf(const Inputs& in, const double* params, double* const* out) {
@@ -172,21 +181,29 @@ std::size_t vhf(const Inputs& in, const double* params, double* const* out) {
     if (in.n <= t) return in.n;
     const double* x = in.real;
     const auto move = [x](std::size_t i) { return std::fabs(x[i] - x[i - 1]); };
+    // The ranges go to the output first.
+    kernels::value_extremes(
+        x, x, in.whole, 1, in.n, t,
+        [&](std::size_t i, double highest, double lowest) { out[0][i] = highest - lowest; });
     // The moves' sum slides by one difference a bar, exact for whole
     // numbers; the bar after the newest move makes a window without any 0.
+    // The sums go to blocks, and the quotients of each block in a pass that
+    // goes wide.
     double moves = 0.0;
     std::size_t after_move = 0;
     for (std::size_t i = 1; i < t; ++i) {
         moves += move(i);
         if (move(i) != 0.0) after_move = i + 1;
     }
-    kernels::value_extremes(x, x, in.whole, 1, in.n, t,
-                            [&](std::size_t i, double highest, double lowest) {
-                                if (move(i) != 0.0) after_move = i + 1;
-                                moves += i > t ? move(i) - move(i - t) : move(i);
-                                const double sum = after_move + t > i + 1 ? moves : 0.0;
-                                out[0][i] = quotient(highest - lowest, sum);
-                            });
+    Blocks sums(t, [&](std::size_t from, std::size_t to, const double* sum) {
+        wide<quotients>(in.build, sum, out[0] + from, to - from);
+    });
+    for (std::size_t i = t; i < in.n; ++i) {
+        if (move(i) != 0.0) after_move = i + 1;
+        moves += i > t ? move(i) - move(i - t) : move(i);
+        sums.put(i, after_move + t > i + 1 ? moves : 0.0);
+    }
+    sums.end(in.n);
     return t;
 }
 

@@ -100,9 +100,14 @@ std::size_t adr(const Inputs& in, const double* params, double* const* out) {
     const double w = static_cast<double>(t);
     const auto range = [&](std::size_t i) { return in.high[i] - in.low[i]; };
     if (in.whole) {
+        // The sums a block at a time, their quotients wide.
+        Blocks sums(t - 1, [&](std::size_t from, std::size_t to, const double* sum) {
+            wide<divided>(in.build, sum, out[0] + from, to - from, w);
+        });
         kernels::whole_window_sums<1>(
             t - 1, in.n, {t}, range,
-            [&](std::size_t i, const double* sum) { out[0][i] = sum[0] / w; });
+            [&](std::size_t i, const double* sum) { sums.put(i, sum[0]); });
+        sums.end(in.n);
         return t - 1;
     }
     const std::vector<double> ranges = series(in.n, 0, range);

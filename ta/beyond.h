@@ -151,6 +151,20 @@ private:
     double values_[kBlock];
 };
 
+// The quotients of n values by their divisors, in their place; NaN where a
+// divisor is 0: a pass that goes wide.
+inline void quotients(const double* divisor, double* value, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double q = value[i] / divisor[i];
+        value[i] = divisor[i] != 0.0 ? q : kNaN;
+    }
+}
+
+// The n values over the divisor into out: a pass that goes wide.
+inline void divided(const double* values, double* out, std::size_t n, double divisor) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = values[i] / divisor;
+}
+
 // A series of n elements computed from each bar: f(i) for every bar i from
 // `from` on, the elements before it 0.
 template <class F>

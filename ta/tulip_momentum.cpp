@@ -153,25 +153,21 @@ std::size_t qstick(const Inputs& in, const double* params, double* const* out) {
     if (in.n < t) return in.n;
     const double w = static_cast<double>(t);
     if (in.whole) {
-        // The sums of close - open, exact as those of each.
+        // The sums of close - open, exact as those of each, a block at a
+        // time, their quotients wide.
+        Blocks sums(t - 1, [&](std::size_t from, std::size_t to, const double* sum) {
+            wide<divided>(in.build, sum, out[0] + from, to - from, w);
+        });
         kernels::whole_window_sums<1>(
             t - 1, in.n, {t}, [&](std::size_t i) { return in.close[i] - in.open[i]; },
-            [&](std::size_t i, const double* sum) { out[0][i] = sum[0] / w; });
+            [&](std::size_t i, const double* sum) { sums.put(i, sum[0]); });
+        sums.end(in.n);
         return t - 1;
     }
     window_sums<2, 1>({in.close, in.open}, {t}, 0, in.n, [&](std::size_t i, const double* sum) {
         if (i + 1 >= t) out[0][i] = (sum[0] - sum[1]) / w;
     });
     return t - 1;
-}
-
-// The quotients of n values by the divisors, in their place; NaN where a
-// divisor is 0: a pass that goes wide.
-void quotients(const double* divisor, double* value, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const double q = value[i] / divisor[i];
-        value[i] = divisor[i] != 0.0 ? q : kNaN;
-    }
 }
 
 // (highest - lowest of the t bars) / the sum of the t moves into them; NaN

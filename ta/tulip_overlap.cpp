@@ -26,11 +26,6 @@ void hull_inputs(const double* half, const double* full, double* inputs, std::si
         inputs[i] = 2.0 * (half[i] / half_divisor) - full[i] / full_divisor;
 }
 
-// The weighted sums of n bars over the divisor: a pass that goes wide.
-void divided(const double* weighted, double* out, std::size_t n, double divisor) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = weighted[i] / divisor;
-}
-
 // WMA(2 WMA(x, t / 2) - WMA(x, t), floor(sqrt t)): the first value at bar
 // t - 1 + floor(sqrt t) - 1.  The averages' sums and the last one's inputs
 // after each bar are its state columns: the first two averages slide in one

@@ -61,21 +61,40 @@ std::size_t tsi(const Inputs& in, const double* params, double* const* out, std:
 
 // The sums over t bars of |high - low before| and |low - high before|, each
 // over the sum of the true ranges: from bar t, NaN where no bar had range.
+// Over whole numbers the three terms and their sums are exact in doubles in
+// any order, and slide in one pass by one difference a bar.
 std::size_t vortex(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
+    const auto plus = [&](std::size_t i) { return std::fabs(in.high[i] - in.low[i - 1]); };
+    const auto minus = [&](std::size_t i) { return std::fabs(in.low[i] - in.high[i - 1]); };
+    const auto range = [&](std::size_t i) { return true_range(in, i); };
+    if (in.whole) {
+        double up = 0.0, down = 0.0, ranges = 0.0;
+        for (std::size_t i = 1; i < in.n; ++i) {
+            const bool full = i > t;
+            up += plus(i) - (full ? plus(i - t) : 0.0);
+            down += minus(i) - (full ? minus(i - t) : 0.0);
+            ranges += range(i) - (full ? range(i - t) : 0.0);
+            if (i >= t) {
+                out[0][i] = quotient(up, ranges);
+                out[1][i] = quotient(down, ranges);
+            }
+        }
+        return t;
+    }
     const std::size_t n = in.n - 1;
     const auto sum = [&](auto term, double* into) {
         const std::vector<double> x = series(in.n, 1, term);
         window_sum(x.data() + 1, false, n, t, into + 1);
     };
-    std::vector<double> range(in.n);
-    sum([&](std::size_t i) { return std::fabs(in.high[i] - in.low[i - 1]); }, out[0]);
-    sum([&](std::size_t i) { return std::fabs(in.low[i] - in.high[i - 1]); }, out[1]);
-    sum([&](std::size_t i) { return true_range(in, i); }, range.data());
+    std::vector<double> ranges(in.n);
+    sum(plus, out[0]);
+    sum(minus, out[1]);
+    sum(range, ranges.data());
     for (std::size_t i = t; i < in.n; ++i) {
-        out[0][i] = quotient(out[0][i], range[i]);
-        out[1][i] = quotient(out[1][i], range[i]);
+        out[0][i] = quotient(out[0][i], ranges[i]);
+        out[1][i] = quotient(out[1][i], ranges[i]);
     }
     return t;
 }
@@ -303,13 +322,22 @@ std::size_t crsi(const Inputs& in, const double* params, double* const* out, std
 }
 
 // |x - x t bars before| over the sum of the t moves between: from bar t,
-// NaN where nothing moved.
+// NaN where nothing moved.  Over whole numbers the moves' sum is exact in
+// doubles, and slides with the quotients by one difference a bar.
 std::size_t er(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
     const double* x = in.real;
-    const std::vector<double> moves =
-        series(in.n, 1, [&](std::size_t i) { return std::fabs(x[i] - x[i - 1]); });
+    const auto move = [x](std::size_t i) { return std::fabs(x[i] - x[i - 1]); };
+    if (in.whole) {
+        double moves = 0.0;
+        for (std::size_t i = 1; i < in.n; ++i) {
+            moves += move(i) - (i > t ? move(i - t) : 0.0);
+            if (i >= t) out[0][i] = quotient(std::fabs(x[i] - x[i - t]), moves);
+        }
+        return t;
+    }
+    const std::vector<double> moves = series(in.n, 1, move);
     window_sum(moves.data() + 1, false, in.n - 1, t, out[0] + 1);
     for (std::size_t i = t; i < in.n; ++i)
         out[0][i] = quotient(std::fabs(x[i] - x[i - t]), out[0][i]);
@@ -353,33 +381,59 @@ std::size_t ac(const Inputs& in, const double* params, double* const* out, std::
 }
 
 // a + 2b + 2c + d of a series at bars i, i - 1, i - 2, i - 3 (Ehlers'
-// symmetric weights, their sum 6 left out), from bar 3.
-template <class F>
-std::vector<double> symmetric(std::size_t n, F f) {
-    return series(n, 3,
-                  [&](std::size_t i) { return f(i) + 2.0 * f(i - 1) + 2.0 * f(i - 2) + f(i - 3); });
+// symmetric weights, their sum 6 left out).
+double symmetric(double a, double b, double c, double d) { return a + 2.0 * b + 2.0 * c + d; }
+
+// That of x - y at bar i, from bar 3.
+double symmetric_at(const double* x, const double* y, std::size_t i) {
+    return symmetric(x[i] - y[i], x[i - 1] - y[i - 1], x[i - 2] - y[i - 2], x[i - 3] - y[i - 3]);
+}
+
+// The sums over t bars of the weighted C - O and H - L, answer(i, bodies,
+// ranges) from bar t + 2, the first: over whole numbers exact in doubles in
+// any order, slid by one difference a bar; else summed in window_sum's
+// exact segments.
+template <class Answer>
+void symmetric_sums(const Inputs& in, std::size_t t, Answer answer) {
+    const std::size_t first = t + 2;
+    if (in.whole) {
+        double bodies = 0.0, ranges = 0.0;
+        const auto term = [&](const double* x, const double* y, std::size_t i) {
+            return symmetric_at(x, y, i) - (i > first ? symmetric_at(x, y, i - t) : 0.0);
+        };
+        for (std::size_t i = 3; i < in.n; ++i) {
+            bodies += term(in.close, in.open, i);
+            ranges += term(in.high, in.low, i);
+            if (i >= first) answer(i, bodies, ranges);
+        }
+        return;
+    }
+    std::vector<double> bodies(in.n), ranges(in.n);
+    const auto sums = [&](const double* x, const double* y, std::vector<double>& into) {
+        const std::vector<double> terms =
+            series(in.n, 3, [&](std::size_t i) { return symmetric_at(x, y, i); });
+        window_sum(terms.data() + 3, false, in.n - 3, t, into.data() + 3);
+    };
+    sums(in.close, in.open, bodies);
+    sums(in.high, in.low, ranges);
+    for (std::size_t i = first; i < in.n; ++i) answer(i, bodies[i], ranges[i]);
 }
 
 // The sum over t bars of the weighted C - O over that of the weighted H - L,
 // from bar t + 2 (NaN where the ranges sum to 0); the signal its weighted
-// mean over 4 bars, from bar t + 5, where both start.
+// mean over 4 bars, from bar t + 5, where both start: one pass with the
+// vigor of the three bars before.
 std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
-    const std::size_t first = t + 2, begin = t + 5;
+    const std::size_t begin = t + 5;
     if (in.n <= begin) return in.n;
-    const std::vector<double> body =
-        symmetric(in.n, [&](std::size_t i) { return in.close[i] - in.open[i]; });
-    const std::vector<double> range =
-        symmetric(in.n, [&](std::size_t i) { return in.high[i] - in.low[i]; });
-    std::vector<double> vigor(in.n), ranges(in.n);
-    window_sum(body.data() + 3, false, in.n - 3, t, vigor.data() + 3);
-    window_sum(range.data() + 3, false, in.n - 3, t, ranges.data() + 3);
-    for (std::size_t i = first; i < in.n; ++i) vigor[i] = quotient(vigor[i], ranges[i]);
-    const std::vector<double> signal = symmetric(in.n, [&](std::size_t i) { return vigor[i]; });
-    for (std::size_t i = begin; i < in.n; ++i) {
-        out[0][i] = vigor[i];
-        out[1][i] = signal[i] / 6.0;
-    }
+    std::array<double, 4> vigor{};  // at bars i, i - 1, i - 2, i - 3
+    symmetric_sums(in, t, [&](std::size_t i, double bodies, double ranges) {
+        vigor = {quotient(bodies, ranges), vigor[0], vigor[1], vigor[2]};
+        if (i < begin) return;
+        out[0][i] = vigor[0];
+        out[1][i] = symmetric(vigor[0], vigor[1], vigor[2], vigor[3]) / 6.0;
+    });
     return begin;
 }
 
@@ -424,10 +478,12 @@ std::size_t lrsi(const Inputs& in, const double* params, double* const* out, std
         const std::array<double, 4> before = l;
         l[0] = (1.0 - g) * in.real[i] + g * before[0];
         for (std::size_t k = 1; k < 4; ++k) l[k] = -g * l[k - 1] + before[k - 1] + g * before[k];
+        // Without a branch: a stage rises as often as it falls.
         double up = 0.0, down = 0.0;
         for (std::size_t k = 1; k < 4; ++k) {
             const double d = l[k - 1] - l[k];
-            (d >= 0.0 ? up : down) += std::fabs(d);
+            up += choose(d >= 0.0, std::fabs(d), 0.0);
+            down += choose(d >= 0.0, 0.0, std::fabs(d));
         }
         out[0][i] = quotient(up, up + down);
         for (std::size_t k = 0; k < 4; ++k) out[1 + k][i] = l[k];

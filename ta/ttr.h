@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -17,13 +18,33 @@ namespace ta::ttr {
 using beyond::CompensatedSum;
 using beyond::kNaN;
 
-// The sum and the sum of squares of the terms of a window of w bars, as
-// distances from the first term taken in so that a variance keeps its
-// digits; a window of equal terms has their value for its mean and no
-// variance, whatever its sums slid into.
-class Moments {
+// A compensated sum as CompensatedSum takes it, the two ways of taking the
+// error both computed and one chosen without a branch: the terms of a
+// window's distances are as likely larger than their sum as smaller.
+class TwoSum {
 public:
-    explicit Moments(std::size_t w = 1) : w_(w) {}
+    void operator+=(double x) {
+        const double s = sum_ + x;
+        error_ += beyond::choose(std::fabs(sum_) >= std::fabs(x), (sum_ - s) + x, (x - s) + sum_);
+        sum_ = s;
+    }
+    void operator-=(double x) { *this += -x; }
+    double value() const { return sum_ + error_; }
+
+private:
+    double sum_ = 0.0;
+    double error_ = 0.0;
+};
+
+// The sum and, with Squares, the sum of squares of the terms of a window
+// of w bars, as distances from the first term taken in so that a variance
+// keeps its digits; a window of equal terms has their value for its mean
+// and no variance, whatever its sums slid into.  A mean alone takes no
+// squares.
+template <bool Squares>
+class WindowMoments {
+public:
+    explicit WindowMoments(std::size_t w = 1) : w_(w) {}
     // Bar i's term in.
     void add(std::size_t i, double y) {
         if (!started_) {
@@ -36,18 +57,20 @@ public:
         newest_ = y;
         last_ = i;
         sum_ += y - origin_;
-        squares_ += (y - origin_) * (y - origin_);
+        if constexpr (Squares) squares_ += (y - origin_) * (y - origin_);
     }
     // The oldest term out.
     void remove(double y) {
         sum_ -= y - origin_;
-        squares_ -= (y - origin_) * (y - origin_);
+        if constexpr (Squares) squares_ -= (y - origin_) * (y - origin_);
     }
     double mean() const {
         return constant() ? newest_ : origin_ + sum_.value() / static_cast<double>(w_);
     }
     // The sample variance (over w - 1).
-    double variance() const {
+    double variance() const
+        requires Squares
+    {
         if (constant()) return 0.0;
         const double w = static_cast<double>(w_);
         const double s = sum_.value();
@@ -63,8 +86,10 @@ private:
     double newest_ = 0.0;
     std::size_t changed_ = 0;  // the bar of the newest term unlike the one before
     std::size_t last_ = 0;
-    CompensatedSum sum_, squares_;
+    TwoSum sum_, squares_;
 };
+using Moments = WindowMoments<true>;
+using Means = WindowMoments<false>;
 
 // The latest bar at or before `last` at which a series slid by windows of w
 // bars from bar `from` on (slide) takes its sums afresh, 0 when there is
@@ -76,8 +101,9 @@ inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last
 
 // Slides windows of w bars from bar `from` on, K terms a bar (terms(i, y)
 // writes bar i's), answering answer(i, value(moments)) from bar from + w - 1
-// on, which it returns (n when there is none).  The terms are taken once,
-// into a column each.  The sums are taken afresh over the window at every
+// on, which it returns (n when there is none), the window's moments of type
+// M (Means for a mean alone).  The terms are taken once, into a ring of the
+// newest w + 1.  The sums are taken afresh over the window at every
 // w-th bar from `from` and slid one bar at a time in between, so that their
 // rounding does not build up and a value reads no more than 2w - 1 bars back:
 // answering from bar `resume` on only (0: the whole series), it starts from
@@ -85,7 +111,7 @@ inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last
 // leaves every window that holds it undefined: NaN.  Given K columns `kept`,
 // the terms are written into them as taken, and those of the bars before
 // `known` read back from them.
-template <std::size_t K, class Terms, class Value, class Answer>
+template <std::size_t K, class M = Moments, class Terms, class Value, class Answer>
 inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Terms terms,
                          Value value, Answer answer, std::size_t resume,
                          double* const* kept = nullptr, std::size_t known = 0) {
@@ -93,8 +119,9 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
     if (in.n <= begin) return in.n;
     const std::size_t afresh_at = resume > 0 ? last_afresh(from, w, resume - 1) : 0;
     const std::size_t first = afresh_at > 0 ? afresh_at + 1 - w : from;
-    std::vector<std::array<double, K>> column(in.n - first);
-    const auto term = [&](std::size_t i) -> std::array<double, K>& { return column[i - first]; };
+    const std::size_t mask = std::bit_ceil(w + 1) - 1;
+    std::vector<std::array<double, K>> ring(mask + 1);
+    const auto term = [&](std::size_t i) -> std::array<double, K>& { return ring[i & mask]; };
     std::size_t after_undefined = 0;  // the bar after the newest undefined term
     const auto take = [&](std::size_t i) {
         std::array<double, K>& y = term(i);
@@ -111,13 +138,17 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
             v = 0.0;
         }
     };
-    std::array<Moments, K> moments;
+    // The moments of the window ending at bar e, taken afresh; returned, so
+    // that the ones slid stay out of memory between bars.
     const auto afresh = [&](std::size_t e) {
-        moments.fill(Moments(w));
+        std::array<M, K> fresh;
+        fresh.fill(M(w));
         for (std::size_t j = e + 1 - w; j <= e; ++j)
-            for (std::size_t k = 0; k < K; ++k) moments[k].add(j, term(j)[k]);
+            for (std::size_t k = 0; k < K; ++k) fresh[k].add(j, term(j)[k]);
+        return fresh;
     };
-    moments.fill(Moments(w));
+    std::array<M, K> moments;
+    moments.fill(M(w));
     std::size_t i = from;
     std::size_t slid = 0;  // the bars since the sums were taken afresh
     if (afresh_at > 0) {
@@ -128,7 +159,7 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
         take(i);
         const std::array<double, K>& y = term(i);
         if (i >= from + w && ++slid == w) {
-            afresh(i);
+            moments = afresh(i);
             slid = 0;
         } else {
             for (std::size_t k = 0; k < K; ++k) moments[k].add(i, y[k]);
@@ -147,9 +178,9 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
 template <class Answer>
 inline std::size_t sliding_mean(const Inputs& in, const double* y, std::size_t from, std::size_t w,
                                 Answer answer, std::size_t resume) {
-    return slide<1>(
+    return slide<1, Means>(
         in, from, w, [y](std::size_t i, std::array<double, 1>& v) { v[0] = y[i]; },
-        [](const std::array<Moments, 1>& m) { return m[0].mean(); }, answer, resume);
+        [](const std::array<Means, 1>& m) { return m[0].mean(); }, answer, resume);
 }
 
 }  // namespace ta::ttr

@@ -67,12 +67,12 @@ std::size_t kst(const Inputs& in, const double* params, double* const* out, std:
     for (int k = 0; k < kRocs; ++k) {
         const std::size_t r = whole(params[k]);
         const double weight = params[kWeights + k];
-        slide<1>(
+        slide<1, Means>(
             in, r, whole(params[kRocs + k]),
             [&](std::size_t i, std::array<double, 1>& y) {
                 y[0] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
             },
-            [](const std::array<Moments, 1>& m) { return m[0].mean(); },
+            [](const std::array<Means, 1>& m) { return m[0].mean(); },
             [&](std::size_t i, double mean) {
                 if (i >= first) out[0][i] += weight * mean;
             },

@@ -31,12 +31,12 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
 // a window without volume.  Each window reads a bounded stretch of bars: it
 // goes on from those of the new bars.
 std::size_t cmf(const Inputs& in, const double* params, double* const* out, std::size_t from) {
-    return slide<2>(
+    return slide<2, Means>(
         in, 0, whole(params[0]),
         [&](std::size_t i, std::array<double, 2>& y) {
             y = {in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0, in.volume[i]};
         },
-        [](const std::array<Moments, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
+        [](const std::array<Means, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
         [out](std::size_t i, double v) { out[0][i] = v; }, from);
 }
 

@@ -15,17 +15,20 @@
 
 namespace ta::ttr {
 
-using beyond::CompensatedSum;
 using beyond::kNaN;
 
-// A compensated sum as CompensatedSum takes it, the two ways of taking the
-// error both computed and one chosen without a branch: the terms of a
-// window's distances are as likely larger than their sum as smaller.
+// A compensated sum with the very bits of CompensatedSum: both gather the
+// exact rounding error of each addition, which Knuth's two-sum finds in six
+// operations whichever term is the larger.  CompensatedSum compares the
+// two first, a branch that a running sum predicts; a window's distances
+// from its first term are as likely larger than their sum as smaller, and
+// mispredict it.
 class TwoSum {
 public:
     void operator+=(double x) {
         const double s = sum_ + x;
-        error_ += beyond::choose(std::fabs(sum_) >= std::fabs(x), (sum_ - s) + x, (x - s) + sum_);
+        const double back = s - sum_;
+        error_ += (sum_ - (s - back)) + (x - back);
         sum_ = s;
     }
     void operator-=(double x) { *this += -x; }

@@ -102,6 +102,13 @@ inline std::size_t last_afresh(std::size_t from, std::size_t w, std::size_t last
     return last - (last + 1 - from) % w;
 }
 
+// The first bar of the window that a series slid by windows of w bars from
+// bar `from` on (slide) last took afresh at or before bar i: the bar whose
+// term the sums at bar i are distances from.
+inline std::size_t origin_bar(std::size_t from, std::size_t w, std::size_t i) {
+    return from + w * (std::max<std::size_t>(1, (i + 1 - from) / w) - 1);
+}
+
 // Slides windows of w bars from bar `from` on, K terms a bar (terms(i, y)
 // writes bar i's), answering answer(i, value(moments)) from bar from + w - 1
 // on, which it returns (n when there is none), the window's moments of type

@@ -26,18 +26,60 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
     return 0;
 }
 
-// The sum of CLV x V over the sum of V over t bars, a bar without range
-// adding no flow (as Chaikin's accumulation/distribution takes it); NaN for
-// a window without volume.  Each window reads a bounded stretch of bars: it
-// goes on from those of the new bars.
+// The money flow of bar i, CLV x V, 0 for a bar without range (as
+// Chaikin's accumulation/distribution takes it).
+double flow(const Inputs& in, std::size_t i) {
+    return in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0;
+}
+
+// The means of the windows of w whole numbers of x as slide's moments give
+// them, their origin's value plus the mean distance from it: over whole
+// numbers the distances' sum is exact as one running sum, which slides a bar
+// at a time.
+class WholeMeans {
+public:
+    WholeMeans(const double* x, std::size_t w) : x_(x), w_(w) {}
+    // The mean of the window ending at bar i, each call at the bar after the
+    // one before but the first.
+    double at(std::size_t i) {
+        if (started_) {
+            sum_ += x_[i] - x_[i - w_];
+            if (i + 1 >= origin_ + 2 * w_) origin_ += w_;
+        } else {
+            for (std::size_t j = i + 1 - w_; j <= i; ++j) sum_ += x_[j];
+            origin_ = origin_bar(0, w_, i);
+            started_ = true;
+        }
+        const double w = static_cast<double>(w_);
+        return x_[origin_] + (sum_ - w * x_[origin_]) / w;
+    }
+
+private:
+    const double* x_;
+    std::size_t w_;
+    bool started_ = false;
+    std::size_t origin_ = 0;
+    double sum_ = 0.0;
+};
+
+// The sum of CLV x V over the sum of V over t bars, as the quotient of their
+// means; NaN for a window without volume.  Each window reads a bounded
+// stretch of bars: it goes on from those of the new bars.  Over whole
+// numbers only the flows slide in compensated sums, the volumes' exact.
 std::size_t cmf(const Inputs& in, const double* params, double* const* out, std::size_t from) {
-    return slide<2, Means>(
-        in, 0, whole(params[0]),
-        [&](std::size_t i, std::array<double, 2>& y) {
-            y = {in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0, in.volume[i]};
-        },
-        [](const std::array<Means, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
-        [out](std::size_t i, double v) { out[0][i] = v; }, from);
+    const std::size_t t = whole(params[0]);
+    if (!in.whole) {
+        return slide<2, Means>(
+            in, 0, t,
+            [&](std::size_t i, std::array<double, 2>& y) { y = {flow(in, i), in.volume[i]}; },
+            [](const std::array<Means, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
+            [out](std::size_t i, double v) { out[0][i] = v; }, from);
+    }
+    WholeMeans volume(in.volume, t);
+    return slide<1, Means>(
+        in, 0, t, [&](std::size_t i, std::array<double, 1>& y) { y[0] = flow(in, i); },
+        [](const std::array<Means, 1>& m) { return m[0].mean(); },
+        [&](std::size_t i, double flows) { out[0][i] = quotient(flows, volume.at(i)); }, from);
 }
 
 constexpr Function kRows[] = {

@@ -444,17 +444,20 @@ std::size_t rvi_reach(const double* params, const CandleSettings*) { return whol
 // -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
 // t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
 // From bar t - 1, NaN where the values sum to 0.  The average's sums and
-// the window's sum are its state columns; over whole numbers that sum is
-// exact, of its window alone, and only the new bars' windows are summed.
+// the window's sum are its state columns.  Over whole numbers the average's
+// plain sum, slid by one difference a bar, is the window's exact sum; else
+// the window is summed in window_sum's exact segments.
 std::size_t cg(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const int t = static_cast<int>(params[0]);
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     if (in.n <= begin) return in.n;
     const std::size_t start = std::max(begin, from);
-    double* sum = out[3];
     moving_average(kWma, t, in.real, in.n, out[0], out + 1, from);
-    const std::size_t skip = in.whole ? start - begin : 0;
-    window_sum(in.real + skip, in.whole, in.n - skip, static_cast<std::size_t>(t), sum + skip);
+    double* sum = out[2];
+    if (!in.whole) {
+        sum = out[3];
+        window_sum(in.real, false, in.n, static_cast<std::size_t>(t), sum);
+    }
     const double w = static_cast<double>(t);
     for (std::size_t i = start; i < in.n; ++i)
         out[0][i] = quotient(out[0][i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);

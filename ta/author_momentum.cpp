@@ -419,21 +419,34 @@ void symmetric_sums(const Inputs& in, std::size_t t, Answer answer) {
     for (std::size_t i = first; i < in.n; ++i) answer(i, bodies[i], ranges[i]);
 }
 
+// a / b in place of a at bars [from, n), NaN where b is 0: the bars side by
+// side in a wide build.
+void quotients(double* a, const double* b, std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < n; ++i) a[i] = quotient(a[i], b[i]);
+}
+
+// The signal, the weighted mean of the vigor over 4 bars, at bars [from, n):
+// side by side in a wide build.
+void signal_of(const double* vigor, std::size_t from, std::size_t n, double* out) {
+    for (std::size_t i = from; i < n; ++i)
+        out[i] = symmetric(vigor[i], vigor[i - 1], vigor[i - 2], vigor[i - 3]) / 6.0;
+}
+
 // The sum over t bars of the weighted C - O over that of the weighted H - L,
 // from bar t + 2 (NaN where the ranges sum to 0); the signal its weighted
-// mean over 4 bars, from bar t + 5, where both start: one pass with the
-// vigor of the three bars before.
+// mean over 4 bars, from bar t + 5, where both start.  The sums slide in one
+// pass, the divisions go wide.
 std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
-    const std::size_t begin = t + 5;
+    const std::size_t first = t + 2, begin = t + 5;
     if (in.n <= begin) return in.n;
-    std::array<double, 4> vigor{};  // at bars i, i - 1, i - 2, i - 3
+    // The sums into the two columns, then their quotients and the signal.
     symmetric_sums(in, t, [&](std::size_t i, double bodies, double ranges) {
-        vigor = {quotient(bodies, ranges), vigor[0], vigor[1], vigor[2]};
-        if (i < begin) return;
-        out[0][i] = vigor[0];
-        out[1][i] = symmetric(vigor[0], vigor[1], vigor[2], vigor[3]) / 6.0;
+        out[0][i] = bodies;
+        out[1][i] = ranges;
     });
+    wide<quotients>(in.build, out[0], out[1], first, in.n);
+    wide<signal_of>(in.build, static_cast<const double*>(out[0]), begin, in.n, out[1]);
     return begin;
 }
 
@@ -533,6 +546,31 @@ std::size_t wavetrend(const Inputs& in, const double* params, double* const* out
     return begin;
 }
 
+// The sums of the squeeze's bands at each bar: of the closes over b bars,
+// their deviation (the sum of the squared distances from their mean), of the
+// closes over k bars and of the true ranges over k bars.
+struct Bands {
+    const double *closes, *deviation, *keltner_closes, *ranges;
+};
+// Their windows b and k and the factors of their widths.
+struct Widths {
+    double b, m, k, f;
+};
+
+// The squeeze at each bar of [from, n) from the bands' sums, into squeeze:
+// divisions and roots for the bars side by side in a wide build.
+void squeezed(Bands sums, Widths w, std::size_t from, std::size_t n, double* squeeze) {
+    const double *closes = sums.closes, *deviation = sums.deviation;
+    const double *keltner_closes = sums.keltner_closes, *ranges = sums.ranges;
+    const double b = w.b, m = w.m, k = w.k, f = w.f;
+    for (std::size_t i = from; i < n; ++i) {
+        const double basis = closes[i] / b, spread = m * std::sqrt(deviation[i]) / b;
+        const double middle = keltner_closes[i] / k, width = f * ranges[i] / k;
+        const double above = basis - spread > middle - width ? 1.0 : 0.0;
+        squeeze[i] = basis + spread < middle + width ? above : 0.0;
+    }
+}
+
 // The squeeze: 1 while Bollinger's bands, SMA(C, b) +- m the population
 // deviation over b bars, lie inside Keltner's, SMA(C, k) +- f SMA(TR, k),
 // else 0.  The momentum: the k-bar linear regression's value at the bar of
@@ -546,7 +584,7 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     const double m = params[1], f = params[3];
     const std::size_t begin = std::max({b - 1, k, 2 * k - 2});
     if (in.n <= begin) return in.n;
-    const double wb = static_cast<double>(b), wk = static_cast<double>(k);
+    const double wk = static_cast<double>(k);
     double *value = out[2], *momentum = out[3];
     // After the regression's state, the bands' quantities and the true ranges.
     double* const* bands = out + 4 + kRegressionColumns;
@@ -573,13 +611,11 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     for (int c = 0; c < kRegressionColumns; ++c) state[c] = out[4 + c] + k - 1;
     regression(value + k - 1, in.n - k + 1, k, Fit::kEnd, momentum + k - 1, state,
                from > k - 1 ? from - (k - 1) : 0);
-    for (std::size_t i = std::max(begin, start); i < in.n; ++i) {
-        const double basis = band_sum[i] / wb, spread = m * std::sqrt(deviation[i]) / wb;
-        const double middle = keltner_sum[i] / wk, width = f * range_sum[i] / wk;
-        const bool inside = basis - spread > middle - width && basis + spread < middle + width;
-        out[0][i] = momentum[i];
-        out[1][i] = inside ? 1.0 : 0.0;
-    }
+    const Bands sums{band_sum, deviation, keltner_sum, range_sum};
+    const Widths widths{static_cast<double>(b), m, static_cast<double>(k), f};
+    const std::size_t first = std::max(begin, start);
+    std::copy(momentum + first, momentum + in.n, out[0] + first);
+    wide<squeezed>(in.build, sums, widths, first, in.n, out[1]);
     return begin;
 }
 

@@ -161,33 +161,83 @@ std::size_t coppock(const Inputs& in, const double* params, double* const* out, 
     return begin;
 }
 
-// The place of each value of x[from, n) in the range of its t bars, then
-// smoothed: v += factor (place - v), from the first place.  A window without
-// range keeps the place before it (0 before the first), as Schaff writes
-// it.  Into out from bar from + t - 1, the place kept after each bar in
-// places; past a bar `resume` beyond the first it goes on from the values
-// there at the bar before.
-void smoothed_place(const double* x, std::size_t from, std::size_t n, std::size_t t, double factor,
-                    double* out, double* places, std::size_t resume) {
-    double fraction = 0.0;
-    double v = 0.0;
-    const std::size_t first = from + t - 1;
-    if (resume > first) {
-        fraction = places[resume - 1];
-        v = out[resume - 1];
-        from = resume + 1 - t;
+// The place of each value of a series x in the range of its t bars, then
+// smoothed: v += factor (place - v), from the first place, at bar first.  A
+// window without range keeps the place before it (0 before the first), as
+// Schaff writes it.  The places are taken a run of bars at a time into
+// `places`, the smoothing a bar at a time into out, so that a smoothing of
+// these values can go on beside it; past a bar `resume` beyond the first
+// both go on from the values there at the bar before.
+class SmoothedPlace {
+public:
+    SmoothedPlace(const double* x, std::size_t first, std::size_t t, double factor, double* out,
+                  double* places, std::size_t resume)
+        : x_(x), first_(first), t_(t), factor_(factor), out_(out), places_(places) {
+        if (resume <= first) return;
+        place_ = places[resume - 1];
+        v_ = out[resume - 1];
     }
-    window_extremes<double>(x, x, from, n, t, [&](std::size_t i, double highest, double lowest) {
-        const double range = highest - lowest;
-        if (range > 0.0) fraction = 100.0 * (x[i] - lowest) / range;
-        v = i == first ? fraction : v + factor * (fraction - v);
-        out[i] = v;
-        places[i] = fraction;
-    });
+    // The places of the windows ending at bars [from, to).
+    void place(std::size_t from, std::size_t to) {
+        window_extremes<double>(x_, x_, from + 1 - t_, to, t_,
+                                [&](std::size_t i, double highest, double lowest) {
+                                    const double range = highest - lowest;
+                                    if (range > 0.0) place_ = 100.0 * (x_[i] - lowest) / range;
+                                    places_[i] = place_;
+                                });
+    }
+    // The smoothing before the first bar taken.
+    double start() const { return v_; }
+    // The smoothing at bar i from v, that of the bar before, its place
+    // taken: each bar in turn.
+    double step(double v, std::size_t i) const {
+        const double p = places_[i];
+        v = i == first_ ? p : v + factor_ * (p - v);
+        out_[i] = v;
+        return v;
+    }
+
+private:
+    const double* x_;
+    std::size_t first_, t_;
+    double factor_;
+    double *out_, *places_;
+    double place_ = 0.0;
+    double v_ = 0.0;
+};
+
+// The two smoothings of stc from bars first and second on (first, the
+// stochastic, of the MACD line, its places first_places; second, the
+// outputs, of the stochastic), each taken from bar `resume` on when past
+// its first.  The second's places read the stochastic up to their bar: it
+// follows a run of bars behind, its chain from bar to bar beside the
+// first's.
+void smoothed_places(SmoothedPlace& first, SmoothedPlace& second, std::size_t from,
+                     std::size_t second_from, std::size_t n) {
+    constexpr std::size_t kRun = 1024;
+    std::size_t a = from, b = second_from, placed = second_from;
+    // The chains in locals, which the columns written cannot be.
+    double u = first.start(), v = second.start();
+    while (b < n) {
+        const std::size_t a_end = std::min(n, a + kRun);
+        if (a < a_end) first.place(a, a_end);
+        const std::size_t both = std::min(a_end - a, placed - b);
+        for (std::size_t j = 0; j < both; ++j) {
+            u = first.step(u, a + j);
+            v = second.step(v, b + j);
+        }
+        for (std::size_t i = a + both; i < a_end; ++i) u = first.step(u, i);
+        for (std::size_t i = b + both; i < placed; ++i) v = second.step(v, i);
+        a = a_end, b = placed;
+        if (placed < a_end) {
+            second.place(placed, a_end);
+            placed = a_end;
+        }
+    }
 }
 
 // The MACD line EMA(fast) - EMA(slow) through two smoothed stochastics of
-// t bars (smoothed_place): from bar max(fast, slow) + 2 (t - 1) - 1.  The
+// t bars (SmoothedPlace): from bar max(fast, slow) + 2 (t - 1) - 1.  The
 // line, the first stochastic, the places and the averages are its state
 // columns.
 std::size_t stc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
@@ -209,8 +259,10 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
         if (i >= line) macd[i] = f - s;
         averages.keep(state, i);
     }
-    smoothed_place(macd, line, in.n, t, factor, stochastic, out[3], resume);
-    smoothed_place(stochastic, line + t - 1, in.n, t, factor, out[0], out[4], resume);
+    const std::size_t first = line + t - 1;
+    SmoothedPlace once(macd, first, t, factor, stochastic, out[3], resume);
+    SmoothedPlace twice(stochastic, begin, t, factor, out[0], out[4], resume);
+    smoothed_places(once, twice, std::max(first, resume), std::max(begin, resume), in.n);
     return begin;
 }
 

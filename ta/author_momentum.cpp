@@ -506,6 +506,13 @@ std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
 // each of 4 bars.
 std::size_t rvi_reach(const double* params, const CandleSettings*) { return whole(params[0]) + 5; }
 
+// The centre of gravity from the WMA of w values, in its place, and their
+// sum at bars [from, n): side by side in a wide build.
+void gravity_of(double* average, const double* sum, double w, std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < n; ++i)
+        average[i] = quotient(average[i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);
+}
+
 // -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
 // t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
 // From bar t - 1, NaN where the values sum to 0.  The average's sums and
@@ -523,9 +530,8 @@ std::size_t cg(const Inputs& in, const double* params, double* const* out, std::
         sum = out[3];
         window_sum(in.real, false, in.n, static_cast<std::size_t>(t), sum);
     }
-    const double w = static_cast<double>(t);
-    for (std::size_t i = start; i < in.n; ++i)
-        out[0][i] = quotient(out[0][i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);
+    wide<gravity_of>(in.build, out[0], static_cast<const double*>(sum), static_cast<double>(t),
+                     start, in.n);
     return begin;
 }
 

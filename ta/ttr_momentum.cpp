@@ -5,6 +5,7 @@
 #include "ta/function.h"
 #include "ta/statistic.h"
 #include "ta/ttr.h"
+#include "ta/wide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,14 @@ using namespace ttr;
 
 constexpr const char* kGroup = "Momentum Indicators";
 
+// The slopes b in place of their correlations b line / sqrt(spread) at bars
+// [from, n): the roots and quotients side by side in a wide build.
+void correlations(double* slope, const double* spread, double line, std::size_t from,
+                  std::size_t n) {
+    for (std::size_t i = from; i < n; ++i)
+        slope[i] = quotient(slope[i] * line, std::sqrt(spread[i]));
+}
+
 // Pearson's correlation of the t values ending at each bar with the rising
 // line 0 .. t - 1: the least-squares slope b times the line's spread over
 // the values', b sqrt(Dj / Dx) with D = t Sxx - Sx^2 of each (Dj = t^2 (t^2
@@ -33,8 +42,8 @@ std::size_t cti(const Inputs& in, const double* params, double* const* out) {
     regression(in.real, in.whole, in.n, t, Fit::kSlope, out[0]);
     const double w = static_cast<double>(t);
     const double line = std::sqrt(w * w * (w * w - 1.0) / 12.0);
-    for (std::size_t i = t - 1; i < in.n; ++i)
-        out[0][i] = quotient(out[0][i] * line, std::sqrt(spread[i]));
+    wide<correlations>(in.build, out[0], static_cast<const double*>(spread.data()), line, t - 1,
+                       in.n);
     return t - 1;
 }
 

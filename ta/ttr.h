@@ -71,9 +71,7 @@ public:
         return constant() ? newest_ : origin_ + sum_.value() / static_cast<double>(w_);
     }
     // The sample variance (over w - 1).
-    double variance() const
-        requires Squares
-    {
+    double variance() const requires Squares {
         if (constant()) return 0.0;
         const double w = static_cast<double>(w_);
         const double s = sum_.value();

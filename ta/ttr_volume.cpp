@@ -71,7 +71,9 @@ std::size_t cmf(const Inputs& in, const double* params, double* const* out, std:
     if (!in.whole) {
         return slide<2, Means>(
             in, 0, t,
-            [&](std::size_t i, std::array<double, 2>& y) { y = {flow(in, i), in.volume[i]}; },
+            [&](std::size_t i, std::array<double, 2>& y) {
+                y = {flow(in, i), in.volume[i]};
+            },
             [](const std::array<Means, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
             [out](std::size_t i, double v) { out[0][i] = v; }, from);
     }

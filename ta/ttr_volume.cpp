@@ -3,6 +3,7 @@
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/ttr.h"
+#include "ta/wide.h"
 
 #include <array>
 #include <cstddef>
@@ -26,10 +27,16 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
     return 0;
 }
 
-// The money flow of bar i, CLV x V, 0 for a bar without range (as
-// Chaikin's accumulation/distribution takes it).
-double flow(const Inputs& in, std::size_t i) {
-    return in.high[i] > in.low[i] ? location(in, i) * in.volume[i] : 0.0;
+// The money flows of bars [from, n), CLV x V, 0 for a bar without range (as
+// Chaikin's accumulation/distribution takes it), into flows: the bars side
+// by side in a wide build.
+void money_flows(const double* high, const double* low, const double* close,
+                 const double* volume, std::size_t from, std::size_t n, double* flows) {
+    for (std::size_t i = from; i < n; ++i) {
+        const double range = high[i] - low[i];
+        const double place = quotient((close[i] - low[i]) - (high[i] - close[i]), range);
+        flows[i] = high[i] > low[i] ? place * volume[i] : 0.0;
+    }
 }
 
 // The means of the windows of w whole numbers of x as slide's moments give
@@ -64,29 +71,31 @@ private:
 
 // The sum of CLV x V over the sum of V over t bars, as the quotient of their
 // means; NaN for a window without volume.  Each window reads a bounded
-// stretch of bars: it goes on from those of the new bars.  Over whole
-// numbers only the flows slide in compensated sums, the volumes' exact.
+// stretch of bars: it goes on from those of the new bars.  The flows are its
+// state column, those of the new bars taken wide; over whole numbers only the
+// flows slide in compensated sums, the volumes' exact.
 std::size_t cmf(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
+    double* flows = out[1];
+    wide<money_flows>(in.build, in.high, in.low, in.close, in.volume, from, in.n, flows);
+    const auto answer = [out](std::size_t i, double v) { out[0][i] = v; };
     if (!in.whole) {
         return slide<2, Means>(
             in, 0, t,
-            [&](std::size_t i, std::array<double, 2>& y) {
-                y = {flow(in, i), in.volume[i]};
-            },
+            [&](std::size_t i, std::array<double, 2>& y) { y = {flows[i], in.volume[i]}; },
             [](const std::array<Means, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
-            [out](std::size_t i, double v) { out[0][i] = v; }, from);
+            answer, from);
     }
     WholeMeans volume(in.volume, t);
     return slide<1, Means>(
-        in, 0, t, [&](std::size_t i, std::array<double, 1>& y) { y[0] = flow(in, i); },
+        in, 0, t, [&](std::size_t i, std::array<double, 1>& y) { y[0] = flows[i]; },
         [](const std::array<Means, 1>& m) { return m[0].mean(); },
-        [&](std::size_t i, double flows) { out[0][i] = quotient(flows, volume.at(i)); }, from);
+        [&](std::size_t i, double mean) { answer(i, quotient(mean, volume.at(i))); }, from);
 }
 
 constexpr Function kRows[] = {
     {"clv", "Price Transform", kHigh | kLow | kClose, {}, {Output::ratio()}, clv, kPerBar},
-    recurrence<cmf, 1, 0>({"cmf",
+    recurrence<cmf, 1, 1>({"cmf",
                            "Volume Indicators",
                            kHigh | kLow | kClose | kVolume,
                            {period(20, 1)},

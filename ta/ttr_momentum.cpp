@@ -60,32 +60,39 @@ std::size_t kst_first(const double* params) {
     return first;
 }
 
+// The rates of change of x over r bars in percent, 100 (x(i) / x(i - r) -
+// 1), at bars [from, n) into out: side by side in a wide build.
+void rates_of_change(const double* x, std::size_t r, std::size_t from, std::size_t n, double* out) {
+    for (std::size_t i = from; i < n; ++i) out[i] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
+}
+
 // Pring's know sure thing: the sum over k of weight k times the SMA over
-// smaperiod k of the rate of change over rocperiod k, 100 (x(i) / x(i - r)
-// - 1), from the bar where the last of them starts; its signal the SMA of it
-// over signalperiod bars.  A zero value leaves a rate of change undefined,
-// and every average that holds it: NaN.  Each average reads a bounded
-// stretch of bars, the signal's the line's columns before `from`: it goes
-// on from those of the new bars.
+// smaperiod k of the rate of change over rocperiod k, from the bar where the
+// last of them starts; its signal the SMA of it over signalperiod bars.  A
+// zero value leaves a rate of change undefined, and every average that holds
+// it: NaN.  Each average reads a bounded stretch of bars, the signal's the
+// line's columns before `from`: it goes on from those of the new bars.  The
+// rates of each average are taken wide into its column of work, one after
+// the other, for the bars its windows read.
 std::size_t kst(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t first = kst_first(params);
     if (in.n <= first) return in.n;
     const std::size_t start = std::max(first, from);
-    const double* x = in.real;
+    double* const rates = out[2];
     std::fill(out[0] + start, out[0] + in.n, 0.0);
     for (int k = 0; k < kRocs; ++k) {
-        const std::size_t r = whole(params[k]);
+        const std::size_t r = whole(params[k]), w = whole(params[kRocs + k]);
         const double weight = params[kWeights + k];
+        // A window goes on from at most 2w - 1 bars back.
+        wide<rates_of_change>(in.build, in.real, r, std::max(r, start > 2 * w ? start - 2 * w : 0),
+                              in.n, rates);
         slide<1, Means>(
-            in, r, whole(params[kRocs + k]),
-            [&](std::size_t i, std::array<double, 1>& y) {
-                y[0] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
-            },
+            in, r, w, [](std::size_t, std::array<double, 1>&) {},
             [](const std::array<Means, 1>& m) { return m[0].mean(); },
             [&](std::size_t i, double mean) {
                 if (i >= first) out[0][i] += weight * mean;
             },
-            start);
+            start, &rates, in.n);
     }
     sliding_mean(
         in, out[0], first, whole(params[kSignal]), [&](std::size_t i, double v) { out[1][i] = v; },
@@ -147,7 +154,7 @@ constexpr Param weight(const char* name, double fallback) {
 }
 
 constexpr Function kst_row() {
-    Function row = recurrence<kst, 2, 0>(
+    Function row = recurrence<kst, 2, 1>(
         {"kst",
          kGroup,
          kReal,

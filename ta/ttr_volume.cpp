@@ -30,8 +30,8 @@ std::size_t clv(const Inputs& in, const double*, double* const* out) {
 // The money flows of bars [from, n), CLV x V, 0 for a bar without range (as
 // Chaikin's accumulation/distribution takes it), into flows: the bars side
 // by side in a wide build.
-void money_flows(const double* high, const double* low, const double* close,
-                 const double* volume, std::size_t from, std::size_t n, double* flows) {
+void money_flows(const double* high, const double* low, const double* close, const double* volume,
+                 std::size_t from, std::size_t n, double* flows) {
     for (std::size_t i = from; i < n; ++i) {
         const double range = high[i] - low[i];
         const double place = quotient((close[i] - low[i]) - (high[i] - close[i]), range);
@@ -82,7 +82,9 @@ std::size_t cmf(const Inputs& in, const double* params, double* const* out, std:
     if (!in.whole) {
         return slide<2, Means>(
             in, 0, t,
-            [&](std::size_t i, std::array<double, 2>& y) { y = {flows[i], in.volume[i]}; },
+            [&](std::size_t i, std::array<double, 2>& y) {
+                y = {flows[i], in.volume[i]};
+            },
             [](const std::array<Means, 2>& m) { return quotient(m[0].mean(), m[1].mean()); },
             answer, from);
     }

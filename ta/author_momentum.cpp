@@ -206,12 +206,10 @@ private:
     double v_ = 0.0;
 };
 
-// The two smoothings of stc from bars first and second on (first, the
-// stochastic, of the MACD line, its places first_places; second, the
-// outputs, of the stochastic), each taken from bar `resume` on when past
-// its first.  The second's places read the stochastic up to their bar: it
-// follows a run of bars behind, its chain from bar to bar beside the
-// first's.
+// The two smoothings of stc, the first (the stochastic of the MACD line)
+// from bar `from` on, the second (of the stochastic) from bar second_from
+// on.  The second's places read the stochastic up to their bar: it follows
+// a run of bars behind, its chain from bar to bar beside the first's.
 void smoothed_places(SmoothedPlace& first, SmoothedPlace& second, std::size_t from,
                      std::size_t second_from, std::size_t n) {
     constexpr std::size_t kRun = 1024;
@@ -605,8 +603,8 @@ std::size_t wavetrend(const Inputs& in, const double* params, double* const* out
 }
 
 // The sums of the squeeze's bands at each bar: of the closes over b bars,
-// their deviation (the sum of the squared distances from their mean), of the
-// closes over k bars and of the true ranges over k bars.
+// their dispersion b Sxx - Sx^2, of the closes over k bars and of the true
+// ranges over k bars.
 struct Bands {
     const double *closes, *deviation, *keltner_closes, *ranges;
 };

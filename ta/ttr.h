@@ -146,16 +146,12 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
             v = 0.0;
         }
     };
-    // The moments of the window ending at bar e, taken afresh; returned, so
-    // that the ones slid stay out of memory between bars.
-    const auto afresh = [&](std::size_t e) {
-        std::array<M, K> fresh;
-        fresh.fill(M(w));
-        for (std::size_t j = e + 1 - w; j <= e; ++j)
-            for (std::size_t k = 0; k < K; ++k) fresh[k].add(j, term(j)[k]);
-        return fresh;
-    };
     std::array<M, K> moments;
+    const auto afresh = [&](std::size_t e) {
+        moments.fill(M(w));
+        for (std::size_t j = e + 1 - w; j <= e; ++j)
+            for (std::size_t k = 0; k < K; ++k) moments[k].add(j, term(j)[k]);
+    };
     moments.fill(M(w));
     std::size_t i = from;
     std::size_t slid = 0;  // the bars since the sums were taken afresh
@@ -167,7 +163,7 @@ inline std::size_t slide(const Inputs& in, std::size_t from, std::size_t w, Term
         take(i);
         const std::array<double, K>& y = term(i);
         if (i >= from + w && ++slid == w) {
-            moments = afresh(i);
+            afresh(i);
             slid = 0;
         } else {
             for (std::size_t k = 0; k < K; ++k) moments[k].add(i, y[k]);

@@ -72,8 +72,8 @@ void rates_of_change(const double* x, std::size_t r, std::size_t from, std::size
 // zero value leaves a rate of change undefined, and every average that holds
 // it: NaN.  Each average reads a bounded stretch of bars, the signal's the
 // line's columns before `from`: it goes on from those of the new bars.  The
-// rates of each average are taken wide into its column of work, one after
-// the other, for the bars its windows read.
+// rates of change are taken wide into a column of work (its state column),
+// one average's after the other's, for the bars its windows read.
 std::size_t kst(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t first = kst_first(params);
     if (in.n <= first) return in.n;

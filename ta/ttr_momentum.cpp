@@ -1,10 +1,10 @@
 // Momentum measures that R's TTR has beyond TA-Lib's classic set: Ehlers'
 // correlation trend indicator, Pring's know sure thing and Blau's
 // stochastic momentum index.
+#include "kernels/block_moments.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/ttr.h"
 #include "ta/wide.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@ namespace ta {
 namespace {
 
 using namespace beyond;
-using namespace ttr;
 
 constexpr const char* kGroup = "Momentum Indicators";
 
@@ -66,14 +65,19 @@ void rates_of_change(const double* x, std::size_t r, std::size_t from, std::size
     for (std::size_t i = from; i < n; ++i) out[i] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
 }
 
+// The mean of each window of w terms from bar `first` on, NaN for one that
+// holds a term that is not finite.
+using WindowMean = kernels::BlockMoments<0, 1>;
+
 // Pring's know sure thing: the sum over k of weight k times the SMA over
 // smaperiod k of the rate of change over rocperiod k, from the bar where the
 // last of them starts; its signal the SMA of it over signalperiod bars.  A
 // zero value leaves a rate of change undefined, and every average that holds
-// it: NaN.  Each average reads a bounded stretch of bars, the signal's the
-// line's columns before `from`: it goes on from those of the new bars.  The
-// rates of change are taken wide into a column of work (its state column),
-// one average's after the other's, for the bars its windows read.
+// it: NaN.  Each average's windows are summed as block moments, which read
+// a bounded stretch of bars, the signal's the line's columns before `from`:
+// it goes on from those of the new bars.  The rates of change are taken wide
+// into a column of work (its state column), one average's after the
+// other's, for the bars its windows read.
 std::size_t kst(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t first = kst_first(params);
     if (in.n <= first) return in.n;
@@ -83,20 +87,18 @@ std::size_t kst(const Inputs& in, const double* params, double* const* out, std:
     for (int k = 0; k < kRocs; ++k) {
         const std::size_t r = whole(params[k]), w = whole(params[kRocs + k]);
         const double weight = params[kWeights + k];
-        // A window goes on from at most 2w - 1 bars back.
+        // A window's block starts at most 2w - 1 bars back.
         wide<rates_of_change>(in.build, in.real, r, std::max(r, start > 2 * w ? start - 2 * w : 0),
                               in.n, rates);
-        slide<1, Means>(
-            in, r, w, [](std::size_t, std::array<double, 1>&) {},
-            [](const std::array<Means, 1>& m) { return m[0].mean(); },
-            [&](std::size_t i, double mean) {
-                if (i >= first) out[0][i] += weight * mean;
-            },
-            start, &rates, in.n);
+        WindowMean average({rates}, r, w);
+        average.slide(start, in.n, [&](std::size_t i, bool defined, const WindowMean::Values& v) {
+            out[0][i] += weight * (defined ? v[0] : kNaN);
+        });
     }
-    sliding_mean(
-        in, out[0], first, whole(params[kSignal]), [&](std::size_t i, double v) { out[1][i] = v; },
-        start);
+    WindowMean signal({out[0]}, first, whole(params[kSignal]));
+    signal.slide(start, in.n, [&](std::size_t i, bool defined, const WindowMean::Values& v) {
+        out[1][i] = defined ? v[0] : kNaN;
+    });
     return first;
 }
 

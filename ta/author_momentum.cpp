@@ -61,21 +61,40 @@ std::size_t tsi(const Inputs& in, const double* params, double* const* out, std:
 
 // The sums over t bars of |high - low before| and |low - high before|, each
 // over the sum of the true ranges: from bar t, NaN where no bar had range.
+// Over whole numbers the three terms and their sums are exact in doubles in
+// any order, and slide in one pass by one difference a bar.
 std::size_t vortex(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
+    const auto plus = [&](std::size_t i) { return std::fabs(in.high[i] - in.low[i - 1]); };
+    const auto minus = [&](std::size_t i) { return std::fabs(in.low[i] - in.high[i - 1]); };
+    const auto range = [&](std::size_t i) { return true_range(in, i); };
+    if (in.whole) {
+        double up = 0.0, down = 0.0, ranges = 0.0;
+        for (std::size_t i = 1; i < in.n; ++i) {
+            const bool full = i > t;
+            up += plus(i) - (full ? plus(i - t) : 0.0);
+            down += minus(i) - (full ? minus(i - t) : 0.0);
+            ranges += range(i) - (full ? range(i - t) : 0.0);
+            if (i >= t) {
+                out[0][i] = quotient(up, ranges);
+                out[1][i] = quotient(down, ranges);
+            }
+        }
+        return t;
+    }
     const std::size_t n = in.n - 1;
     const auto sum = [&](auto term, double* into) {
         const std::vector<double> x = series(in.n, 1, term);
         window_sum(x.data() + 1, false, n, t, into + 1);
     };
-    std::vector<double> range(in.n);
-    sum([&](std::size_t i) { return std::fabs(in.high[i] - in.low[i - 1]); }, out[0]);
-    sum([&](std::size_t i) { return std::fabs(in.low[i] - in.high[i - 1]); }, out[1]);
-    sum([&](std::size_t i) { return true_range(in, i); }, range.data());
+    std::vector<double> ranges(in.n);
+    sum(plus, out[0]);
+    sum(minus, out[1]);
+    sum(range, ranges.data());
     for (std::size_t i = t; i < in.n; ++i) {
-        out[0][i] = quotient(out[0][i], range[i]);
-        out[1][i] = quotient(out[1][i], range[i]);
+        out[0][i] = quotient(out[0][i], ranges[i]);
+        out[1][i] = quotient(out[1][i], ranges[i]);
     }
     return t;
 }
@@ -142,33 +161,81 @@ std::size_t coppock(const Inputs& in, const double* params, double* const* out, 
     return begin;
 }
 
-// The place of each value of x[from, n) in the range of its t bars, then
-// smoothed: v += factor (place - v), from the first place.  A window without
-// range keeps the place before it (0 before the first), as Schaff writes
-// it.  Into out from bar from + t - 1, the place kept after each bar in
-// places; past a bar `resume` beyond the first it goes on from the values
-// there at the bar before.
-void smoothed_place(const double* x, std::size_t from, std::size_t n, std::size_t t, double factor,
-                    double* out, double* places, std::size_t resume) {
-    double fraction = 0.0;
-    double v = 0.0;
-    const std::size_t first = from + t - 1;
-    if (resume > first) {
-        fraction = places[resume - 1];
-        v = out[resume - 1];
-        from = resume + 1 - t;
+// The place of each value of a series x in the range of its t bars, then
+// smoothed: v += factor (place - v), from the first place, at bar first.  A
+// window without range keeps the place before it (0 before the first), as
+// Schaff writes it.  The places are taken a run of bars at a time into
+// `places`, the smoothing a bar at a time into out, so that a smoothing of
+// these values can go on beside it; past a bar `resume` beyond the first
+// both go on from the values there at the bar before.
+class SmoothedPlace {
+public:
+    SmoothedPlace(const double* x, std::size_t first, std::size_t t, double factor, double* out,
+                  double* places, std::size_t resume)
+        : x_(x), first_(first), t_(t), factor_(factor), out_(out), places_(places) {
+        if (resume <= first) return;
+        place_ = places[resume - 1];
+        v_ = out[resume - 1];
     }
-    window_extremes<double>(x, x, from, n, t, [&](std::size_t i, double highest, double lowest) {
-        const double range = highest - lowest;
-        if (range > 0.0) fraction = 100.0 * (x[i] - lowest) / range;
-        v = i == first ? fraction : v + factor * (fraction - v);
-        out[i] = v;
-        places[i] = fraction;
-    });
+    // The places of the windows ending at bars [from, to).
+    void place(std::size_t from, std::size_t to) {
+        window_extremes<double>(x_, x_, from + 1 - t_, to, t_,
+                                [&](std::size_t i, double highest, double lowest) {
+                                    const double range = highest - lowest;
+                                    if (range > 0.0) place_ = 100.0 * (x_[i] - lowest) / range;
+                                    places_[i] = place_;
+                                });
+    }
+    // The smoothing before the first bar taken.
+    double start() const { return v_; }
+    // The smoothing at bar i from v, that of the bar before, its place
+    // taken: each bar in turn.
+    double step(double v, std::size_t i) const {
+        const double p = places_[i];
+        v = i == first_ ? p : v + factor_ * (p - v);
+        out_[i] = v;
+        return v;
+    }
+
+private:
+    const double* x_;
+    std::size_t first_, t_;
+    double factor_;
+    double *out_, *places_;
+    double place_ = 0.0;
+    double v_ = 0.0;
+};
+
+// The two smoothings of stc, the first (the stochastic of the MACD line)
+// from bar `from` on, the second (of the stochastic) from bar second_from
+// on.  The second's places read the stochastic up to their bar: it follows
+// a run of bars behind, its chain from bar to bar beside the first's.
+void smoothed_places(SmoothedPlace& first, SmoothedPlace& second, std::size_t from,
+                     std::size_t second_from, std::size_t n) {
+    constexpr std::size_t kRun = 1024;
+    std::size_t a = from, b = second_from, placed = second_from;
+    // The chains in locals, which the columns written cannot be.
+    double u = first.start(), v = second.start();
+    while (b < n) {
+        const std::size_t a_end = std::min(n, a + kRun);
+        if (a < a_end) first.place(a, a_end);
+        const std::size_t both = std::min(a_end - a, placed - b);
+        for (std::size_t j = 0; j < both; ++j) {
+            u = first.step(u, a + j);
+            v = second.step(v, b + j);
+        }
+        for (std::size_t i = a + both; i < a_end; ++i) u = first.step(u, i);
+        for (std::size_t i = b + both; i < placed; ++i) v = second.step(v, i);
+        a = a_end, b = placed;
+        if (placed < a_end) {
+            second.place(placed, a_end);
+            placed = a_end;
+        }
+    }
 }
 
 // The MACD line EMA(fast) - EMA(slow) through two smoothed stochastics of
-// t bars (smoothed_place): from bar max(fast, slow) + 2 (t - 1) - 1.  The
+// t bars (SmoothedPlace): from bar max(fast, slow) + 2 (t - 1) - 1.  The
 // line, the first stochastic, the places and the averages are its state
 // columns.
 std::size_t stc(const Inputs& in, const double* params, double* const* out, std::size_t from) {
@@ -190,8 +257,10 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
         if (i >= line) macd[i] = f - s;
         averages.keep(state, i);
     }
-    smoothed_place(macd, line, in.n, t, factor, stochastic, out[3], resume);
-    smoothed_place(stochastic, line + t - 1, in.n, t, factor, out[0], out[4], resume);
+    const std::size_t first = line + t - 1;
+    SmoothedPlace once(macd, first, t, factor, stochastic, out[3], resume);
+    SmoothedPlace twice(stochastic, begin, t, factor, out[0], out[4], resume);
+    smoothed_places(once, twice, std::max(first, resume), std::max(begin, resume), in.n);
     return begin;
 }
 
@@ -303,13 +372,22 @@ std::size_t crsi(const Inputs& in, const double* params, double* const* out, std
 }
 
 // |x - x t bars before| over the sum of the t moves between: from bar t,
-// NaN where nothing moved.
+// NaN where nothing moved.  Over whole numbers the moves' sum is exact in
+// doubles, and slides with the quotients by one difference a bar.
 std::size_t er(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     if (in.n <= t) return in.n;
     const double* x = in.real;
-    const std::vector<double> moves =
-        series(in.n, 1, [&](std::size_t i) { return std::fabs(x[i] - x[i - 1]); });
+    const auto move = [x](std::size_t i) { return std::fabs(x[i] - x[i - 1]); };
+    if (in.whole) {
+        double moves = 0.0;
+        for (std::size_t i = 1; i < in.n; ++i) {
+            moves += move(i) - (i > t ? move(i - t) : 0.0);
+            if (i >= t) out[0][i] = quotient(std::fabs(x[i] - x[i - t]), moves);
+        }
+        return t;
+    }
+    const std::vector<double> moves = series(in.n, 1, move);
     window_sum(moves.data() + 1, false, in.n - 1, t, out[0] + 1);
     for (std::size_t i = t; i < in.n; ++i)
         out[0][i] = quotient(std::fabs(x[i] - x[i - t]), out[0][i]);
@@ -353,33 +431,72 @@ std::size_t ac(const Inputs& in, const double* params, double* const* out, std::
 }
 
 // a + 2b + 2c + d of a series at bars i, i - 1, i - 2, i - 3 (Ehlers'
-// symmetric weights, their sum 6 left out), from bar 3.
-template <class F>
-std::vector<double> symmetric(std::size_t n, F f) {
-    return series(n, 3,
-                  [&](std::size_t i) { return f(i) + 2.0 * f(i - 1) + 2.0 * f(i - 2) + f(i - 3); });
+// symmetric weights, their sum 6 left out).
+double symmetric(double a, double b, double c, double d) { return a + 2.0 * b + 2.0 * c + d; }
+
+// That of x - y at bar i, from bar 3.
+double symmetric_at(const double* x, const double* y, std::size_t i) {
+    return symmetric(x[i] - y[i], x[i - 1] - y[i - 1], x[i - 2] - y[i - 2], x[i - 3] - y[i - 3]);
+}
+
+// The sums over t bars of the weighted C - O and H - L, answer(i, bodies,
+// ranges) from bar t + 2, the first: over whole numbers exact in doubles in
+// any order, slid by one difference a bar; else summed in window_sum's
+// exact segments.
+template <class Answer>
+void symmetric_sums(const Inputs& in, std::size_t t, Answer answer) {
+    const std::size_t first = t + 2;
+    if (in.whole) {
+        double bodies = 0.0, ranges = 0.0;
+        const auto term = [&](const double* x, const double* y, std::size_t i) {
+            return symmetric_at(x, y, i) - (i > first ? symmetric_at(x, y, i - t) : 0.0);
+        };
+        for (std::size_t i = 3; i < in.n; ++i) {
+            bodies += term(in.close, in.open, i);
+            ranges += term(in.high, in.low, i);
+            if (i >= first) answer(i, bodies, ranges);
+        }
+        return;
+    }
+    std::vector<double> bodies(in.n), ranges(in.n);
+    const auto sums = [&](const double* x, const double* y, std::vector<double>& into) {
+        const std::vector<double> terms =
+            series(in.n, 3, [&](std::size_t i) { return symmetric_at(x, y, i); });
+        window_sum(terms.data() + 3, false, in.n - 3, t, into.data() + 3);
+    };
+    sums(in.close, in.open, bodies);
+    sums(in.high, in.low, ranges);
+    for (std::size_t i = first; i < in.n; ++i) answer(i, bodies[i], ranges[i]);
+}
+
+// a / b in place of a at bars [from, n), NaN where b is 0: the bars side by
+// side in a wide build.
+void quotients(double* a, const double* b, std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < n; ++i) a[i] = quotient(a[i], b[i]);
+}
+
+// The signal, the weighted mean of the vigor over 4 bars, at bars [from, n):
+// side by side in a wide build.
+void signal_of(const double* vigor, std::size_t from, std::size_t n, double* out) {
+    for (std::size_t i = from; i < n; ++i)
+        out[i] = symmetric(vigor[i], vigor[i - 1], vigor[i - 2], vigor[i - 3]) / 6.0;
 }
 
 // The sum over t bars of the weighted C - O over that of the weighted H - L,
 // from bar t + 2 (NaN where the ranges sum to 0); the signal its weighted
-// mean over 4 bars, from bar t + 5, where both start.
+// mean over 4 bars, from bar t + 5, where both start.  The sums slide in one
+// pass, the divisions go wide.
 std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
     const std::size_t t = whole(params[0]);
     const std::size_t first = t + 2, begin = t + 5;
     if (in.n <= begin) return in.n;
-    const std::vector<double> body =
-        symmetric(in.n, [&](std::size_t i) { return in.close[i] - in.open[i]; });
-    const std::vector<double> range =
-        symmetric(in.n, [&](std::size_t i) { return in.high[i] - in.low[i]; });
-    std::vector<double> vigor(in.n), ranges(in.n);
-    window_sum(body.data() + 3, false, in.n - 3, t, vigor.data() + 3);
-    window_sum(range.data() + 3, false, in.n - 3, t, ranges.data() + 3);
-    for (std::size_t i = first; i < in.n; ++i) vigor[i] = quotient(vigor[i], ranges[i]);
-    const std::vector<double> signal = symmetric(in.n, [&](std::size_t i) { return vigor[i]; });
-    for (std::size_t i = begin; i < in.n; ++i) {
-        out[0][i] = vigor[i];
-        out[1][i] = signal[i] / 6.0;
-    }
+    // The sums into the two columns, then their quotients and the signal.
+    symmetric_sums(in, t, [&](std::size_t i, double bodies, double ranges) {
+        out[0][i] = bodies;
+        out[1][i] = ranges;
+    });
+    wide<quotients>(in.build, out[0], out[1], first, in.n);
+    wide<signal_of>(in.build, static_cast<const double*>(out[0]), begin, in.n, out[1]);
     return begin;
 }
 
@@ -387,23 +504,32 @@ std::size_t rvi(const Inputs& in, const double* params, double* const* out) {
 // each of 4 bars.
 std::size_t rvi_reach(const double* params, const CandleSettings*) { return whole(params[0]) + 5; }
 
+// The centre of gravity from the WMA of w values, in its place, and their
+// sum at bars [from, n): side by side in a wide build.
+void gravity_of(double* average, const double* sum, double w, std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < n; ++i)
+        average[i] = quotient(average[i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);
+}
+
 // -sum of (j + 1) x[i - j] over sum of x[i - j], j from 0 (the newest) to
 // t - 1: with the WMA's weights t - j, -(t + 1) + WMA t (t + 1) / 2 / sum x.
 // From bar t - 1, NaN where the values sum to 0.  The average's sums and
-// the window's sum are its state columns; over whole numbers that sum is
-// exact, of its window alone, and only the new bars' windows are summed.
+// the window's sum are its state columns.  Over whole numbers the average's
+// plain sum, slid by one difference a bar, is the window's exact sum; else
+// the window is summed in window_sum's exact segments.
 std::size_t cg(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const int t = static_cast<int>(params[0]);
     const std::size_t begin = static_cast<std::size_t>(t) - 1;
     if (in.n <= begin) return in.n;
     const std::size_t start = std::max(begin, from);
-    double* sum = out[3];
     moving_average(kWma, t, in.real, in.n, out[0], out + 1, from);
-    const std::size_t skip = in.whole ? start - begin : 0;
-    window_sum(in.real + skip, in.whole, in.n - skip, static_cast<std::size_t>(t), sum + skip);
-    const double w = static_cast<double>(t);
-    for (std::size_t i = start; i < in.n; ++i)
-        out[0][i] = quotient(out[0][i] * w * (w + 1.0) / 2.0, sum[i]) - (w + 1.0);
+    double* sum = out[2];
+    if (!in.whole) {
+        sum = out[3];
+        window_sum(in.real, false, in.n, static_cast<std::size_t>(t), sum);
+    }
+    wide<gravity_of>(in.build, out[0], static_cast<const double*>(sum), static_cast<double>(t),
+                     start, in.n);
     return begin;
 }
 
@@ -424,10 +550,12 @@ std::size_t lrsi(const Inputs& in, const double* params, double* const* out, std
         const std::array<double, 4> before = l;
         l[0] = (1.0 - g) * in.real[i] + g * before[0];
         for (std::size_t k = 1; k < 4; ++k) l[k] = -g * l[k - 1] + before[k - 1] + g * before[k];
+        // Without a branch: a stage rises as often as it falls.
         double up = 0.0, down = 0.0;
         for (std::size_t k = 1; k < 4; ++k) {
             const double d = l[k - 1] - l[k];
-            (d >= 0.0 ? up : down) += std::fabs(d);
+            up += choose(d >= 0.0, std::fabs(d), 0.0);
+            down += choose(d >= 0.0, 0.0, std::fabs(d));
         }
         out[0][i] = quotient(up, up + down);
         for (std::size_t k = 0; k < 4; ++k) out[1 + k][i] = l[k];
@@ -474,6 +602,31 @@ std::size_t wavetrend(const Inputs& in, const double* params, double* const* out
     return begin;
 }
 
+// The sums of the squeeze's bands at each bar: of the closes over b bars,
+// their dispersion b Sxx - Sx^2, of the closes over k bars and of the true
+// ranges over k bars.
+struct Bands {
+    const double *closes, *deviation, *keltner_closes, *ranges;
+};
+// Their windows b and k and the factors of their widths.
+struct Widths {
+    double b, m, k, f;
+};
+
+// The squeeze at each bar of [from, n) from the bands' sums, into squeeze:
+// divisions and roots for the bars side by side in a wide build.
+void squeezed(Bands sums, Widths w, std::size_t from, std::size_t n, double* squeeze) {
+    const double *closes = sums.closes, *deviation = sums.deviation;
+    const double *keltner_closes = sums.keltner_closes, *ranges = sums.ranges;
+    const double b = w.b, m = w.m, k = w.k, f = w.f;
+    for (std::size_t i = from; i < n; ++i) {
+        const double basis = closes[i] / b, spread = m * std::sqrt(deviation[i]) / b;
+        const double middle = keltner_closes[i] / k, width = f * ranges[i] / k;
+        const double above = basis - spread > middle - width ? 1.0 : 0.0;
+        squeeze[i] = basis + spread < middle + width ? above : 0.0;
+    }
+}
+
 // The squeeze: 1 while Bollinger's bands, SMA(C, b) +- m the population
 // deviation over b bars, lie inside Keltner's, SMA(C, k) +- f SMA(TR, k),
 // else 0.  The momentum: the k-bar linear regression's value at the bar of
@@ -487,7 +640,7 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     const double m = params[1], f = params[3];
     const std::size_t begin = std::max({b - 1, k, 2 * k - 2});
     if (in.n <= begin) return in.n;
-    const double wb = static_cast<double>(b), wk = static_cast<double>(k);
+    const double wk = static_cast<double>(k);
     double *value = out[2], *momentum = out[3];
     // After the regression's state, the bands' quantities and the true ranges.
     double* const* bands = out + 4 + kRegressionColumns;
@@ -514,13 +667,11 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     for (int c = 0; c < kRegressionColumns; ++c) state[c] = out[4 + c] + k - 1;
     regression(value + k - 1, in.n - k + 1, k, Fit::kEnd, momentum + k - 1, state,
                from > k - 1 ? from - (k - 1) : 0);
-    for (std::size_t i = std::max(begin, start); i < in.n; ++i) {
-        const double basis = band_sum[i] / wb, spread = m * std::sqrt(deviation[i]) / wb;
-        const double middle = keltner_sum[i] / wk, width = f * range_sum[i] / wk;
-        const bool inside = basis - spread > middle - width && basis + spread < middle + width;
-        out[0][i] = momentum[i];
-        out[1][i] = inside ? 1.0 : 0.0;
-    }
+    const Bands sums{band_sum, deviation, keltner_sum, range_sum};
+    const Widths widths{static_cast<double>(b), m, static_cast<double>(k), f};
+    const std::size_t first = std::max(begin, start);
+    std::copy(momentum + first, momentum + in.n, out[0] + first);
+    wide<squeezed>(in.build, sums, widths, first, in.n, out[1]);
     return begin;
 }
 

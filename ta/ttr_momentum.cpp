@@ -1,10 +1,11 @@
 // Momentum measures that R's TTR has beyond TA-Lib's classic set: Ehlers'
 // correlation trend indicator, Pring's know sure thing and Blau's
 // stochastic momentum index.
+#include "kernels/block_moments.h"
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
-#include "ta/ttr.h"
+#include "ta/wide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,16 @@ namespace ta {
 namespace {
 
 using namespace beyond;
-using namespace ttr;
 
 constexpr const char* kGroup = "Momentum Indicators";
+
+// The slopes b in place of their correlations b line / sqrt(spread) at bars
+// [from, n): the roots and quotients side by side in a wide build.
+void correlations(double* slope, const double* spread, double line, std::size_t from,
+                  std::size_t n) {
+    for (std::size_t i = from; i < n; ++i)
+        slope[i] = quotient(slope[i] * line, std::sqrt(spread[i]));
+}
 
 // Pearson's correlation of the t values ending at each bar with the rising
 // line 0 .. t - 1: the least-squares slope b times the line's spread over
@@ -33,8 +41,8 @@ std::size_t cti(const Inputs& in, const double* params, double* const* out) {
     regression(in.real, in.whole, in.n, t, Fit::kSlope, out[0]);
     const double w = static_cast<double>(t);
     const double line = std::sqrt(w * w * (w * w - 1.0) / 12.0);
-    for (std::size_t i = t - 1; i < in.n; ++i)
-        out[0][i] = quotient(out[0][i] * line, std::sqrt(spread[i]));
+    wide<correlations>(in.build, out[0], static_cast<const double*>(spread.data()), line, t - 1,
+                       in.n);
     return t - 1;
 }
 
@@ -51,36 +59,46 @@ std::size_t kst_first(const double* params) {
     return first;
 }
 
+// The rates of change of x over r bars in percent, 100 (x(i) / x(i - r) -
+// 1), at bars [from, n) into out: side by side in a wide build.
+void rates_of_change(const double* x, std::size_t r, std::size_t from, std::size_t n, double* out) {
+    for (std::size_t i = from; i < n; ++i) out[i] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
+}
+
+// The mean of each window of w terms from bar `first` on, NaN for one that
+// holds a term that is not finite.
+using WindowMean = kernels::BlockMoments<0, 1>;
+
 // Pring's know sure thing: the sum over k of weight k times the SMA over
-// smaperiod k of the rate of change over rocperiod k, 100 (x(i) / x(i - r)
-// - 1), from the bar where the last of them starts; its signal the SMA of it
-// over signalperiod bars.  A zero value leaves a rate of change undefined,
-// and every average that holds it: NaN.  Each average reads a bounded
-// stretch of bars, the signal's the line's columns before `from`: it goes
-// on from those of the new bars.
+// smaperiod k of the rate of change over rocperiod k, from the bar where the
+// last of them starts; its signal the SMA of it over signalperiod bars.  A
+// zero value leaves a rate of change undefined, and every average that holds
+// it: NaN.  Each average's windows are summed as block moments, which read
+// a bounded stretch of bars, the signal's the line's columns before `from`:
+// it goes on from those of the new bars.  The rates of change are taken wide
+// into a column of work (its state column), one average's after the
+// other's, for the bars its windows read.
 std::size_t kst(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t first = kst_first(params);
     if (in.n <= first) return in.n;
     const std::size_t start = std::max(first, from);
-    const double* x = in.real;
+    double* const rates = out[2];
     std::fill(out[0] + start, out[0] + in.n, 0.0);
     for (int k = 0; k < kRocs; ++k) {
-        const std::size_t r = whole(params[k]);
+        const std::size_t r = whole(params[k]), w = whole(params[kRocs + k]);
         const double weight = params[kWeights + k];
-        slide<1>(
-            in, r, whole(params[kRocs + k]),
-            [&](std::size_t i, std::array<double, 1>& y) {
-                y[0] = 100.0 * (quotient(x[i], x[i - r]) - 1.0);
-            },
-            [](const std::array<Moments, 1>& m) { return m[0].mean(); },
-            [&](std::size_t i, double mean) {
-                if (i >= first) out[0][i] += weight * mean;
-            },
-            start);
+        // A window's block starts at most 2w - 1 bars back.
+        wide<rates_of_change>(in.build, in.real, r, std::max(r, start > 2 * w ? start - 2 * w : 0),
+                              in.n, rates);
+        WindowMean average({rates}, r, w);
+        average.slide(start, in.n, [&](std::size_t i, bool defined, const WindowMean::Values& v) {
+            out[0][i] += weight * (defined ? v[0] : kNaN);
+        });
     }
-    sliding_mean(
-        in, out[0], first, whole(params[kSignal]), [&](std::size_t i, double v) { out[1][i] = v; },
-        start);
+    WindowMean signal({out[0]}, first, whole(params[kSignal]));
+    signal.slide(start, in.n, [&](std::size_t i, bool defined, const WindowMean::Values& v) {
+        out[1][i] = defined ? v[0] : kNaN;
+    });
     return first;
 }
 
@@ -138,7 +156,7 @@ constexpr Param weight(const char* name, double fallback) {
 }
 
 constexpr Function kst_row() {
-    Function row = recurrence<kst, 2, 0>(
+    Function row = recurrence<kst, 2, 1>(
         {"kst",
          kGroup,
          kReal,

@@ -2,14 +2,18 @@
 # classic set, made by running TTR 0.24.3 as a black box:
 #
 #   apt-get install -y r-cran-ttr
-#   Rscript tests/data/ttr/make_ta_reference.R
+#   Rscript tests/data/ttr/make_ta_reference.R [--scale N]
 #
 # It writes ttr.ref beside itself, one line per fixture and parameter set in
 # the form of ../tulip/tulip.ref (read by ta.test): a Tcl dict of the
 # function (its name in tickmetrics::ta), the fixture (../tulip/fixtures or
 # ../talib/fixtures, open, high, low, close, volume as integer ticks), the
 # price read as the real input, the parameters in the function's order, the
-# first output bar and the outputs from that bar on.
+# first output bar and the outputs from that bar on.  With --scale N it
+# writes scaled/ttr.ref instead, each line with "scale N": TTR reads each
+# price as the double nearest to ticks / N, as a store at N ticks a unit
+# answers it in price units, and each volume as it is; the daily bars, the
+# longest fixture, with the first parameter set of each function only.
 #
 # Where a definition divides by zero (a bar without range, a window without
 # volume or without moves) the element is NaN whatever TTR answers there;
@@ -19,14 +23,23 @@ suppressPackageStartupMessages(library(TTR))
 
 args <- commandArgs(trailingOnly = FALSE)
 here <- normalizePath(dirname(sub("^--file=", "", args[grep("^--file=", args)])))
+words <- commandArgs(trailingOnly = TRUE)
+# The ticks a unit of price that the prices are read at.
+ticks <- if ("--scale" %in% words) as.numeric(words[which(words == "--scale") + 1]) else 1
 
 fixture <- function(name) {
   own <- file.path(here, "..", "tulip", "fixtures", paste0(name, ".csv"))
   file <- if (file.exists(own)) own else file.path(here, "..", "talib", "fixtures", paste0(name, ".csv"))
   d <- read.csv(file)
   d[] <- lapply(d, as.numeric)
+  prices <- c("open", "high", "low", "close")
+  d[prices] <- d[prices] / ticks
   d
 }
+
+# The parameter sets of a function over the input: in price units, the
+# daily bars take the first only.
+sets <- function(all) if (ticks != 1 && input == "daily") all[1] else all
 
 num <- function(v) {
   ifelse(is.nan(v) | is.na(v), "NaN", ifelse(is.infinite(v), ifelse(v > 0, "Inf", "-Inf"),
@@ -131,7 +144,8 @@ emit <- function(func, input, params, names, v, undefined = NULL, options = NULL
   lines <<- c(lines, paste0(
     "function ", func, " input ", input, " price close real2 {} params {",
     paste(params, collapse = " "), "} shift 0 moves {} ",
-    if (is.null(options)) "" else paste0("options {", options, "} "), "begin ", begin - 1,
+    if (is.null(options)) "" else paste0("options {", options, "} "),
+    if (ticks == 1) "" else paste0("scale ", ticks, " "), "begin ", begin - 1,
     " outputs {", paste(columns, collapse = " "), "}"))
 }
 
@@ -146,40 +160,40 @@ for (input in inputs) {
   HL <- cbind(d$high, d$low)
   HLC <- cbind(d$high, d$low, d$close)
   OHLC <- cbind(d$open, d$high, d$low, d$close)
-  for (p in list(c(9, 0.85, 6), c(20, 0.5, 3), c(4, 0, 2)))
+  for (p in sets(list(c(9, 0.85, 6), c(20, 0.5, 3), c(4, 0, 2))))
     if (n >= p[1]) emit("alma", input, p, "real", bars_of(ALMA(x, p[1], p[2], p[3]), n))
-  for (t in c(20, 5, 2))
+  for (t in sets(c(20, 5, 2)))
     if (n >= t) emit("cti", input, t, "real", bars_of(cti(x, t), n))
-  for (t in c(20, 5, 1))
+  for (t in sets(c(20, 5, 1)))
     if (n >= t) emit("donchian", input, t, c("upper", "middle", "lower"),
                      bars_of(DonchianChannel(HL, t)[, c("high", "mid", "low")], n))
   emit("clv", input, c(), "real", bars_of(CLV(HLC), n), d$high == d$low)
-  for (t in c(20, 5, 1))
+  for (t in sets(c(20, 5, 1)))
     if (n >= t) emit("cmf", input, t, "real", bars_of(CMF(HLC, d$volume, t), n),
                      flat(d$volume, t) & d$volume == 0)
-  for (t in c(20, 5, 2))
+  for (t in sets(c(20, 5, 2)))
     if (n >= t) emit("median", input, t, "real", bars_of(runMedian(x, t), n))
-  for (t in c(20, 5, 2))
+  for (t in sets(c(20, 5, 2)))
     if (n >= t) emit("percentrank", input, t, "real", bars_of(runPercentRank(x, t), n))
-  for (p in list(c(10, 260), c(3, 252), c(1, 1)))
+  for (p in sets(list(c(10, 260), c(3, 252), c(1, 1))))
     if (n >= p[1]) emit("rogerssatchell", input, p, "real",
                         bars_of(settled(volatility(OHLC, p[1], "rogers.satchell", p[2]),
                                         fresh_volatility(d, p[1], "rogers.satchell", p[2])), n))
-  for (t in c(10, 3, 2))
+  for (t in sets(c(10, 3, 2)))
     if (n >= t) emit("vwap", input, t, "real", bars_of(VWAP(x, d$volume, t), n),
                      flat(d$volume, t) & d$volume == 0)
-  for (p in list(c(20, 2), c(5, 1.5), c(1, 3)))
+  for (p in sets(list(c(20, 2), c(5, 1.5), c(1, 3))))
     if (n > p[1]) emit("kc", input, p, c("upper", "middle", "lower"),
                        bars_of(keltnerChannels(HLC, p[1], atr = p[2])[, c("up", "mavg", "dn")], n))
-  for (p in list(c(10, 15, 20, 30, 10, 10, 10, 15, 9, 1, 2, 3, 4),
-                 c(3, 4, 5, 6, 2, 3, 2, 2, 4, 1, -1, 0.5, 2)))
+  for (p in sets(list(c(10, 15, 20, 30, 10, 10, 10, 15, 9, 1, 2, 3, 4),
+                 c(3, 4, 5, 6, 2, 3, 2, 2, 4, 1, -1, 0.5, 2))))
     if (n > max(p[1:4] + p[5:8]) + p[9]) emit("kst", input, p, c("kst", "signal"), kst(x, p))
   if (input == "daily") {
     own <- SMI(HLC)[, "SMI"]
     blau <- smi(HLC, c(13, 25, 2, 9))[, 1]
     stopifnot(max(abs(own - blau)[1000:n]) < 1e-9 * max(abs(blau), na.rm = TRUE))
   }
-  for (p in list(c(13, 25, 2, 9), c(5, 3, 2, 3), c(2, 1, 1, 1))) {
+  for (p in sets(list(c(13, 25, 2, 9), c(5, 3, 2, 3), c(2, 1, 1, 1)))) {
     if (n <= sum(p[1:3]) + p[4]) next
     v <- smi(HLC, p)
     # TTR's EMA refuses a series with a NaN past its start (a flat
@@ -188,7 +202,7 @@ for (input in inputs) {
       emit("smi", input, p, c("smi", "signal"), v)
   }
   for (calc in names(calcs))
-    for (p in list(c(10, 260), c(3, 252), c(20, 1)))
+    for (p in sets(list(c(10, 260), c(3, 252), c(20, 1))))
       if (n > p[1]) emit("hv", input, p, "real",
                          bars_of(settled(volatility(OHLC, p[1], calcs[[calc]], p[2]),
                                          fresh_volatility(d, p[1], calcs[[calc]], p[2])), n),
@@ -300,7 +314,8 @@ zigzag_case <- function(input, d, change) {
       departed, "\n")
   lines <<- c(lines, paste0("function zigzag input ", input,
                             " price close real2 {} params {", change,
-                            "} shift 0 moves {} begin ", begin - 1,
+                            "} shift 0 moves {} ",
+                            if (ticks == 1) "" else paste0("scale ", ticks, " "), "begin ", begin - 1,
                             " outputs {", paste(out, collapse = " "), "}"))
 }
 
@@ -308,5 +323,7 @@ for (case in list(list("daily", c(10, 5)), list("minute", c(10, 0.1)),
                   list("random", c(10, 5)), list("flat", 10)))
   for (change in case[[2]]) zigzag_case(case[[1]], fixture(case[[1]]), change)
 
-writeLines(lines, file.path(here, "ttr.ref"))
-cat("ttr.ref:", length(lines), "cases\n")
+out <- if (ticks == 1) "ttr.ref" else file.path("scaled", "ttr.ref")
+dir.create(file.path(here, dirname(out)), showWarnings = FALSE)
+writeLines(lines, file.path(here, out))
+cat(out, ": ", length(lines), " cases\n", sep = "")

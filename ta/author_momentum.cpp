@@ -150,6 +150,8 @@ std::size_t coppock(const Inputs& in, const double* params, double* const* out, 
     const std::size_t first = std::max(l, s);
     const std::size_t begin = first + w - 1;
     if (in.n <= begin) return in.n;
+    // Within the warm-up the store kept no state: from the first bar.
+    if (from <= begin) from = 0;
     const double* x = in.real;
     double* sum = out[1];
     for (std::size_t i = std::max(first, from); i < in.n; ++i)
@@ -640,6 +642,8 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     const double m = params[1], f = params[3];
     const std::size_t begin = std::max({b - 1, k, 2 * k - 2});
     if (in.n <= begin) return in.n;
+    // Within the warm-up the store kept no state: from the first bar.
+    if (from <= begin) from = 0;
     const double wk = static_cast<double>(k);
     double *value = out[2], *momentum = out[3];
     // After the regression's state, the bands' quantities and the true ranges.

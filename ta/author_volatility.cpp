@@ -78,6 +78,8 @@ std::size_t ulcer(const Inputs& in, const double* params, double* const* out, st
     const std::size_t first = t - 1;
     const std::size_t begin = 2 * first;
     if (in.n <= begin) return in.n;
+    // Within the warm-up the store kept no state: from the first bar.
+    if (from <= begin) from = 0;
     double* highest = out[1];
     double* square = out[2];
     // The highest of each window is its own: only the new bars' are taken.

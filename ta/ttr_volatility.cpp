@@ -113,6 +113,8 @@ std::size_t annualized(const Inputs& in, std::size_t w, double year, double* con
     std::copy(terms, terms + Spreads + Means, columns.begin());
     Moments moments(columns, f, w);
     if (in.n <= moments.begin()) return in.n;
+    // Within the warm-up the store kept no terms: from the first bar.
+    if (from <= moments.begin()) from = 0;
     wide<estimator_terms<C>>(in.build, in, std::max(from, f), terms);
     moments.slide(from, in.n, [&](std::size_t i, bool defined, const typename Moments::Values& v) {
         out[0][i] = defined ? year * estimate(v) : kNaN;

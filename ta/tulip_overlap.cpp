@@ -203,6 +203,8 @@ bool exact_vwma(const Inputs& in, std::size_t t, std::size_t i, double* const* o
 std::size_t vwma(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t t = whole(params[0]);
     if (in.n < t) return in.n;
+    // Within the warm-up the store kept no state: from the first bar.
+    if (from < t) from = 0;
     if (in.whole && exact_vwma(in, t, from, out)) return t - 1;
     CompensatedSum traded, volume;
     std::size_t i = 0;

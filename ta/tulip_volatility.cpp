@@ -28,6 +28,8 @@ std::size_t cvi(const Inputs& in, const double* params, double* const* columns, 
     const std::size_t lag = static_cast<std::size_t>(t);
     const std::size_t begin = 2 * lag - 1;
     if (in.n <= begin) return in.n;
+    // Within the warm-up the store kept no state: from the first bar.
+    if (from <= begin) from = 0;
     double* range = columns[1];
     Blend average(1, smoothing_constant(t));
     if (from > 0) average.resume(range[from - 1]);
@@ -93,6 +95,8 @@ std::size_t hvol(const Inputs& in, const double* params, double* const* out, std
     double* returns = out[1];
     kernels::BlockMoments<1, 0> moments({returns}, 1, t);
     if (in.n <= moments.begin()) return in.n;
+    // Within the warm-up the store kept no returns: from the first bar.
+    if (from <= moments.begin()) from = 0;
     const double* x = in.real;
     for (std::size_t i = std::max<std::size_t>(from, 1); i < in.n; ++i)
         returns[i] = x[i] / x[i - 1] - 1.0;

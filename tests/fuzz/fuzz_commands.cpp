@@ -148,7 +148,11 @@ public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return at_ >= size_; }
     std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::size_t pick(std::size_t n) { return n ? byte() % n : 0; }
+    // One of n choices: one byte for up to 256, two for more.
+    std::size_t pick(std::size_t n) {
+        if (n > 256) return (std::size_t{byte()} << 8 | byte()) % n;
+        return n ? byte() % n : 0;
+    }
     std::int32_t int32() {
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v = v << 8 | byte();
@@ -426,21 +430,53 @@ private:
         eval(words);
     }
 
-    // The ta functions, as tickmetrics::ta::info lists them.
-    const std::vector<std::string>& ta_names() {
-        static const std::vector<std::string> names = [this] {
-            std::vector<std::string> all;
-            Tcl_Obj* list = nullptr;
-            if (Tcl_Eval(main_, "tickmetrics::ta::info") == TCL_OK) list = Tcl_GetObjResult(main_);
-            Tcl_Size n = 0;
-            Tcl_Obj** elements = nullptr;
-            if (list && Tcl_ListObjGetElements(nullptr, list, &n, &elements) == TCL_OK) {
-                for (Tcl_Size i = 0; i < n; ++i) all.emplace_back(Tcl_GetString(elements[i]));
+    // A ta function as tickmetrics::ta::info lists it: its name and its own
+    // options (-calc, -method), each the option's name and its values.
+    struct TaFunction {
+        std::string name;
+        std::vector<std::vector<std::string>> options;
+    };
+
+    // The elements of a Tcl list.
+    static std::vector<Tcl_Obj*> items(Tcl_Obj* list) {
+        Tcl_Size n = 0;
+        Tcl_Obj** all = nullptr;
+        if (Tcl_ListObjGetElements(nullptr, list, &n, &all) != TCL_OK) return {};
+        return {all, all + n};
+    }
+
+    // The ta functions, from a list of {name {option value ...} ...}.
+    const std::vector<TaFunction>& ta_functions() {
+        static const std::vector<TaFunction> functions = [this] {
+            static const char* const script =
+                "lmap f [tickmetrics::ta::info] {\n"
+                "    set i [tickmetrics::ta::info $f]\n"
+                "    set options [expr {[dict exists $i options] ? [dict get $i options] : {}}]\n"
+                "    list $f {*}[lmap o $options {list [dict get $o name] {*}[dict get $o "
+                "values]}]\n"
+                "}";
+            std::vector<TaFunction> all;
+            if (Tcl_Eval(main_, script) == TCL_OK) {
+                Tcl_Obj* list = Tcl_GetObjResult(main_);
+                Tcl_IncrRefCount(list);
+                for (Tcl_Obj* entry : items(list)) {
+                    const std::vector<Tcl_Obj*> parts = items(entry);
+                    if (parts.empty()) continue;
+                    TaFunction f{Tcl_GetString(parts[0]), {}};
+                    for (std::size_t k = 1; k < parts.size(); ++k) {
+                        std::vector<std::string> option;
+                        for (Tcl_Obj* word : items(parts[k]))
+                            option.emplace_back(Tcl_GetString(word));
+                        if (!option.empty()) f.options.push_back(std::move(option));
+                    }
+                    all.push_back(std::move(f));
+                }
+                Tcl_DecrRefCount(list);
             }
             Tcl_ResetResult(main_);
             return all;
         }();
-        return names;
+        return functions;
     }
 
     // A series of numbers as a ta source takes it: warm-up elements first
@@ -470,10 +506,11 @@ private:
 
     // A ta function with sources, parameters and options, mostly well-formed.
     void ta_command() {
-        const auto& names = ta_names();
-        std::vector<std::string> words{"tickmetrics::ta::" + (names.empty() || in_.pick(16) == 0
-                                                                  ? std::string("info")
-                                                                  : names[in_.pick(names.size())])};
+        const auto& functions = ta_functions();
+        const TaFunction* f = functions.empty() || in_.pick(16) == 0
+                                  ? nullptr
+                                  : &functions[in_.pick(functions.size())];
+        std::vector<std::string> words{"tickmetrics::ta::" + (f ? f->name : std::string("info"))};
         words.push_back(in_.pick(12) ? ta_source() : std::string("candle"));
         if (in_.pick(3) == 0) words.push_back(ta_source());
         static const char* const matypes[] = {"sma", "ema", "t3", "mama", "9", "-1", "kama"};
@@ -487,8 +524,21 @@ private:
         static const char* const options[] = {"-price", "-from",      "-to",
                                               "-at",    "-nullvalue", "-nanvalue",
                                               "-dict",  "-candle",    "-bogus"};
+        // The function's own options among the common ones, mostly with one
+        // of their values.
+        const std::size_t own = f ? f->options.size() : 0;
         for (std::size_t n = in_.pick(4); n > 0; --n) {
-            const std::string option = options[in_.pick(std::size(options))];
+            const std::size_t choice = in_.pick(std::size(options) + 2 * own);
+            if (choice >= std::size(options)) {
+                const auto& option = f->options[(choice - std::size(options)) / 2];
+                words.push_back(option[0]);
+                if (in_.pick(8) == 0) continue;
+                words.push_back(in_.pick(6) && option.size() > 1
+                                    ? option[1 + in_.pick(option.size() - 1)]
+                                    : in_.text(10));
+                continue;
+            }
+            const std::string option = options[choice];
             words.push_back(option);
             if (option == "-dict" || in_.pick(8) == 0) continue;
             if (option == "-price") {

@@ -499,6 +499,459 @@ proc f_bbw {b p} {
     list $out
 }
 
+# --- the operators, statistics and the further authors' definitions ---------
+
+# NaN if any of the values is NaN, else the expression's value.
+proc over {values expression} {
+    foreach v $values {
+        if {[isnan $v]} { return NaN }
+    }
+    uplevel 1 [list expr $expression]
+}
+
+# The simple average of the t values of x ending at each bar from `from` on.
+proc sma {x from t} {
+    set n [llength $x]
+    set out [lrepeat $n {}]
+    for {set i [expr {$from + $t - 1}]} {$i < $n} {incr i} {
+        set w [window $x $i $t]
+        lset out $i [over $w {[tcl::mathop::+ {*}$w] / double($t)}]
+    }
+    return $out
+}
+
+proc f_percentile {b p} {
+    lassign $p t q
+    set x [dict get $b close]
+    set n [llength $x]
+    set out [lrepeat $n {}]
+    for {set i [expr {$t - 1}]} {$i < $n} {incr i} {
+        set v [lsort -real [window $x $i $t]]
+        set r [expr {$q / 100.0 * ($t - 1)}]
+        set k [expr {int(floor($r))}]
+        set low [lindex $v $k]
+        lset out $i [expr {$k + 1 < $t ? $low + ($r - $k) * ([lindex $v [expr {$k + 1}]] - $low)
+                                        : $low}]
+    }
+    list $out
+}
+
+proc f_cumsum {b p} {
+    set s 0.0
+    list [lmap x [dict get $b close] {set s [expr {$s + $x}]}]
+}
+
+# Over the volumes: the bars since the newest one with volume.
+proc f_barssince {b p} {
+    set last -1
+    set i 0
+    list [lmap x [dict get $b volume] {
+        if {$x != 0} { set last $i }
+        incr i
+        expr {$last < 0 ? "" : $i - 1 - $last}
+    }]
+}
+
+# The close under the open: crossunder's second series is the open.
+proc f_crossunder {b p} {
+    dict with b {}
+    set out [list {}]
+    for {set i 1} {$i < [llength $close]} {incr i} {
+        set j [expr {$i - 1}]
+        lappend out [expr {[lindex $close $i] < [lindex $open $i]
+                           && !([lindex $close $j] < [lindex $open $j]) ? 1 : 0}]
+    }
+    list $out
+}
+
+proc f_drawdown {b p} {
+    set top -Inf
+    set least 0.0
+    set dd {}
+    set most {}
+    foreach x [dict get $b close] {
+        set top [expr {max($top, $x)}]
+        set d [div $x $top]
+        if {![isnan $d]} {
+            set d [expr {$d - 1.0}]
+            set least [expr {min($least, $d)}]
+        }
+        lappend dd $d
+        lappend most $least
+    }
+    list $dd $most
+}
+
+proc f_abs {b p} { list [lmap x [dict get $b close] {expr {abs($x)}}] }
+proc f_round {b p} {
+    list [lmap x [dict get $b close] {expr {$x < 0 ? -floor(-$x + 0.5) : floor($x + 0.5)}}]
+}
+proc f_trunc {b p} { list [lmap x [dict get $b close] {expr {$x < 0 ? ceil($x) : floor($x)}}] }
+
+# Ehlers' symmetric weights of a series at bar i: a(i) + 2a(i-1) + 2a(i-2) + a(i-3).
+proc weighted {a i} {
+    set w [lrange $a [expr {$i - 3}] $i]
+    if {[llength $w] < 4 || {} in $w} { return {} }
+    lassign $w a3 a2 a1 a0
+    over $w {$a0 + 2 * $a1 + 2 * $a2 + $a3}
+}
+
+proc f_rvi {b p} {
+    set t [lindex $p 0]
+    dict with b {}
+    set n [llength $close]
+    set body [lmap o $open c $close {expr {$c - $o}}]
+    set range [lmap h $high l $low {expr {$h - $l}}]
+    set wb [lmap i [lsearch -all $close *] {weighted $body $i}]
+    set wr [lmap i [lsearch -all $close *] {weighted $range $i}]
+    set rvi [lrepeat $n {}]
+    for {set i [expr {$t + 2}]} {$i < $n} {incr i} {
+        lset rvi $i [div [tcl::mathop::+ {*}[window $wb $i $t]] [tcl::mathop::+ {*}[window $wr $i $t]]]
+    }
+    set signal [lrepeat $n {}]
+    for {set i [expr {$t + 5}]} {$i < $n} {incr i} {
+        set w [weighted $rvi $i]
+        lset signal $i [over [list $w] {$w / 6.0}]
+    }
+    list $rvi $signal
+}
+
+proc f_cg {b p} {
+    set t [lindex $p 0]
+    set x [dict get $b close]
+    set n [llength $x]
+    set out [lrepeat $n {}]
+    for {set i [expr {$t - 1}]} {$i < $n} {incr i} {
+        set num 0.0
+        set den 0.0
+        for {set j 0} {$j < $t} {incr j} {
+            set v [lindex $x [expr {$i - $j}]]
+            set num [expr {$num + ($j + 1) * $v}]
+            set den [expr {$den + $v}]
+        }
+        set q [div $num $den]
+        lset out $i [over [list $q] {-$q}]
+    }
+    list $out
+}
+
+# The range, highest high less lowest low, of bars [from, to].
+proc span {high low from to} {
+    expr {[tcl::mathfunc::max {*}[lrange $high $from $to]]
+          - [tcl::mathfunc::min {*}[lrange $low $from $to]]}
+}
+
+proc f_frama {b p} {
+    set t [lindex $p 0]
+    dict with b {}
+    set n [llength $close]
+    set h [expr {$t / 2}]
+    set out [lrepeat $n {}]
+    set f {}
+    for {set i [expr {$t - 1}]} {$i < $n} {incr i} {
+        set c [lindex $close $i]
+        if {$i == $t - 1} {
+            set f $c
+            lset out $i $f
+            continue
+        }
+        set first [expr {$i - $t + 1}]
+        set n1 [expr {[span $high $low $first [expr {$i - $h}]] / double($t - $h)}]
+        set n2 [expr {[span $high $low [expr {$i - $h + 1}] $i] / double($h)}]
+        set n3 [expr {[span $high $low $first $i] / double($t)}]
+        if {$n3 == 0} {
+            lset out $i NaN
+            continue
+        }
+        if {$n1 + $n2 == 0} {
+            set alpha 1.0
+        } else {
+            set d [expr {log(($n1 + $n2) / $n3) / log(2)}]
+            set alpha [expr {min(1.0, max(0.01, exp(-4.6 * ($d - 1))))}]
+        }
+        set f [expr {$alpha * $c + (1 - $alpha) * $f}]
+        lset out $i $f
+    }
+    list $out
+}
+
+proc f_cksp {b p} {
+    lassign $p t m q
+    dict with b {}
+    set n [llength $close]
+    set a [atr $high $low $close $t]
+    set hs [lrepeat $n {}]
+    set ls [lrepeat $n {}]
+    for {set i $t} {$i < $n} {incr i} {
+        lset hs $i [expr {[highest $high $i $t] - $m * [lindex $a $i]}]
+        lset ls $i [expr {[lowest $low $i $t] + $m * [lindex $a $i]}]
+    }
+    set long [lrepeat $n {}]
+    set short [lrepeat $n {}]
+    for {set i [expr {$t + $q - 1}]} {$i < $n} {incr i} {
+        lset long $i [highest $hs $i $q]
+        lset short $i [lowest $ls $i $q]
+    }
+    list $long $short
+}
+
+proc f_mcgd {b p} {
+    lassign $p t k
+    set x [dict get $b close]
+    set m [lindex $x 0]
+    set out [list $m]
+    foreach v [lrange $x 1 end] {
+        if {$m == 0 || $v == 0} {
+            lappend out NaN
+            continue
+        }
+        set m [expr {$m + ($v - $m) / ($k * $t * ($v / $m) ** 4)}]
+        lappend out $m
+    }
+    list $out
+}
+
+proc f_wavetrend {b p} {
+    lassign $p n1 n2
+    dict with b {}
+    set ap [lmap h $high l $low c $close {expr {($h + $l + $c) / 3.0}}]
+    set esa [ema $ap 0 $n1]
+    set dev [lmap a $ap e $esa {expr {$e eq "" ? "" : abs($a - $e)}}]
+    set d [ema $dev [expr {$n1 - 1}] $n1]
+    set ci [lmap a $ap e $esa v $d {
+        if {$v eq ""} continue
+        div [expr {$a - $e}] [expr {0.015 * $v}]
+    }]
+    set ci [concat [lrepeat [expr {[llength $ap] - [llength $ci]}] {}] $ci]
+    set wt1 [ema $ci [expr {2 * ($n1 - 1)}] $n2]
+    list $wt1 [sma $wt1 [expr {2 * ($n1 - 1) + $n2 - 1}] 4]
+}
+
+# The value at the bar of the least-squares line over the t values ending there.
+proc line_at {w} {
+    set t [llength $w]
+    set sx 0.0; set sy 0.0; set sxx 0.0; set sxy 0.0
+    set j 0
+    foreach y $w {
+        set sx [expr {$sx + $j}]
+        set sy [expr {$sy + $y}]
+        set sxx [expr {$sxx + $j * $j}]
+        set sxy [expr {$sxy + $j * $y}]
+        incr j
+    }
+    set slope [expr {($t * $sxy - $sx * $sy) / ($t * $sxx - $sx * $sx)}]
+    expr {($sy - $slope * $sx) / $t + $slope * ($t - 1)}
+}
+
+proc f_sqzmom {b p} {
+    lassign $p bb m k f
+    dict with b {}
+    set n [llength $close]
+    set tr [list {}]
+    for {set i 1} {$i < $n} {incr i} { lappend tr [true_range $high $low $close $i] }
+    set y [lrepeat $n {}]
+    for {set i [expr {$k - 1}]} {$i < $n} {incr i} {
+        set mid [expr {([highest $high $i $k] + [lowest $low $i $k]) / 2.0}]
+        set avg [mean [window $close $i $k]]
+        lset y $i [expr {[lindex $close $i] - ($mid + $avg) / 2.0}]
+    }
+    set start [expr {max($bb - 1, $k, 2 * $k - 2)}]
+    set momentum [lrepeat $n {}]
+    set squeeze [lrepeat $n {}]
+    for {set i $start} {$i < $n} {incr i} {
+        lset momentum $i [line_at [window $y $i $k]]
+        lassign [bands $close $i $bb $m] bu bm bl
+        set kmid [mean [window $close $i $k]]
+        set kr [expr {$f * [mean [window $tr $i $k]]}]
+        lset squeeze $i [expr {$bu < $kmid + $kr && $bl > $kmid - $kr ? 1 : 0}]
+    }
+    list $momentum $squeeze
+}
+
+proc f_qqe {b p} {
+    lassign $p t s f
+    set x [dict get $b close]
+    set n [llength $x]
+    set r [ema [rsi $x $t] $t $s]
+    set w [expr {2 * $t - 1}]
+    set moves [lrepeat $n {}]
+    for {set i [expr {$t + $s}]} {$i < $n} {incr i} {
+        set a [lindex $r $i]
+        set z [lindex $r [expr {$i - 1}]]
+        lset moves $i [over [list $a $z] {abs($a - $z)}]
+    }
+    set dar [ema [ema $moves [expr {$t + $s}] $w] [expr {$t + $s + $w - 1}] $w]
+    set first [expr {$t + $s + 2 * $w - 2}]
+    set line [lrepeat $n {}]
+    set signal [lrepeat $n {}]
+    for {set i $first} {$i < $n} {incr i} {
+        set v [lindex $r $i]
+        set dv [expr {$f * [lindex $dar $i]}]
+        set lb [expr {$v - $dv}]
+        set sb [expr {$v + $dv}]
+        if {$i == $first} {
+            set trend 1
+        } else {
+            set v0 [lindex $r [expr {$i - 1}]]
+            if {$v0 > $long && $v > $long} { set lb [expr {max($long, $lb)}] }
+            if {$v0 < $short && $v < $short} { set sb [expr {min($short, $sb)}] }
+            if {$v > $short} {
+                set trend 1
+            } elseif {$v < $long} {
+                set trend -1
+            }
+        }
+        set long $lb
+        set short $sb
+        lset line $i $v
+        lset signal $i [expr {$trend == 1 ? $long : $short}]
+    }
+    list $line $signal
+}
+
+proc f_lrsi {b p} {
+    set g [lindex $p 0]
+    set x [dict get $b close]
+    set l0 [set l1 [set l2 [set l3 [lindex $x 0]]]]
+    set out [list {}]
+    foreach v [lrange $x 1 end] {
+        set n0 [expr {(1 - $g) * $v + $g * $l0}]
+        set n1 [expr {-$g * $n0 + $l0 + $g * $l1}]
+        set n2 [expr {-$g * $n1 + $l1 + $g * $l2}]
+        set n3 [expr {-$g * $n2 + $l2 + $g * $l3}]
+        lassign [list $n0 $n1 $n2 $n3] l0 l1 l2 l3
+        set cu 0.0
+        set cd 0.0
+        foreach {a z} [list $l0 $l1 $l1 $l2 $l2 $l3] {
+            if {$a - $z >= 0} {
+                set cu [expr {$cu + ($a - $z)}]
+            } else {
+                set cd [expr {$cd + ($z - $a)}]
+            }
+        }
+        lappend out [div $cu [expr {$cu + $cd}]]
+    }
+    list $out
+}
+
+proc f_fractal {b p} {
+    set t [lindex $p 0]
+    dict with b {}
+    set n [llength $close]
+    set up [lrepeat $n {}]
+    set down [lrepeat $n {}]
+    for {set i [expr {2 * $t}]} {$i < $n} {incr i} {
+        set c [expr {$i - $t}]
+        set hc [lindex $high $c]
+        set lc [lindex $low $c]
+        set isup 1
+        set isdown 1
+        for {set j [expr {$c - $t}]} {$j <= $i} {incr j} {
+            if {$j == $c} continue
+            if {!($hc > [lindex $high $j])} { set isup 0 }
+            if {!($lc < [lindex $low $j])} { set isdown 0 }
+        }
+        if {$isup} { lset up $i $hc }
+        if {$isdown} { lset down $i $lc }
+    }
+    list $up $down
+}
+
+# p is the method.
+proc f_pivots {b p} {
+    set method $p
+    dict with b {}
+    set n [llength $close]
+    set columns [lrepeat 7 [list {}]]
+    for {set i 1} {$i < $n} {incr i} {
+        set k [expr {$i - 1}]
+        set o [lindex $open $k]; set h [lindex $high $k]; set l [lindex $low $k]
+        set c [lindex $close $k]
+        set r [expr {$h - $l}]
+        set pp [expr {($h + $l + $c) / 3.0}]
+        switch $method {
+            classic {
+                set levels [list $pp [expr {2 * $pp - $l}] [expr {$pp + $r}] \
+                            [expr {$h + 2 * ($pp - $l)}] [expr {2 * $pp - $h}] [expr {$pp - $r}] \
+                            [expr {$l - 2 * ($h - $pp)}]]
+            }
+            woodie {
+                set pp [expr {($h + $l + 2 * $c) / 4.0}]
+                set levels [list $pp [expr {2 * $pp - $l}] [expr {$pp + $r}] \
+                            [expr {$h + 2 * ($pp - $l)}] [expr {2 * $pp - $h}] [expr {$pp - $r}] \
+                            [expr {$l - 2 * ($h - $pp)}]]
+            }
+            fibonacci {
+                set levels [list $pp [expr {$pp + 0.382 * $r}] [expr {$pp + 0.618 * $r}] \
+                            [expr {$pp + $r}] [expr {$pp - 0.382 * $r}] [expr {$pp - 0.618 * $r}] \
+                            [expr {$pp - $r}]]
+            }
+            camarilla {
+                set levels [list $pp [expr {$c + 1.1 * $r / 12}] [expr {$c + 1.1 * $r / 6}] \
+                            [expr {$c + 1.1 * $r / 4}] [expr {$c - 1.1 * $r / 12}] \
+                            [expr {$c - 1.1 * $r / 6}] [expr {$c - 1.1 * $r / 4}]]
+            }
+            demark {
+                set x [expr {$c > $o ? 2 * $h + $l + $c : $c < $o ? $h + 2 * $l + $c
+                             : $h + $l + 2 * $c}]
+                set levels [list [expr {$x / 4.0}] [expr {$x / 2.0 - $l}] {} {} \
+                            [expr {$x / 2.0 - $h}] {} {}]
+            }
+        }
+        set columns [lmap col $columns v $levels {linsert $col end $v}]
+    }
+    return $columns
+}
+
+proc f_tdseq {b p} {
+    dict with b {}
+    set n [llength $close]
+    set setup [lrepeat $n {}]
+    set countdown [lrepeat $n {}]
+    set run 0          ;# the setup's count, positive for a buy, negative for a sell
+    set side 0         ;# the countdown's side, 0 when none runs
+    set count 0
+    set eighth {}
+    for {set i 4} {$i < $n} {incr i} {
+        set c [lindex $close $i]
+        set before [lindex $close [expr {$i - 4}]]
+        if {$c < $before} {
+            set run [expr {$run > 0 && $run < 9 ? $run + 1 : 1}]
+        } elseif {$c > $before} {
+            set run [expr {$run < 0 && $run > -9 ? $run - 1 : -1}]
+        } else {
+            set run 0
+        }
+        lset setup $i $run
+        if {abs($run) == 9} {
+            set side [expr {$run > 0 ? 1 : -1}]
+            set count 0
+            set eighth {}
+        }
+        set counted 0
+        if {$side != 0 && $i >= 2} {
+            set k [expr {$i - 2}]
+            if {$side == 1} {
+                set qualifies [expr {$c <= [lindex $low $k]}]
+                set last [expr {$eighth eq "" || [lindex $low $i] <= $eighth}]
+            } else {
+                set qualifies [expr {$c >= [lindex $high $k]}]
+                set last [expr {$eighth eq "" || [lindex $high $i] >= $eighth}]
+            }
+            if {$qualifies && ($count < 12 || $last)} {
+                incr count
+                if {$count == 8} { set eighth $c }
+                set counted [expr {$side * $count}]
+                if {$count == 13} {
+                    set side 0
+                }
+            }
+        }
+        lset countdown $i $counted
+    }
+    list $setup $countdown
+}
+
 set fixtures {shapes random sample}
 set cases {
     supertrend {{10 3.0} {3 1.5} {20 0.5}}
@@ -520,10 +973,34 @@ set cases {
     eri {{13} {1} {30}}
     percentb {{20 2.0} {2 1.0} {30 3.0}}
     bbw {{20 2.0} {2 1.0} {30 3.0}}
+    percentile {{20 50.0} {7 30.0} {1 50.0} {13 100.0} {4 0.0}}
+    cumsum {{}} barssince {{}} crossunder {{}} drawdown {{}} abs {{}} round {{}} trunc {{}}
+    rvi {{10} {1} {4}}
+    cg {{10} {2} {25}}
+    frama {{16} {2} {7}}
+    cksp {{10 1.0 9} {1 2.0 1} {4 0.5 3}}
+    mcgd {{10 0.6} {1 1.0} {3 1.5}}
+    wavetrend {{10 21} {1 1} {3 2}}
+    sqzmom {{20 2.0 20 1.5} {7 2.0 3 1.5} {2 1.0 9 0.0}}
+    qqe {{14 5 4.236} {2 1 1.0} {3 2 1.5}}
+    lrsi {{0.5} {0.0} {0.8}}
+    fractal {{2} {1} {4}}
+    tdseq {{}}
 }
+# pivots by each method, given as its option.
+set methods {classic woodie fibonacci camarilla demark}
+# The price read as the real input where it is not the close.
+set prices {barssince volume}
+# Where the outputs answer nothing at bars on from the function's first
+# (fractals between the fractals, DeMark's levels he leaves out), its first
+# bar by its parameters.
+set firsts {fractal {expr {2 * [lindex $params 0]}} pivots {expr 1}}
 set names {
     supertrend {line direction} tsi {tsi signal} vortex {plus minus} kdj {k d j}
     pvo {pvo signal hist} eri {bull bear}
+    drawdown {drawdown maxdrawdown} rvi {rvi signal} cksp {long short} wavetrend {wt1 wt2}
+    sqzmom {momentum squeeze} qqe {line signal} fractal {up down}
+    pivots {pp r1 r2 r3 s1 s2 s3} tdseq {setup countdown} barssince integer crossunder integer
 }
 
 set out [open [file join $here author.ref] w]
@@ -531,8 +1008,12 @@ set count 0
 foreach input $fixtures {
     set bars [fixture $input]
     set n [llength [dict get $bars close]]
-    foreach {function sets} $cases {
+    foreach {function sets} [concat $cases [list pivots $methods]] {
         foreach params $sets {
+            set options {}
+            if {$function eq "pivots"} {
+                set options [list -method $params]
+            }
             set columns [f_$function $bars $params]
             set outputs {}
             set begin $n
@@ -543,13 +1024,23 @@ foreach input $fixtures {
                 set first [lsearch -not -exact $c {}]
                 set begin [expr {$first < 0 ? $n : max($begin, $first)}]
             }
+            if {[dict exists $firsts $function]} {
+                set begin [eval [dict get $firsts $function]]
+            }
             set k 0
             set labels [expr {[dict exists $names $function] ? [dict get $names $function] : "real"}]
             foreach label $labels c $columns {
                 lappend outputs $label [lrange $c $begin end]
             }
-            puts $out [list function $function input $input price close real2 {} \
-                           params $params shift 0 moves {} begin $begin outputs $outputs]
+            set price [expr {[dict exists $prices $function] ? [dict get $prices $function]
+                                                               : "close"}]
+            if {$options ne ""} {
+                set params {}
+            }
+            puts $out [list function $function input $input price $price real2 {} \
+                           params $params shift 0 moves {} {*}[expr {$options eq "" ? {}
+                                                                       : [list options $options]}] \
+                           begin $begin outputs $outputs]
             incr count
         }
     }

@@ -7,7 +7,9 @@
 # It writes author.ref, one line per fixture and parameter set in the form
 # of ../talib/*.ref.  Where a definition divides by zero the element is NaN.
 # fixtures/shapes.csv is made by hand: a steady rise, a flat stretch without
-# volume or range, a fall and a stretch of random moves.
+# volume or range, a fall and a stretch of random moves; the others are
+# ../talib/fixtures' (random, the daily sample, tiny, flat, volume_zero and
+# extremes, prices near both ends of 32 bits).
 
 set here [file dirname [file normalize [info script]]]
 
@@ -952,7 +954,7 @@ proc f_tdseq {b p} {
     list $setup $countdown
 }
 
-set fixtures {shapes random sample}
+set fixtures {shapes random sample tiny flat volume_zero extremes}
 set cases {
     supertrend {{10 3.0} {3 1.5} {20 0.5}}
     tsi {{25 13 13} {5 3 4} {2 2 2}}

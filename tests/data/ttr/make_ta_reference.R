@@ -152,7 +152,7 @@ emit <- function(func, input, params, names, v, undefined = NULL, options = NULL
 calcs <- c(close = "close", parkinson = "parkinson", garmanklass = "garman.klass",
            rogerssatchell = "rogers.satchell", gkyz = "gk.yz", yangzhang = "yang.zhang")
 
-inputs <- c("daily", "minute", "random", "tiny", "flat", "volume_zero")
+inputs <- c("daily", "minute", "random", "tiny", "flat", "volume_zero", "extremes")
 for (input in inputs) {
   d <- fixture(input)
   n <- nrow(d)
@@ -175,8 +175,10 @@ for (input in inputs) {
     if (n >= t) emit("median", input, t, "real", bars_of(runMedian(x, t), n))
   for (t in sets(c(20, 5, 2)))
     if (n >= t) emit("percentrank", input, t, "real", bars_of(runPercentRank(x, t), n))
+  # The volatilities take logarithms of price ratios: prices above 0 only.
+  positive <- all(OHLC > 0)
   for (p in sets(list(c(10, 260), c(3, 252), c(1, 1))))
-    if (n >= p[1]) emit("rogerssatchell", input, p, "real",
+    if (positive && n >= p[1]) emit("rogerssatchell", input, p, "real",
                         bars_of(settled(volatility(OHLC, p[1], "rogers.satchell", p[2]),
                                         fresh_volatility(d, p[1], "rogers.satchell", p[2])), n))
   for (t in sets(c(10, 3, 2)))
@@ -203,7 +205,7 @@ for (input in inputs) {
   }
   for (calc in names(calcs))
     for (p in sets(list(c(10, 260), c(3, 252), c(20, 1))))
-      if (n > p[1]) emit("hv", input, p, "real",
+      if (positive && n > p[1]) emit("hv", input, p, "real",
                          bars_of(settled(volatility(OHLC, p[1], calcs[[calc]], p[2]),
                                          fresh_volatility(d, p[1], calcs[[calc]], p[2])), n),
                          options = paste("-calc", calc))

@@ -62,8 +62,8 @@ std::size_t supertrend(const Inputs& in, const double* params, double* const* ou
         const bool first = i == t;
         const double tighter_upper = basic_upper < upper ? basic_upper : upper;
         const double tighter_lower = basic_lower > lower ? basic_lower : lower;
-        upper = first | (before > upper) ? basic_upper : tighter_upper;
-        lower = first | (before < lower) ? basic_lower : tighter_lower;
+        upper = (first | (before > upper)) ? basic_upper : tighter_upper;
+        lower = (first | (before < lower)) ? basic_lower : tighter_lower;
         up = (up & !(in.close[i] < lower)) | (!up & (in.close[i] > upper));
         out[0][i] = up ? lower : upper;
         out[1][i] = up ? 1.0 : -1.0;

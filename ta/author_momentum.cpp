@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace ta {
@@ -266,28 +267,6 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
     return begin;
 }
 
-// Wilder's RSI of period t of x into out from bar t, NaN where neither
-// average moved; its averages in the two columns of state, from bar `from`
-// on.
-void rsi_of(const Inputs& in, const double* x, std::size_t t, double* out, double* const* state,
-            std::size_t from) {
-    const std::size_t begin = rsi_series(x, in.n, t, out, state, from, in.build);
-    for (std::size_t i = std::max(begin, from); i < in.n; ++i)
-        if (state[0][i] == 0.0 && state[1][i] == 0.0) out[i] = kNaN;
-}
-
-// The streak at each bar from `from` on: the bars the close has risen in a
-// row (positive) or fallen (negative), 0 when unchanged.
-void streaks(const double* x, std::size_t n, double* streak, std::size_t from) {
-    if (from == 0 && n > 0) streak[0] = 0.0;
-    for (std::size_t i = std::max<std::size_t>(from, 1); i < n; ++i) {
-        const double s = streak[i - 1];
-        streak[i] = x[i] > x[i - 1]   ? std::max(s, 0.0) + 1.0
-                    : x[i] < x[i - 1] ? std::min(s, 0.0) - 1.0
-                                      : 0.0;
-    }
-}
-
 // The share in percent of the t values of x before each bar i from `from`
 // on that are below x[i], into out, for long windows.  The bars go in blocks
 // of t: the 2t values that a block's windows read are ranked, and the ranks
@@ -351,25 +330,135 @@ void percent_rank_before(const double* x, std::size_t from, std::size_t n, std::
         ranked_below(x, from, n, t, out);
 }
 
+// Connors' RSI's two Wilder averages of the gains and the losses, of the
+// price (period r) and of its streak (period s), side by side in four lanes
+// that step as rsi_series' averages do, so that both RSIs share one chain;
+// and the streak, the bars the price has risen in a row (positive) or
+// fallen (negative), 0 when unchanged.
+class StreakAverages {
+public:
+    static constexpr int kColumns = 5;  // the four averages, then the streak
+
+    StreakAverages(std::size_t r, std::size_t s)
+        : period_{double(r), double(r), double(s), double(s)}, keep_{period_ - 1.0} {}
+
+    // Goes on from the state kept at bar i.
+    void resume(const double* const* state, std::size_t i) {
+        for (int k = 0; k < 4; ++k) average_[k] = state[k][i];
+        streak_ = static_cast<std::int64_t>(state[4][i]);
+    }
+
+    // The move from x before to x past the warm-up.
+    void step(double before, double x) {
+        Lanes move;
+        moves(before, x, move);
+        average_ = (average_ * keep_ + move) / period_;
+    }
+
+    // The same at bar i of the warm-up: a lane whose period is above i adds
+    // the move up, a lane at its period takes the mean of its moves.
+    void warm(std::size_t i, double before, double x) {
+        Lanes move;
+        moves(before, x, move);
+        const double bar = static_cast<double>(i);
+        for (int k = 0; k < 4; ++k) {
+            const double t = period_[k], a = average_[k];
+            average_[k] = bar < t    ? a + move[k]
+                          : bar == t ? (a + move[k]) / t
+                                     : (a * keep_[k] + move[k]) / t;
+        }
+    }
+
+    void keep(double* const* state, std::size_t i) const {
+        for (int k = 0; k < 4; ++k) state[k][i] = average_[k];
+        state[4][i] = static_cast<double>(streak_);
+    }
+
+    // Connors' RSI at the price x of the percent rank given: the mean of
+    // the two RSIs, each NaN where neither of its averages moved, and the
+    // rank.
+    double crsi(double x, double rank) const {
+        const double streak = static_cast<double>(streak_);
+        return (rsi(average_[0], average_[1], x) + rsi(average_[2], average_[3], streak) + rank) /
+               3.0;
+    }
+
+private:
+    using Lanes = double __attribute__((vector_size(32)));
+    using Bits = std::int64_t __attribute__((vector_size(32)));
+
+    // The streak after the move, and the gains and losses of the price and
+    // of the streak: a fall goes to the losses, any other change (NaN too)
+    // to the gains.
+    // Both without a branch: the moves are as often up as down.
+    void moves(double before, double x, Lanes& move) {
+        const std::int64_t up = std::max<std::int64_t>(streak_, 0) + 1;
+        const std::int64_t down = std::min<std::int64_t>(streak_, 0) - 1;
+        const std::int64_t rise = x > before, fall = x < before;
+        const std::int64_t streak = (-rise & up) | (-fall & down);
+        const double d = x - before, e = static_cast<double>(streak - streak_);
+        const Lanes change{d, d, e, e};
+        const Bits falls = change < Lanes{}, gains{-1, 0, -1, 0};
+        move = Lanes((Bits(change) & ~falls & gains) | (Bits(-change) & falls & ~gains));
+        streak_ = streak;
+    }
+    static double rsi(double gain, double loss, double x) {
+        return gain == 0.0 && loss == 0.0 ? kNaN : rsi_of_averages(gain, loss, x);
+    }
+
+    Lanes period_, keep_, average_{};
+    std::int64_t streak_ = 0;
+};
+
+// crsi's bars [from, n) past the two RSIs' warm-up, the percent ranks in out
+// from bar begin on, kept after each bar.
+void crsi_bars(const StreakAverages* from_state, const double* x, std::size_t from,
+               std::size_t begin, std::size_t n, double* out, double* const* state) {
+    StreakAverages averages = *from_state;  // apart from the columns, in registers
+    std::size_t i = from;
+    for (; i < n && i < begin; ++i) {
+        averages.step(x[i - 1], x[i]);
+        averages.keep(state, i);
+    }
+    for (; i < n; ++i) {
+        averages.step(x[i - 1], x[i]);
+        averages.keep(state, i);
+        out[i] = averages.crsi(x[i], out[i]);
+    }
+}
+
+// The one-bar returns of x at bars [from, n): side by side in a wide build.
+void returns(const double* x, std::size_t from, std::size_t n, double* out) {
+    for (std::size_t i = from; i < n; ++i) out[i] = quotient(x[i], x[i - 1]) - 1.0;
+}
+
 // (RSI(r) of x + RSI(s) of the streak + the percent rank of the one-bar
-// return among the t before) / 3: from bar t + 1.  The three terms, the
-// streaks, the returns and the RSIs' averages are its state columns.
+// return among the t before) / 3: from bar t + 1 (or r, or s).  The RSIs'
+// averages, the streak and the returns are its state columns: the ranks go
+// into the output first, the RSIs' chain adds the rest in one pass.
 std::size_t crsi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t r = whole(params[0]), s = whole(params[1]), t = whole(params[2]);
-    const std::size_t begin = std::max({r, s, t + 1});
+    const std::size_t longer = std::max(r, s), begin = std::max(longer, t + 1);
     if (in.n <= begin) return in.n;
     const double* x = in.real;
-    double *price = out[1], *streak_rsi = out[2], *rank = out[3], *streak = out[4];
-    double* change = out[5];
-    const std::size_t start = from > begin ? from : 0;
-    rsi_of(in, x, r, price, out + 6, start);
-    streaks(x, in.n, streak, start);
-    rsi_of(in, streak, s, streak_rsi, out + 8, start);
-    for (std::size_t i = std::max<std::size_t>(start, 1); i < in.n; ++i)
-        change[i] = quotient(x[i], x[i - 1]) - 1.0;
-    percent_rank_before(change, std::max(start, t + 1), in.n, t, in.build, rank);
-    for (std::size_t i = std::max(begin, start); i < in.n; ++i)
-        out[0][i] = (price[i] + streak_rsi[i] + rank[i]) / 3.0;
+    double* const* state = out + 1;
+    double* change = out[1 + StreakAverages::kColumns];
+    const std::size_t start = from > begin ? from : 1;
+    wide<returns>(in.build, x, start, in.n, change);
+    percent_rank_before(change, std::max(start, begin), in.n, t, in.build, out[0]);
+    StreakAverages averages(r, s);
+    std::size_t i = start;
+    if (from > begin) {
+        averages.resume(state, from - 1);
+    } else {
+        averages.keep(state, 0);
+        for (; i <= longer; ++i) {
+            averages.warm(i, x[i - 1], x[i]);
+            averages.keep(state, i);
+        }
+        if (begin == longer) out[0][longer] = averages.crsi(x[longer], out[0][longer]);
+    }
+    wide<crsi_bars, Build::kAvx2>(in.build, &averages, x, i, begin, in.n, out[0], state);
     return begin;
 }
 
@@ -804,7 +893,7 @@ constexpr Function kRows[] = {
          kReal,
          {period("longperiod", 14, 1), period("shortperiod", 11, 1), period("wmaperiod", 10, 1)},
          {kRatio}}),
-    recurrence<crsi, 1, 9>(
+    recurrence<crsi, 1, 1 + StreakAverages::kColumns>(
         {"crsi",
          kGroup,
          kReal,

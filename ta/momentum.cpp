@@ -141,11 +141,6 @@ std::size_t gains_and_losses(const double* x, std::size_t n, std::size_t t, doub
     return t;
 }
 
-double rsi(double gain, double loss, double price) {
-    const double sum = gain + loss;
-    return near_zero(sum, price) ? 0.0 : 100.0 * (gain / sum);
-}
-
 double cmo(double gain, double loss, double price) {
     const double sum = gain + loss;
     return near_zero(sum, price) ? 0.0 : 100.0 * ((gain - loss) / sum);
@@ -154,8 +149,8 @@ double cmo(double gain, double loss, double price) {
 // The RSI by the weighted step: its values are TA-Lib's to the last few
 // digits, and nothing chains them (stochrsi's RSI is rsi_series).
 std::size_t compute_rsi(const Inputs& in, const double* p, double* const* out, std::size_t from) {
-    return gains_and_losses<WeightedWilder, rsi>(in.real, in.n, bars(p[0]), out[0], out + 1, from,
-                                                 in.build);
+    return gains_and_losses<WeightedWilder, rsi_of_averages>(in.real, in.n, bars(p[0]), out[0],
+                                                             out + 1, from, in.build);
 }
 
 // Chande's momentum oscillator, from Wilder's averages as TA-Lib takes it.
@@ -476,7 +471,7 @@ constexpr Function kRows[] = {
 
 std::size_t rsi_series(const double* x, std::size_t n, std::size_t t, double* out,
                        double* const* state, std::size_t from, Build build) {
-    return gains_and_losses<TaLibWilder, rsi>(x, n, t, out, state, from, build);
+    return gains_and_losses<TaLibWilder, rsi_of_averages>(x, n, t, out, state, from, build);
 }
 
 constinit const std::span<const Function> kMomentumFunctions{kRows};

@@ -20,6 +20,13 @@ using kernels::tolerance;
 // A period parameter as a count of bars.
 inline std::size_t bars(double p) { return static_cast<std::size_t>(p); }
 
+// Wilder's RSI from the averages of the gains and the losses, 0 where their
+// sum is within the tolerance of zero at the price.
+inline double rsi_of_averages(double gain, double loss, double price) {
+    const double sum = gain + loss;
+    return near_zero(sum, price) ? 0.0 : 100.0 * (gain / sum);
+}
+
 // Wilder's RSI of period t of x[0..n) into out from bar t, its averages of
 // the gains and the losses into two state columns; from bar `from` on
 // (past bar t) from those of the bar before.  The averages step in TA-Lib's

@@ -311,23 +311,12 @@ void ranked_below(const double* x, std::size_t from, std::size_t n, std::size_t 
     }
 }
 
-// The same for short windows: each window's values below the bar's counted,
-// side by side in a wide build.
-void counted_below(const double* x, std::size_t from, std::size_t n, std::size_t t, double* out) {
-    const double share = 100.0 / static_cast<double>(t);
-    for (std::size_t i = from; i < n; ++i) {
-        const double v = x[i];
-        const auto below = static_cast<double>(kernels::count_around(x + (i - t), t, v).below);
-        out[i] = std::isnan(v) ? kNaN : share * below;
-    }
-}
-
-void percent_rank_before(const double* x, std::size_t from, std::size_t n, std::size_t t,
-                         Build build, double* out) {
-    if (t <= kernels::kShortWindow)
-        over_whole_windows<counted_below>(build, t, false, x, from, n, t, out);
-    else
-        ranked_below(x, from, n, t, out);
+// The same at bar i for short windows, share being 100 / t: the window's
+// values below the bar's counted, side by side in a wide build.
+double counted_below(const double* x, std::size_t i, std::size_t t, double share) {
+    const double v = x[i];
+    const auto below = static_cast<double>(kernels::count_around(x + (i - t), t, v).below);
+    return std::isnan(v) ? kNaN : share * below;
 }
 
 // Connors' RSI's two Wilder averages of the gains and the losses, of the
@@ -341,6 +330,11 @@ public:
 
     StreakAverages(std::size_t r, std::size_t s)
         : period_{double(r), double(r), double(s), double(s)}, keep_{period_ - 1.0} {}
+
+    // The bars of the warm-up, that of the longer period.
+    std::size_t warm_up() const {
+        return static_cast<std::size_t>(std::max(period_[0], period_[2]));
+    }
 
     // Goes on from the state kept at bar i.
     void resume(const double* const* state, std::size_t i) {
@@ -374,12 +368,12 @@ public:
         state[4][i] = static_cast<double>(streak_);
     }
 
-    // Connors' RSI at the price x of the percent rank given: the mean of
-    // the two RSIs, each NaN where neither of its averages moved, and the
-    // rank.
-    double crsi(double x, double rank) const {
-        const double streak = static_cast<double>(streak_);
-        return (rsi(average_[0], average_[1], x) + rsi(average_[2], average_[3], streak) + rank) /
+    // Connors' RSI at bar i from the state kept there, the price x and the
+    // percent rank: the mean of the two RSIs, each NaN where neither of its
+    // averages moved, and the rank.
+    static double crsi(const double* const* state, const double* x, std::size_t i, double rank) {
+        return (rsi(state[0][i], state[1][i], x[i]) + rsi(state[2][i], state[3][i], state[4][i]) +
+                rank) /
                3.0;
     }
 
@@ -389,8 +383,8 @@ private:
 
     // The streak after the move, and the gains and losses of the price and
     // of the streak: a fall goes to the losses, any other change (NaN too)
-    // to the gains.
-    // Both without a branch: the moves are as often up as down.
+    // to the gains.  Both without a branch: prices rise as often as they
+    // fall.
     void moves(double before, double x, Lanes& move) {
         const std::int64_t up = std::max<std::int64_t>(streak_, 0) + 1;
         const std::int64_t down = std::min<std::int64_t>(streak_, 0) - 1;
@@ -410,21 +404,35 @@ private:
     std::int64_t streak_ = 0;
 };
 
-// crsi's bars [from, n) past the two RSIs' warm-up, the percent ranks in out
-// from bar begin on, kept after each bar.
-void crsi_bars(const StreakAverages* from_state, const double* x, std::size_t from,
-               std::size_t begin, std::size_t n, double* out, double* const* state) {
-    StreakAverages averages = *from_state;  // apart from the columns, in registers
-    std::size_t i = from;
-    for (; i < n && i < begin; ++i) {
-        averages.step(x[i - 1], x[i]);
+// The averages and the streak of bars [from, n), kept after each bar, and,
+// given the returns, the percent rank of each among the t before into out
+// from bar `ranked` on.  The averages are a chain, its four lanes one
+// register in a wide build; the counting goes on beside it, in what the
+// chain leaves of the processor.
+void averages_and_ranks(StreakAverages averages, const double* x, const double* returns,
+                        std::size_t t, std::size_t from, std::size_t ranked, std::size_t n,
+                        double* const* state, double* out) {
+    const double share = 100.0 / static_cast<double>(t);
+    const auto bar = [&](std::size_t i) {
         averages.keep(state, i);
+        if (returns && i >= ranked) out[i] = counted_below(returns, i, t, share);
+    };
+    std::size_t i = from;
+    for (; i < n && i <= averages.warm_up(); ++i) {
+        averages.warm(i, x[i - 1], x[i]);
+        bar(i);
     }
     for (; i < n; ++i) {
         averages.step(x[i - 1], x[i]);
-        averages.keep(state, i);
-        out[i] = averages.crsi(x[i], out[i]);
+        bar(i);
     }
+}
+
+// crsi at bars [from, n) from the state kept, the percent ranks in out: side
+// by side in a wide build.
+void crsi_answers(const double* x, const double* const* state, std::size_t from, std::size_t n,
+                  double* out) {
+    for (std::size_t i = from; i < n; ++i) out[i] = StreakAverages::crsi(state, x, i, out[i]);
 }
 
 // The one-bar returns of x at bars [from, n): side by side in a wide build.
@@ -434,31 +442,31 @@ void returns(const double* x, std::size_t from, std::size_t n, double* out) {
 
 // (RSI(r) of x + RSI(s) of the streak + the percent rank of the one-bar
 // return among the t before) / 3: from bar t + 1 (or r, or s).  The RSIs'
-// averages, the streak and the returns are its state columns: the ranks go
-// into the output first, the RSIs' chain adds the rest in one pass.
+// averages, the streak and the returns are its state columns.  The returns
+// go first, then the averages' chain with a short window's ranks (a long
+// one's before it), into the output, then the answers in place of the
+// ranks, side by side in a wide build.
 std::size_t crsi(const Inputs& in, const double* params, double* const* out, std::size_t from) {
     const std::size_t r = whole(params[0]), s = whole(params[1]), t = whole(params[2]);
-    const std::size_t longer = std::max(r, s), begin = std::max(longer, t + 1);
+    const std::size_t begin = std::max({r, s, t + 1});
     if (in.n <= begin) return in.n;
     const double* x = in.real;
     double* const* state = out + 1;
     double* change = out[1 + StreakAverages::kColumns];
     const std::size_t start = from > begin ? from : 1;
     wide<returns>(in.build, x, start, in.n, change);
-    percent_rank_before(change, std::max(start, begin), in.n, t, in.build, out[0]);
+    const std::size_t answered = std::max(start, begin);
+    const bool counted = t <= kernels::kShortWindow;
+    if (!counted) ranked_below(change, answered, in.n, t, out[0]);
     StreakAverages averages(r, s);
-    std::size_t i = start;
-    if (from > begin) {
-        averages.resume(state, from - 1);
-    } else {
-        averages.keep(state, 0);
-        for (; i <= longer; ++i) {
-            averages.warm(i, x[i - 1], x[i]);
-            averages.keep(state, i);
-        }
-        if (begin == longer) out[0][longer] = averages.crsi(x[longer], out[0][longer]);
-    }
-    wide<crsi_bars, Build::kAvx2>(in.build, &averages, x, i, begin, in.n, out[0], state);
+    if (from > begin) averages.resume(state, from - 1);
+    if (counted)
+        over_whole_windows<averages_and_ranks>(in.build, t, false, averages, x, change, t, start,
+                                               answered, in.n, state, out[0]);
+    else
+        wide<averages_and_ranks, Build::kAvx2>(in.build, averages, x, nullptr, t, start, answered,
+                                               in.n, state, out[0]);
+    wide<crsi_answers>(in.build, x, state, answered, in.n, out[0]);
     return begin;
 }
 

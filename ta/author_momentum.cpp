@@ -209,25 +209,65 @@ private:
     double v_ = 0.0;
 };
 
+// The MACD line of stc, EMA(fast) - EMA(slow) of x from bar `line` on, a bar
+// at a time from bar `at`, its averages kept after each bar.
+class MacdLine {
+public:
+    MacdLine(const double* x, std::size_t line, std::size_t n, const EmaChain<2>& averages,
+             double* macd, double* const* state, std::size_t at)
+        : x_(x), line_(line), n_(n), at_(at), averages_(averages), macd_(macd), state_(state) {}
+    // The line up to bar end.
+    void to(std::size_t end) {
+        while (at_ < end) step();
+    }
+    // One bar more, if there is one.
+    void ahead() {
+        if (at_ < n_) step();
+    }
+
+private:
+    void step() {
+        const double f = ema_step(averages_.stage[0], x_[at_]);
+        const double s = ema_step(averages_.stage[1], x_[at_]);
+        if (at_ >= line_) macd_[at_] = f - s;
+        averages_.keep(state_, at_);
+        ++at_;
+    }
+
+    const double* x_;
+    std::size_t line_, n_, at_;
+    EmaChain<2> averages_;
+    double* macd_;
+    double* const* state_;
+};
+
 // The two smoothings of stc, the first (the stochastic of the MACD line)
 // from bar `from` on, the second (of the stochastic) from bar second_from
-// on.  The second's places read the stochastic up to their bar: it follows
-// a run of bars behind, its chain from bar to bar beside the first's.
-void smoothed_places(SmoothedPlace& first, SmoothedPlace& second, std::size_t from,
+// on, and the line itself.  The second's places read the stochastic up to
+// their bar: it follows a run of bars behind, its chain from bar to bar
+// beside the first's; the line goes a run ahead of the first, its
+// averages' chains beside the two.
+void smoothed_places(MacdLine line, SmoothedPlace& first, SmoothedPlace& second, std::size_t from,
                      std::size_t second_from, std::size_t n) {
     constexpr std::size_t kRun = 1024;
     std::size_t a = from, b = second_from, placed = second_from;
-    // The chains in locals, which the columns written cannot be.
+    // The chains in locals, which the columns written cannot be (the line's
+    // a copy of its own).
     double u = first.start(), v = second.start();
     while (b < n) {
         const std::size_t a_end = std::min(n, a + kRun);
+        line.to(a_end);
         if (a < a_end) first.place(a, a_end);
         const std::size_t both = std::min(a_end - a, placed - b);
         for (std::size_t j = 0; j < both; ++j) {
             u = first.step(u, a + j);
             v = second.step(v, b + j);
+            line.ahead();
         }
-        for (std::size_t i = a + both; i < a_end; ++i) u = first.step(u, i);
+        for (std::size_t i = a + both; i < a_end; ++i) {
+            u = first.step(u, i);
+            line.ahead();
+        }
         for (std::size_t i = b + both; i < placed; ++i) v = second.step(v, i);
         a = a_end, b = placed;
         if (placed < a_end) {
@@ -251,19 +291,13 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
     double* stochastic = out[2];
     EmaChain<2> averages{{EmaStage(static_cast<int>(fast)), EmaStage(static_cast<int>(slow))}};
     double* const* state = out + 5;
-    std::size_t i = 0;
-    if (from > begin && averages.resume(state, from - 1)) i = from;
-    const std::size_t resume = i;
-    for (; i < in.n; ++i) {
-        const double f = ema_step(averages.stage[0], in.real[i]);
-        const double s = ema_step(averages.stage[1], in.real[i]);
-        if (i >= line) macd[i] = f - s;
-        averages.keep(state, i);
-    }
+    std::size_t resume = 0;
+    if (from > begin && averages.resume(state, from - 1)) resume = from;
     const std::size_t first = line + t - 1;
+    const MacdLine made(in.real, line, in.n, averages, macd, state, resume);
     SmoothedPlace once(macd, first, t, factor, stochastic, out[3], resume);
     SmoothedPlace twice(stochastic, begin, t, factor, out[0], out[4], resume);
-    smoothed_places(once, twice, std::max(first, resume), std::max(begin, resume), in.n);
+    smoothed_places(made, once, twice, std::max(first, resume), std::max(begin, resume), in.n);
     return begin;
 }
 

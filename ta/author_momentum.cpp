@@ -174,15 +174,15 @@ std::size_t coppock(const Inputs& in, const double* params, double* const* out, 
 class SmoothedPlace {
 public:
     SmoothedPlace(const double* x, std::size_t first, std::size_t t, double factor, double* out,
-                  double* places, std::size_t resume)
-        : x_(x), first_(first), t_(t), factor_(factor), out_(out), places_(places) {
+                  double* places, std::size_t resume, bool clean)
+        : x_(x), first_(first), t_(t), factor_(factor), out_(out), places_(places), clean_(clean) {
         if (resume <= first) return;
         place_ = places[resume - 1];
         v_ = out[resume - 1];
     }
     // The places of the windows ending at bars [from, to).
     void place(std::size_t from, std::size_t to) {
-        window_extremes<double>(x_, x_, from + 1 - t_, to, t_,
+        kernels::value_extremes(x_, x_, clean_, from + 1 - t_, to, t_,
                                 [&](std::size_t i, double highest, double lowest) {
                                     const double range = highest - lowest;
                                     if (range > 0.0) place_ = 100.0 * (x_[i] - lowest) / range;
@@ -205,6 +205,7 @@ private:
     std::size_t first_, t_;
     double factor_;
     double *out_, *places_;
+    bool clean_;  // x holds neither NaN nor -0
     double place_ = 0.0;
     double v_ = 0.0;
 };
@@ -295,8 +296,12 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
     if (from > begin && averages.resume(state, from - 1)) resume = from;
     const std::size_t first = line + t - 1;
     const MacdLine made(in.real, line, in.n, averages, macd, state, resume);
-    SmoothedPlace once(macd, first, t, factor, stochastic, out[3], resume);
-    SmoothedPlace twice(stochastic, begin, t, factor, out[0], out[4], resume);
+    // Over whole numbers neither the line nor the stochastic holds a NaN or
+    // a -0 (no average of them is -0, nor a difference of two; a place is at
+    // least +0, and so is its smoothing), where the windows' extremes need
+    // not tell equal values apart.
+    SmoothedPlace once(macd, first, t, factor, stochastic, out[3], resume, in.whole);
+    SmoothedPlace twice(stochastic, begin, t, factor, out[0], out[4], resume, in.whole);
     smoothed_places(made, once, twice, std::max(first, resume), std::max(begin, resume), in.n);
     return begin;
 }

@@ -799,10 +799,11 @@ std::size_t sqzmom(const Inputs& in, const double* params, double* const* out, s
     const std::size_t range_skip = std::max<std::size_t>(keltner_skip, 1);
     for (std::size_t i = range_skip; i < in.n; ++i) tr[i] = true_range(in, i);
     window_sum(tr + range_skip, false, in.n - range_skip, k, range_sum + range_skip);
-    window_extremes<double>(
-        in.high, in.low, keltner_skip, in.n, k, [&](std::size_t i, double high, double low) {
-            value[i] = in.close[i] - ((high + low) / 2.0 + keltner_sum[i] / wk) / 2.0;
-        });
+    kernels::value_extremes(in.high, in.low, in.whole, keltner_skip, in.n, k,
+                            [&](std::size_t i, double high, double low) {
+                                value[i] =
+                                    in.close[i] - ((high + low) / 2.0 + keltner_sum[i] / wk) / 2.0;
+                            });
     double* state[kRegressionColumns];
     for (int c = 0; c < kRegressionColumns; ++c) state[c] = out[4 + c] + k - 1;
     regression(value + k - 1, in.n - k + 1, k, Fit::kEnd, momentum + k - 1, state,

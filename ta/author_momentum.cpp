@@ -446,8 +446,8 @@ private:
 // The averages and the streak of bars [from, n), kept after each bar, and,
 // given the returns, the percent rank of each among the t before into out
 // from bar `ranked` on.  The averages are a chain, its four lanes one
-// register in a wide build; the counting goes on beside it, in what the
-// chain leaves of the processor.
+// register in a wide build; the counting goes on beside it, cheaper there
+// than in a pass of its own.
 void averages_and_ranks(StreakAverages averages, const double* x, const double* returns,
                         std::size_t t, std::size_t from, std::size_t ranked, std::size_t n,
                         double* const* state, double* out) {

@@ -290,7 +290,8 @@ public:
         return {value(at), asked_ + 1 < numbers() ? value(next(at)) : kNaN};
     }
     // The values of the window below bar i's and those up to it, as
-    // count_around counts them.
+    // count_around counts them: bar i one of those sorted, in the window or
+    // the bar after it.
     Around around(std::size_t i) const {
         if (std::isnan(x_[i])) return {numbers(), t_};
         const double v = x_[i];
@@ -365,18 +366,24 @@ private:
     int nans_ = 0;
 };
 
-// The same over long windows.
+// answer(i, window) at each bar i from `from` on, over long windows: the
+// window holding the t values of x up to bar i - lag, lag being 0 (the
+// window ending at the bar answered) or 1 (the t bars before it, the bar
+// then ranked against them by around), from at least t - 1 + lag.  Each
+// block's span reaches one bar past its last window, the bar answered.
 template <class Answer>
-void slide_ordered(const double* x, std::size_t n, std::size_t t, std::size_t k, Answer answer) {
+void slide_ordered(const double* x, std::size_t from, std::size_t n, std::size_t t, std::size_t k,
+                   std::size_t lag, Answer answer) {
     OrderWindow window(x, t, k);
-    for (std::size_t s = t - 1; s < n; s += t) {
+    const std::size_t first = from - lag;
+    for (std::size_t s = first; s + lag < n; s += t) {
         const std::size_t lo = s + 1 - t;
         const std::size_t hi = std::min(s + 1 + t, n);
-        window.start(lo, s == t - 1 ? lo : s + 1, hi, s);
-        for (std::size_t i = s; i < std::min(s + t, n); ++i) {
+        window.start(lo, s == first ? lo : s + 1, hi, s);
+        for (std::size_t i = s; i < std::min(s + t, n - lag); ++i) {
             window.take(i, 1);
             if (i > s) window.take(i - t, -1);
-            answer(i, window);
+            answer(i + lag, window);
         }
     }
 }

@@ -307,47 +307,13 @@ std::size_t stc(const Inputs& in, const double* params, double* const* out, std:
 }
 
 // The share in percent of the t values of x before each bar i from `from`
-// on that are below x[i], into out, for long windows.  The bars go in blocks
-// of t: the 2t values that a block's windows read are ranked, and the ranks
-// in the window counted in a Fenwick tree over them, O(n log t).  A NaN
-// counts as below nothing and ranks as NaN.
+// on that are below x[i], into out, for long windows (kernels' OrderWindow,
+// O(log t) a bar).  A NaN counts as below nothing and ranks as NaN.
 void ranked_below(const double* x, std::size_t from, std::size_t n, std::size_t t, double* out) {
-    std::vector<double> sorted;
-    sorted.reserve(2 * t);
-    // The rank of each value of the block's span, counted from 1; 0 for NaN.
-    std::vector<std::size_t> rank(2 * t);
-    std::vector<long> tree(2 * t + 1);
-    const auto change = [&](std::size_t r, long by) {
-        if (r == 0) return;
-        for (; r < tree.size(); r += r & -r) tree[r] += by;
-    };
-    // The values in the window ranked below r.
-    const auto below = [&](std::size_t r) {
-        long count = 0;
-        for (--r; r > 0; r -= r & -r) count += tree[r];
-        return count;
-    };
     const double share = 100.0 / static_cast<double>(t);
-    for (std::size_t block = from; block < n; block += t) {
-        const std::size_t start = block - t, end = std::min(block + t, n);
-        sorted.clear();
-        for (std::size_t j = start; j < end; ++j)
-            if (!std::isnan(x[j])) sorted.push_back(x[j]);
-        std::sort(sorted.begin(), sorted.end());
-        for (std::size_t j = start; j < end; ++j) {
-            const auto place = std::lower_bound(sorted.begin(), sorted.end(), x[j]);
-            rank[j - start] =
-                std::isnan(x[j]) ? 0 : static_cast<std::size_t>(place - sorted.begin()) + 1;
-        }
-        std::fill(tree.begin(), tree.end(), 0);
-        for (std::size_t j = start; j < block; ++j) change(rank[j - start], 1);
-        for (std::size_t i = block; i < end; ++i) {
-            const std::size_t r = rank[i - start];
-            out[i] = r == 0 ? kNaN : share * static_cast<double>(below(r));
-            change(rank[i - t - start], -1);
-            change(r, 1);
-        }
-    }
+    kernels::slide_ordered(x, from, n, t, 0, 1, [&](std::size_t i, const kernels::OrderWindow& w) {
+        out[i] = std::isnan(x[i]) ? kNaN : share * static_cast<double>(w.around(i).below);
+    });
 }
 
 // The same at bar i for short windows, share being 100 / t: the window's

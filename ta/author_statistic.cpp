@@ -51,7 +51,7 @@ std::size_t percentile(const Inputs& in, const double* params, double* const* ou
         over_whole_windows<short_percentiles>(in.build, t, keyed, in.real, in.n, t, below, keyed,
                                               answer);
     } else {
-        kernels::slide_ordered(in.real, in.n, t, below, answer);
+        kernels::slide_ordered(in.real, t - 1, in.n, t, below, 0, answer);
     }
     return t - 1;
 }

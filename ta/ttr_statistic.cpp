@@ -40,7 +40,7 @@ std::size_t median(const Inputs& in, const double* params, double* const* out) {
         const bool keyed = kernels::whole_keyed(in.real, in.n, t);
         over_whole_windows<short_medians>(in.build, t, keyed, in.real, in.n, t, keyed, out[0]);
     } else {
-        kernels::slide_ordered(in.real, in.n, t, (t - 1) / 2, Medians{t, out[0]});
+        kernels::slide_ordered(in.real, t - 1, in.n, t, (t - 1) / 2, 0, Medians{t, out[0]});
     }
     return t - 1;
 }
@@ -66,9 +66,10 @@ std::size_t percentrank(const Inputs& in, const double* params, double* const* o
         const bool keyed = kernels::whole_keyed(x, in.n, t);
         over_whole_windows<short_ranks>(in.build, t, keyed, x, in.n, t, keyed, out[0]);
     } else {
-        kernels::slide_ordered(x, in.n, t, 0, [&](std::size_t i, const kernels::OrderWindow& w) {
-            out[0][i] = share(w.around(i), t);
-        });
+        kernels::slide_ordered(x, t - 1, in.n, t, 0, 0,
+                               [&](std::size_t i, const kernels::OrderWindow& w) {
+                                   out[0][i] = share(w.around(i), t);
+                               });
     }
     return t - 1;
 }

@@ -166,4 +166,11 @@ private:
     std::array<std::size_t, K> changed_{};  // the newest bar of a term unlike the one before
 };
 
+// moments->slide(from, n, answer) as a named function, for a loop compiled
+// more than once.
+template <class Moments, class Answer>
+void slide(Moments* moments, std::size_t from, std::size_t n, const Answer& answer) {
+    moments->slide(from, n, answer);
+}
+
 }  // namespace kernels

@@ -116,9 +116,12 @@ std::size_t annualized(const Inputs& in, std::size_t w, double year, double* con
     // Within the warm-up the store kept no terms: from the first bar.
     if (from <= moments.begin()) from = 0;
     wide<estimator_terms<C>>(in.build, in, std::max(from, f), terms);
-    moments.slide(from, in.n, [&](std::size_t i, bool defined, const typename Moments::Values& v) {
-        out[0][i] = defined ? year * estimate(v) : kNaN;
-    });
+    double* volatility = out[0];
+    const auto answer = [volatility, year, estimate](std::size_t i, bool defined,
+                                                     const typename Moments::Values& v) {
+        volatility[i] = defined ? year * estimate(v) : kNaN;
+    };
+    wide<kernels::slide<Moments, decltype(answer)>>(in.build, &moments, from, in.n, answer);
     wide<roots>(in.build, out[0], std::max(from, moments.begin()), in.n);
     return moments.begin();
 }

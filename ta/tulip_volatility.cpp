@@ -5,6 +5,7 @@
 #include "ta/beyond.h"
 #include "ta/function.h"
 #include "ta/statistic.h"
+#include "ta/wide.h"
 
 #include <algorithm>
 #include <array>
@@ -85,6 +86,11 @@ std::size_t massi(const Inputs& in, const double* params, double* const* out, st
     return begin;
 }
 
+// The returns x / x before - 1 of bars [from, n).
+void simple_returns(const double* x, std::size_t from, std::size_t n, double* returns) {
+    for (std::size_t i = from; i < n; ++i) returns[i] = x[i] / x[i - 1] - 1.0;
+}
+
 // The population standard deviation of the t returns x / x before - 1
 // ending at each bar, times sqrt(252): (t - 1) / t of their sample variance,
 // the windows slid in blocks.  A return after a zero x is undefined, and so
@@ -97,15 +103,22 @@ std::size_t hvol(const Inputs& in, const double* params, double* const* out, std
     if (in.n <= moments.begin()) return in.n;
     // Within the warm-up the store kept no returns: from the first bar.
     if (from <= moments.begin()) from = 0;
-    const double* x = in.real;
-    for (std::size_t i = std::max<std::size_t>(from, 1); i < in.n; ++i)
-        returns[i] = x[i] / x[i - 1] - 1.0;
+    wide<simple_returns>(in.build, in.real, std::max<std::size_t>(from, 1), in.n, returns);
     const double w = static_cast<double>(t);
     const double k = 252.0 * (w - 1.0) / w;
-    moments.slide(from, in.n, [&](std::size_t i, bool defined, const std::array<double, 1>& v) {
-        out[0][i] = defined ? std::sqrt(k * v[0]) : kNaN;
-    });
+    double* volatility = out[0];
+    const auto answer = [volatility, k](std::size_t i, bool defined,
+                                        const std::array<double, 1>& v) {
+        volatility[i] = defined ? std::sqrt(k * v[0]) : kNaN;
+    };
+    wide<kernels::slide<decltype(moments), decltype(answer)>>(in.build, &moments, from, in.n,
+                                                              answer);
     return moments.begin();
+}
+
+// The square roots of x[from, n), times k.
+void scaled_roots(double* x, std::size_t from, std::size_t n, double k) {
+    for (std::size_t i = from; i < n; ++i) x[i] = std::sqrt(x[i]) * k;
 }
 
 // The population standard deviation over t bars divided by sqrt(t).
@@ -113,8 +126,7 @@ std::size_t stderror(const Inputs& in, const double* params, double* const* out)
     const std::size_t t = whole(params[0]);
     const std::size_t begin = dispersion(in.real, in.whole, in.n, t, out[0]);
     const double w = static_cast<double>(t);
-    const double k = 1.0 / (w * std::sqrt(w));
-    for (std::size_t i = begin; i < in.n; ++i) out[0][i] = std::sqrt(out[0][i]) * k;
+    wide<scaled_roots>(in.build, out[0], begin, in.n, 1.0 / (w * std::sqrt(w)));
     return begin;
 }
 

@@ -1,12 +1,13 @@
 // What the functions beyond TA-Lib's classic set share: their parameter
-// rows, the quotients their definitions leave undefined, a weighted average
-// fed one value at a time and a few series that several of them read.
+// rows, the quotients their definitions leave undefined and a few series
+// that several of them read.
 #pragma once
 
 #include "kernels/exact_segments.h"
 #include "kernels/seeded_average.h"
 #include "kernels/sliding_extremes.h"
 #include "kernels/sliding_sums.h"
+#include "kernels/weighted_average.h"
 #include "ta/function.h"
 
 #include <bit>
@@ -25,6 +26,7 @@ using kernels::EmaStage;
 using kernels::Recent;
 using kernels::SeededAverage;
 using kernels::smoothing_constant;
+using kernels::WeightedAverage;
 using kernels::window_extremes;
 using kernels::window_sum;
 using kernels::window_sums;
@@ -81,49 +83,6 @@ struct BlendStep {
 class Blend : public SeededAverage<BlendStep> {
 public:
     Blend(std::size_t t, double k) : SeededAverage(t, BlendStep{k}) {}
-};
-
-// The weighted average of the last w values fed, weights w for the newest
-// down to 1: the weighted sum slides by w x less the plain sum before, as
-// TA-Lib's WMA does.
-class WeightedAverage {
-public:
-    explicit WeightedAverage(std::size_t w)
-        : w_(w), divisor_(static_cast<double>(w) * (static_cast<double>(w) + 1.0) / 2.0) {}
-    // Takes x in and the value fed w values before it out (any while fewer
-    // were fed); true once w values are in and value() is defined.
-    bool feed(double x, double oldest) {
-        if (seen_ < w_) {
-            weighted_ += (static_cast<double>(seen_) + 1.0) * x;
-            sum_ += x;
-        } else {
-            slide(x, oldest);
-        }
-        return ++seen_ >= w_;
-    }
-    // feed once w values are in: the branch-free step of a window that
-    // slides.
-    void slide(double x, double oldest) {
-        weighted_ += static_cast<double>(w_) * x - sum_;
-        sum_ += x - oldest;
-    }
-    double value() const { return weighted_ / divisor_; }
-    double divisor() const { return divisor_; }
-    // Its two sums, and going on from those it had once w values were in.
-    double weighted() const { return weighted_; }
-    double sum() const { return sum_; }
-    void resume(double weighted, double sum) {
-        seen_ = w_;
-        weighted_ = weighted;
-        sum_ = sum;
-    }
-
-private:
-    std::size_t w_;
-    double divisor_;
-    std::size_t seen_ = 0;
-    double weighted_ = 0.0;
-    double sum_ = 0.0;
 };
 
 // Values made bar by bar from bar `first` on, kept a block of bars at a

@@ -5,6 +5,7 @@
 
 #include "kernels/seeded_average.h"
 #include "kernels/sliding_sums.h"
+#include "kernels/weighted_average.h"
 #include "ta/function.h"
 #include "ta/hilbert.h"
 
@@ -60,33 +61,22 @@ std::size_t exponential(int t, const double* x, std::size_t n, double* out, bool
     return first_output_bar(begin, n);
 }
 
-// Weights t for the newest bar down to 1 for the oldest of the window; the
-// weighted sum slides by t x[i] less the plain sum of the window before.
-// Its state is both sums.
+// Weights t for the newest bar down to 1 for the oldest of the window
+// (kernels/weighted_average.h); its state is both sums.
 std::size_t weighted(int t, const double* x, std::size_t n, double* out, double* const* state,
                      std::size_t from) {
     const std::size_t w = static_cast<std::size_t>(t);
-    const double divisor = t * (t + 1.0) / 2.0;
-    double weighted_sum = 0.0;
-    double sum = 0.0;
+    kernels::WeightedAverage average(w);
     std::size_t i = 0;
     if (state && from >= w) {
-        weighted_sum = state[0][from - 1];
-        sum = state[1][from - 1];
+        average.resume(state[0][from - 1], state[1][from - 1]);
         i = from;
     }
     for (; i < n; ++i) {
-        if (i < w) {
-            weighted_sum += (i + 1.0) * x[i];
-            sum += x[i];
-        } else {
-            weighted_sum += t * x[i] - sum;
-            sum += x[i] - x[i - w];
-        }
-        if (i + 1 >= w) out[i] = weighted_sum / divisor;
+        if (average.feed(x[i], i >= w ? x[i - w] : 0.0)) out[i] = average.value();
         if (state) {
-            state[0][i] = weighted_sum;
-            state[1][i] = sum;
+            state[0][i] = average.weighted();
+            state[1][i] = average.sum();
         }
     }
     return first_output_bar(w - 1, n);

@@ -24,6 +24,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const fixtures = require('../fixtures.js');
 const talib = require(process.argv[2]);
 const here = __dirname;
 const words = process.argv.slice(3);
@@ -34,13 +35,7 @@ const groups = words.length
   : fs.readdirSync(path.join(here, 'cases')).filter(f => f.endsWith('.json')).map(f => f.slice(0, -5));
 
 function fixture(name) {
-  const lines = fs.readFileSync(path.join(here, 'fixtures', name + '.csv'), 'utf8').trim().split('\n');
-  const columns = { open: [], high: [], low: [], close: [], volume: [] };
-  const names = lines[0].split(',');
-  for (const line of lines.slice(1)) {
-    line.split(',').forEach((v, k) => columns[names[k]].push(Number(v)));
-  }
-  return columns;
+  return fixtures.fixture([path.join(here, 'fixtures')], name);
 }
 
 function number(v) {

@@ -21,19 +21,13 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const fixtures = require('../fixtures.js');
 const ti = require(process.argv[2]);
 const here = __dirname;
 
 function fixture(name) {
-  const tulip = path.join(here, '..', 'tulip', 'fixtures', name + '.csv');
-  const file = fs.existsSync(tulip) ? tulip : path.join(here, '..', 'talib', 'fixtures', name + '.csv');
-  const lines = fs.readFileSync(file, 'utf8').trim().split('\n');
-  const columns = { open: [], high: [], low: [], close: [], volume: [] };
-  const names = lines[0].split(',');
-  for (const line of lines.slice(1)) {
-    line.split(',').forEach((v, k) => columns[names[k]].push(Number(v)));
-  }
-  return columns;
+  return fixtures.fixture(
+      [path.join(here, '..', 'tulip', 'fixtures'), path.join(here, '..', 'talib', 'fixtures')], name);
 }
 
 function number(v) {

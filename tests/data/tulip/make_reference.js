@@ -29,6 +29,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const fixtures = require('../fixtures.js');
 const words = process.argv.slice(2);
 const scaleAt = words.indexOf('--scale');
 const scale = scaleAt >= 0 ? Number(words.splice(scaleAt, 2)[1]) : 1;
@@ -36,15 +37,7 @@ const tulind = require(words[0]);
 const here = __dirname;
 
 function fixture(name) {
-  const own = path.join(here, 'fixtures', name + '.csv');
-  const file = fs.existsSync(own) ? own : path.join(here, '..', 'talib', 'fixtures', name + '.csv');
-  const lines = fs.readFileSync(file, 'utf8').trim().split('\n');
-  const columns = { open: [], high: [], low: [], close: [], volume: [] };
-  const names = lines[0].split(',');
-  for (const line of lines.slice(1)) {
-    line.split(',').forEach((v, k) => columns[names[k]].push(Number(v)));
-  }
-  return columns;
+  return fixtures.fixture([path.join(here, 'fixtures'), path.join(here, '..', 'talib', 'fixtures')], name);
 }
 
 function number(v) {
